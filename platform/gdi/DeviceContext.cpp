@@ -1,0 +1,150 @@
+#include "DeviceContext.h"
+
+#include "kernel/HandleTable.h"
+
+namespace {
+
+constexpr unsigned DeviceContextTag = 0x44;
+
+HandleTable<std::unique_ptr<DeviceContext>>& Contexts() {
+    static HandleTable<std::unique_ptr<DeviceContext>> table(DeviceContextTag);
+    return table;
+}
+
+} // namespace
+
+DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, const Region& clip)
+    : origin_(origin) {
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_t* cr = cairo_create(surface);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        return;
+    }
+    cr_ = cr;
+    surface_ = cairo_surface_reference(surface);
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+        caps_.width = cairo_image_surface_get_width(surface);
+        caps_.height = cairo_image_surface_get_height(surface);
+        caps_.bitsPerPixel =
+            cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 ? 32 : 24;
+    }
+    defaultFont_ = GdiObjectTable::Instance().Stock(SYSTEM_FONT);
+    ResetState();
+    SetDeviceClip(clip);
+}
+
+DeviceContext::~DeviceContext() {
+    if (cr_)
+        cairo_destroy(cr_);
+    if (surface_)
+        cairo_surface_destroy(surface_);
+}
+
+HDC DeviceContext::Register(std::unique_ptr<DeviceContext> context) {
+    if (!context || !context->IsUsable())
+        return nullptr;
+    return reinterpret_cast<HDC>(Contexts().Add(std::move(context)));
+}
+
+DeviceContext* DeviceContext::FromHandle(HDC dc) {
+    auto* entry = Contexts().Find(reinterpret_cast<uintptr_t>(dc));
+    return entry ? entry->get() : nullptr;
+}
+
+bool DeviceContext::Unregister(HDC dc) { return Contexts().Remove(reinterpret_cast<uintptr_t>(dc)); }
+
+void DeviceContext::ResetState() {
+    GdiObjectTable& objects = GdiObjectTable::Instance();
+    state_ = DcState{};
+    state_.pen = objects.Stock(BLACK_PEN);
+    state_.brush = objects.Stock(WHITE_BRUSH);
+    state_.font = defaultFont_;
+}
+
+void DeviceContext::SetOrigin(POINT origin) {
+    origin_ = origin;
+    clipStale_ = true;
+}
+
+void DeviceContext::SetDeviceClip(const Region& clip) {
+    deviceClip_ = clip;
+    // Raw pixel access relies on the clip never leaving the surface.
+    if (cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE)
+        deviceClip_.Intersect(RECT{0, 0, caps_.width, caps_.height});
+    clipStale_ = true;
+}
+
+void DeviceContext::SetUserClip(const Region& logical) {
+    state_.userClip = logical;
+    state_.hasUserClip = true;
+    clipStale_ = true;
+}
+
+const Region& DeviceContext::Clip() {
+    if (clipStale_) {
+        clip_ = deviceClip_;
+        if (state_.hasUserClip) {
+            Region user = state_.userClip;
+            user.Offset(origin_.x, origin_.y);
+            clip_.Intersect(user);
+        }
+        clipStale_ = false;
+    }
+    return clip_;
+}
+
+int DeviceContext::Save() {
+    try {
+        saved_.push_back(state_);
+    } catch (...) {
+        return 0;
+    }
+    return static_cast<int>(saved_.size());
+}
+
+bool DeviceContext::Restore(int level) {
+    int count = static_cast<int>(saved_.size());
+    if (level < 0)
+        level = count + 1 + level;
+    if (level < 1 || level > count)
+        return false;
+    state_ = saved_[level - 1];
+    saved_.resize(level - 1);
+    clipStale_ = true;
+    return true;
+}
+
+Pen DeviceContext::CurrentPen() {
+    if (Pen* pen = GdiObjectTable::Instance().FindAs<Pen>(state_.pen))
+        return *pen;
+    return Pen{};
+}
+
+Brush DeviceContext::CurrentBrush() {
+    if (Brush* brush = GdiObjectTable::Instance().FindAs<Brush>(state_.brush))
+        return *brush;
+    return Brush{false, RGB(255, 255, 255)};
+}
+
+Font* DeviceContext::CurrentFont() {
+    GdiObjectTable& objects = GdiObjectTable::Instance();
+    if (Font* font = objects.FindFont(state_.font))
+        return font;
+    return objects.FindFont(defaultFont_);
+}
+
+void DeviceContext::SetDefaultFont(HGDIOBJ font) {
+    if (!GdiObjectTable::Instance().FindFont(font))
+        return;
+    if (state_.font == defaultFont_)
+        state_.font = font;
+    defaultFont_ = font;
+}
+
+RECT DeviceContext::ToSurface(const RECT& r) const {
+    return RECT{r.left + origin_.x, r.top + origin_.y, r.right + origin_.x, r.bottom + origin_.y};
+}
+
+POINT DeviceContext::ToSurface(POINT p) const { return POINT{p.x + origin_.x, p.y + origin_.y}; }

@@ -1,0 +1,86 @@
+// A device context: a drawing target (any cairo surface: a window's image, later a printer's
+// pages), where its logical (0,0) lies on that surface, what it may touch (the clip, in surface
+// pixels) and the drawing state the GDI calls read and change. HDC handles reach it through a
+// checked table.
+#pragma once
+
+#include "GdiObjectTable.h"
+#include "Region.h"
+#include "SurfacePainter.h"
+
+#include <cairo.h>
+#include <memory>
+#include <vector>
+
+// What GetDeviceCaps reports; taken from an image surface, set by whoever makes another kind.
+struct DeviceCaps {
+    int width = 0;
+    int height = 0;
+    int dpiX = 96;
+    int dpiY = 96;
+    int technology = DT_RASDISPLAY;
+    int bitsPerPixel = 24;
+};
+
+struct DcState {
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    POINT position{0, 0};
+    bool hasUserClip = false;
+    Region userClip; // logical coordinates
+};
+
+class DeviceContext {
+public:
+    DeviceContext(cairo_surface_t* surface, POINT origin, const Region& clip);
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    // Registers a context and hands out its handle (NULL on failure; the context is then freed).
+    static HDC Register(std::unique_ptr<DeviceContext> context);
+    static DeviceContext* FromHandle(HDC dc);
+    static bool Unregister(HDC dc);
+
+    bool IsUsable() const { return cr_ != nullptr; }
+    cairo_surface_t* Surface() const { return surface_; }
+    POINT Origin() const { return origin_; }
+    void SetOrigin(POINT origin);
+    void SetDeviceClip(const Region& clip);
+    const Region& Clip(); // what drawing may touch, in surface pixels
+    DeviceCaps& Caps() { return caps_; }
+
+    DcState& State() { return state_; }
+    void SetUserClip(const Region& logical);
+    int Save();
+    bool Restore(int level);
+
+    // The selected objects, or the defaults when one was deleted behind the context's back.
+    Pen CurrentPen();
+    Brush CurrentBrush();
+    Font* CurrentFont();
+    void SetDefaultFont(HGDIOBJ font);
+
+    RECT ToSurface(const RECT& logical) const;
+    POINT ToSurface(POINT logical) const;
+    SurfacePainter Painter() { return SurfacePainter(cr_, surface_, Clip()); }
+
+private:
+    void ResetState();
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    POINT origin_{0, 0};
+    Region deviceClip_;
+    Region clip_;
+    bool clipStale_ = true;
+    DeviceCaps caps_;
+    HGDIOBJ defaultFont_ = nullptr;
+    DcState state_;
+    std::vector<DcState> saved_;
+};

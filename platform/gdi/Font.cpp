@@ -1,0 +1,295 @@
+#include "Font.h"
+
+#include "Codepage1252.h"
+
+#include <algorithm>
+#include <cairo-ft.h>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <map>
+
+namespace {
+
+constexpr double MinEmSize = 1.0;
+constexpr double MaxEmSize = 2000.0;
+constexpr double ProbeEmSize = 256.0;
+// A request without a height gets the size of the system font.
+constexpr int DefaultCellHeight = 16;
+
+constexpr const char* MonospaceFamily = "DejaVu Sans Mono";
+constexpr const char* SansFamily = "DejaVu Sans";
+
+// Face names the editor's settings and dialogs use, and the Linux faces that stand in for them.
+struct FaceAlias {
+    const char* name;
+    const char* family;
+};
+constexpr FaceAlias FaceAliases[] = {
+    {"fixedsys", MonospaceFamily}, {"courier", MonospaceFamily},  {"courier new", MonospaceFamily},
+    {"terminal", MonospaceFamily}, {"system", SansFamily},        {"helv", SansFamily},
+    {"ms sans serif", SansFamily}, {"helvetica", SansFamily},     {"arial", SansFamily},
+};
+
+std::string Lowercase(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string FaceNameOf(const LOGFONT& font) {
+    return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+bool WantsFixedPitch(const LOGFONT& font) {
+    return (font.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
+           (font.lfPitchAndFamily & 0xF0) == FF_MODERN;
+}
+
+int FontconfigWeight(int weight) {
+    if (weight == FW_DONTCARE)
+        weight = FW_NORMAL;
+    if (weight <= FW_EXTRALIGHT)
+        return FC_WEIGHT_EXTRALIGHT;
+    if (weight <= FW_LIGHT)
+        return FC_WEIGHT_LIGHT;
+    if (weight <= FW_NORMAL)
+        return FC_WEIGHT_REGULAR;
+    if (weight <= FW_MEDIUM)
+        return FC_WEIGHT_MEDIUM;
+    if (weight <= FW_SEMIBOLD)
+        return FC_WEIGHT_DEMIBOLD;
+    if (weight <= FW_BOLD)
+        return FC_WEIGHT_BOLD;
+    return FC_WEIGHT_BLACK;
+}
+
+// The nearest installed face: the alias or the named face first, then a generic one that suits
+// the requested pitch, so a missing face still yields a usable font.
+FcPattern* MatchPattern(const LOGFONT& request, cairo_font_options_t* options) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    std::string face = FaceNameOf(request);
+    std::string key = Lowercase(face);
+    bool fixed = WantsFixedPitch(request);
+    for (const FaceAlias& alias : FaceAliases)
+        if (key == alias.name) {
+            face = alias.family;
+            fixed = face == MonospaceFamily;
+        }
+    if (!face.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(fixed ? MonospaceFamily : SansFamily));
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FontconfigWeight(request.lfWeight));
+    FcPatternAddInteger(pattern, FC_SLANT, request.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    cairo_ft_font_options_substitute(options, pattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+cairo_font_options_t* TextOptions() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    return options;
+}
+
+cairo_scaled_font_t* ScaleFace(cairo_font_face_t* face, double xSize, double ySize,
+                               const cairo_font_options_t* options) {
+    cairo_matrix_t fontMatrix, identity;
+    cairo_matrix_init_scale(&fontMatrix, xSize, ySize);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, options);
+    if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaled);
+        return nullptr;
+    }
+    return scaled;
+}
+
+double GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long index) {
+    cairo_glyph_t glyph{index, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
+    return extents.x_advance;
+}
+
+std::string CacheKey(const LOGFONT& f) {
+    std::string key = Lowercase(FaceNameOf(f));
+    char numbers[96];
+    snprintf(numbers, sizeof numbers, "|%d|%d|%d|%d|%d|%d|%d", f.lfHeight, f.lfWidth, f.lfWeight,
+             f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfPitchAndFamily);
+    return key + numbers;
+}
+
+std::map<std::string, std::weak_ptr<Font>>& FontCache() {
+    static std::map<std::string, std::weak_ptr<Font>> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<Font> Font::Create(const LOGFONT& request) {
+    try {
+        std::string key = CacheKey(request);
+        auto& cache = FontCache();
+        auto found = cache.find(key);
+        if (found != cache.end())
+            if (auto shared = found->second.lock())
+                return shared;
+        std::shared_ptr<Font> font(new Font());
+        if (!font->Load(request))
+            return nullptr;
+        std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+        cache[key] = font;
+        return font;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+Font::~Font() {
+    if (scaled_)
+        cairo_scaled_font_destroy(scaled_);
+    if (face_)
+        cairo_font_face_destroy(face_);
+}
+
+bool Font::Load(const LOGFONT& request) {
+    request_ = request;
+    cairo_font_options_t* options = TextOptions();
+    FcPattern* match = MatchPattern(request, options);
+    if (!match) {
+        cairo_font_options_destroy(options);
+        return false;
+    }
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        family_ = reinterpret_cast<const char*>(family);
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+    face_ = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+
+    bool ok = cairo_font_face_status(face_) == CAIRO_STATUS_SUCCESS;
+    double ascentRatio = 0, cellRatio = 0;
+    if (ok) {
+        cairo_font_options_t* probeOptions = cairo_font_options_copy(options);
+        cairo_font_options_set_hint_metrics(probeOptions, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(probeOptions, CAIRO_HINT_STYLE_NONE);
+        cairo_scaled_font_t* probe = ScaleFace(face_, ProbeEmSize, ProbeEmSize, probeOptions);
+        cairo_font_options_destroy(probeOptions);
+        ok = probe != nullptr;
+        if (ok) {
+            cairo_font_extents_t extents;
+            cairo_scaled_font_extents(probe, &extents);
+            ascentRatio = extents.ascent / ProbeEmSize;
+            cellRatio = (extents.ascent + extents.descent) / ProbeEmSize;
+            cairo_scaled_font_destroy(probe);
+            ok = cellRatio > 0;
+        }
+    }
+    double em = 0;
+    if (ok) {
+        int height = request.lfHeight == 0 ? DefaultCellHeight : request.lfHeight;
+        em = height < 0 ? -height : height / cellRatio;
+        em = std::clamp(em, MinEmSize, MaxEmSize);
+        scaled_ = ScaleFace(face_, em, em, options);
+        ok = scaled_ && MeasureGlyphs();
+    }
+    if (ok) {
+        unsigned long m = glyphs_['M'], i = glyphs_['i'];
+        fixedPitch_ = spacing >= FC_MONO || GlyphAdvance(scaled_, m) == GlyphAdvance(scaled_, i);
+        if (request.lfWidth > 0) {
+            // Stretch the face so its average character is as wide as asked.
+            double natural = fixedPitch_ ? GlyphAdvance(scaled_, m) : 0;
+            if (!fixedPitch_) {
+                for (unsigned char c = 'a'; c <= 'z'; ++c)
+                    natural += GlyphAdvance(scaled_, glyphs_[c]);
+                natural /= 26;
+            }
+            if (natural > 0) {
+                cairo_scaled_font_destroy(scaled_);
+                scaled_ = ScaleFace(face_, em * request.lfWidth / natural, em, options);
+                ok = scaled_ && MeasureGlyphs();
+            }
+        }
+    }
+    cairo_font_options_destroy(options);
+    if (ok)
+        FillMetrics(em, ascentRatio, cellRatio);
+    return ok;
+}
+
+bool Font::MeasureGlyphs() {
+    FT_Face face = cairo_ft_scaled_font_lock_face(scaled_);
+    if (!face)
+        return false;
+    for (int byte = 0; byte < 256; ++byte)
+        glyphs_[byte] = FT_Get_Char_Index(face, Codepage1252::ToUnicode(static_cast<unsigned char>(byte)));
+    cairo_ft_scaled_font_unlock_face(scaled_);
+    for (int byte = 0; byte < 256; ++byte)
+        advances_[byte] = std::max(0, static_cast<int>(std::lround(GlyphAdvance(scaled_, glyphs_[byte]))));
+    return true;
+}
+
+void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
+    TEXTMETRIC& tm = metrics_;
+    tm = TEXTMETRIC{};
+    tm.tmHeight = static_cast<int16_t>(std::max(1L, std::lround(em * cellRatio)));
+    if (request_.lfHeight > 0)
+        tm.tmHeight = request_.lfHeight;
+    tm.tmAscent = static_cast<int16_t>(std::min<long>(tm.tmHeight, std::lround(em * ascentRatio)));
+    tm.tmDescent = static_cast<int16_t>(tm.tmHeight - tm.tmAscent);
+    tm.tmInternalLeading = static_cast<int16_t>(std::max(0L, tm.tmHeight - std::lround(em)));
+    tm.tmExternalLeading = 0;
+
+    if (fixedPitch_) {
+        int width = request_.lfWidth > 0 ? request_.lfWidth : std::max(1, advances_['M']);
+        std::fill(std::begin(advances_), std::end(advances_), width);
+        tm.tmAveCharWidth = static_cast<int16_t>(width);
+    } else {
+        int sum = 0;
+        for (unsigned char c = 'a'; c <= 'z'; ++c)
+            sum += advances_[c];
+        tm.tmAveCharWidth = static_cast<int16_t>(std::max(1, (sum + 13) / 26));
+    }
+    tm.tmMaxCharWidth = static_cast<int16_t>(*std::max_element(advances_ + 0x20, advances_ + 256));
+    tm.tmWeight = static_cast<int16_t>(request_.lfWeight == FW_DONTCARE ? FW_NORMAL : request_.lfWeight);
+    tm.tmItalic = request_.lfItalic ? 1 : 0;
+    tm.tmUnderlined = request_.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = request_.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmPitchAndFamily = static_cast<BYTE>((fixedPitch_ ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH) |
+                                            TMPF_VECTOR | TMPF_TRUETYPE);
+    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+
+    lineThickness_ = std::max(1, static_cast<int>(std::lround(em / 14)));
+    underlineOffset_ = std::max(1, static_cast<int>(std::lround(em / 10)));
+    strikeOutOffset_ = -std::max(1, static_cast<int>(std::lround(tm.tmAscent * 0.3)));
+}
+
+long Font::TextWidth(const char* text, int count) const {
+    long width = 0;
+    for (int i = 0; i < count; ++i)
+        width += advances_[static_cast<unsigned char>(text[i])];
+    return width;
+}

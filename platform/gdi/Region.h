@@ -1,0 +1,48 @@
+// A set of pixels as non-overlapping rectangles with integer coordinates (right and bottom edges
+// exclusive). Update areas, clip areas and HRGN objects are all regions.
+//
+// Use: build one from a RECT, grow it with Union, cut it with Subtract/Intersect, walk Rects() to
+// paint or clip. Empty rectangles are never stored, so an empty region has no rectangles.
+#pragma once
+
+#include "windef.h"
+
+#include <vector>
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(const RECT& rect);
+
+    bool IsEmpty() const { return rects_.empty(); }
+    // The smallest rectangle holding every pixel; all zero when empty.
+    RECT Bounds() const;
+    const std::vector<RECT>& Rects() const { return rects_; }
+    long long Area() const;
+
+    void Clear() { rects_.clear(); }
+    void Union(const RECT& rect);
+    void Union(const Region& other);
+    void Subtract(const RECT& rect);
+    void Subtract(const Region& other);
+    void Intersect(const RECT& rect);
+    void Intersect(const Region& other);
+    void Offset(int dx, int dy);
+
+    bool Contains(POINT point) const;
+    bool Intersects(const RECT& rect) const;
+    bool operator==(const Region& other) const;
+
+    static bool IsEmptyRect(const RECT& rect) {
+        return rect.right <= rect.left || rect.bottom <= rect.top;
+    }
+    static RECT IntersectRects(const RECT& a, const RECT& b);
+
+private:
+    // Appends the parts of `from` outside `hole` to `out`.
+    static void AppendDifference(const RECT& from, const RECT& hole, std::vector<RECT>& out);
+    // Joins neighbours that share a full edge, so repeated unions of bands stay few rectangles.
+    void Coalesce();
+
+    std::vector<RECT> rects_;
+};

@@ -1,0 +1,153 @@
+#include "SurfacePainter.h"
+
+#include "Font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+void SurfacePainter::SetColor(COLORREF color) {
+    cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                         GetBValue(color) / 255.0);
+}
+
+bool SurfacePainter::BeginClip() {
+    if (clip_.IsEmpty())
+        return false;
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    for (const RECT& r : clip_.Rects())
+        cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr_);
+    return true;
+}
+
+void SurfacePainter::EndClip() { cairo_restore(cr_); }
+
+void SurfacePainter::FillRect(const RECT& rect, COLORREF color) {
+    // Cutting the rectangle by the clip's own rectangles needs no cairo clip at all.
+    bool any = false;
+    cairo_new_path(cr_);
+    for (const RECT& r : clip_.Rects()) {
+        RECT cut = Region::IntersectRects(r, rect);
+        if (Region::IsEmptyRect(cut))
+            continue;
+        cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
+        any = true;
+    }
+    if (!any)
+        return;
+    cairo_save(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    SetColor(color);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void SurfacePainter::InvertImagePixels(const RECT& rect) {
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    if (!data)
+        return;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = rect.left; x < rect.right; ++x)
+            row[x] ^= 0x00FFFFFFu;
+    }
+    cairo_surface_mark_dirty_rectangle(surface_, rect.left, rect.top, rect.right - rect.left,
+                                       rect.bottom - rect.top);
+}
+
+void SurfacePainter::InvertRect(const RECT& rect) {
+    bool image = cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (image)
+        cairo_surface_flush(surface_);
+    for (const RECT& r : clip_.Rects()) {
+        RECT cut = Region::IntersectRects(r, rect);
+        if (Region::IsEmptyRect(cut))
+            continue;
+        if (image) {
+            InvertImagePixels(cut);
+            continue;
+        }
+        // Surfaces without pixels of their own (printer pages) get the nearest cairo operation.
+        cairo_save(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+}
+
+void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
+    if (width < 1)
+        width = 1;
+    int before = (width - 1) / 2;
+    if (from.y == to.y || from.x == to.x) {
+        // Straight lines are exact rectangles, which keeps frames sharp.
+        RECT r;
+        if (from.y == to.y)
+            r = RECT{std::min(from.x, to.x + 1), from.y - before,
+                     from.x < to.x ? to.x : from.x + 1, from.y - before + width};
+        else
+            r = RECT{from.x - before, std::min(from.y, to.y + 1), from.x - before + width,
+                     from.y < to.y ? to.y : from.y + 1};
+        if (from.x == to.x && from.y == to.y)
+            return;
+        FillRect(r, color);
+        return;
+    }
+    // Slanted lines: the pixels a Bresenham walk visits, the end point left out.
+    if (!BeginClip())
+        return;
+    cairo_save(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    SetColor(color);
+    cairo_new_path(cr_);
+    int dx = std::abs(to.x - from.x), sx = from.x < to.x ? 1 : -1;
+    int dy = -std::abs(to.y - from.y), sy = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    int x = from.x, y = from.y;
+    while (x != to.x || y != to.y) {
+        cairo_rectangle(cr_, x - before, y - before, width, width);
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    EndClip();
+}
+
+void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char* text, int count,
+                              COLORREF color) {
+    if (count <= 0 || !BeginClip())
+        return;
+    std::vector<cairo_glyph_t> glyphs;
+    try {
+        glyphs.reserve(static_cast<size_t>(count));
+    } catch (...) {
+        EndClip();
+        return;
+    }
+    long pen = x;
+    for (int i = 0; i < count; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte != ' ')
+            glyphs.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
+                                           static_cast<double>(baselineY)});
+        pen += font.Advance(byte);
+    }
+    SetColor(color);
+    cairo_set_scaled_font(cr_, font.ScaledFont());
+    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    EndClip();
+}

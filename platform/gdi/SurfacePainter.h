@@ -1,0 +1,35 @@
+// Pixel-exact drawing on a cairo surface inside a clip region, all in surface pixels. Rectangles
+// and lines are drawn without antialiasing on whole pixels; text may be antialiased. Nothing
+// outside the clip is ever touched.
+#pragma once
+
+#include "Region.h"
+
+#include <cairo.h>
+
+class Font;
+
+class SurfacePainter {
+public:
+    SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip)
+        : cr_(cr), surface_(surface), clip_(clip) {}
+
+    void FillRect(const RECT& rect, COLORREF color);
+    // Flips every RGB bit, so inverting twice restores the pixels exactly.
+    void InvertRect(const RECT& rect);
+    // A line of `width` pixels from `from` up to, not including, `to`.
+    void DrawLine(POINT from, POINT to, int width, COLORREF color);
+    // Bytes of text with their left end at x and their baseline at y.
+    void DrawText(const Font& font, int x, int baselineY, const char* text, int count,
+                  COLORREF color);
+
+private:
+    void SetColor(COLORREF color);
+    bool BeginClip(); // false when the clip is empty; pair with EndClip
+    void EndClip();
+    void InvertImagePixels(const RECT& rect);
+
+    cairo_t* cr_;
+    cairo_surface_t* surface_;
+    const Region& clip_;
+};
