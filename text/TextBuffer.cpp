@@ -1,0 +1,597 @@
+#include "TextBuffer.h"
+
+#include "FlagBits.h"
+#include "TabSource.h"
+
+#include <cstring>
+
+static const char CrLf[2] = {'\r', '\n'};
+
+TextBuffer::TextBuffer() {
+    FirstLine = TextLine::Create(Heap);
+    CurLine = FirstLine;
+    LineCount = FirstLine ? 1 : 0;
+    SetFlag(&Flags, KeepColumnBit);
+    SetSeparator(CrLf, 2);
+}
+
+TextBuffer::~TextBuffer() {
+    for (TextLine* line = FirstLine; line;) {
+        TextLine* next = line->Next;
+        if (LineHeap::NeedsFreeAtTeardown(line->Capacity))
+            Heap.Free(line->Text, line->Capacity);
+        if (LineHeap::NeedsFreeAtTeardown(sizeof(TextLine)))
+            Heap.Free(line, sizeof(TextLine));
+        line = next;
+    }
+}
+
+void TextBuffer::SetSeparator(const char* bytes, uint16_t n) {
+    SeparatorLength = bytes ? (n < 3 ? n : 3) : 0;
+    if (SeparatorLength)
+        std::memcpy(Separator, bytes, SeparatorLength);
+}
+
+bool TextBuffer::IsModified() const { return TestFlag(&Flags, ModifiedBit); }
+void TextBuffer::SetModified() { SetFlag(&Flags, ModifiedBit); }
+void TextBuffer::ClearModified() { ClearFlag(&Flags, ModifiedBit); }
+
+// Lines carry no number. Most lines asked about lie near the cursor, whose number is known, so the
+// search runs outward from it in both directions; the answer is the one a walk from the first
+// line gives.
+LineNumber TextBuffer::IndexOfLine(const TextLine* line) const {
+    if (!line)
+        return 0;
+    const TextLine* down = CurLine;
+    const TextLine* up = CurLine;
+    for (LineNumber distance = 0; down || up; ++distance) {
+        if (down == line)
+            return LineNo + distance;
+        if (up == line)
+            return LineNo - distance;
+        down = down ? down->Next : nullptr;
+        up = up ? up->Prev : nullptr;
+    }
+    return LineCount;
+}
+
+// Walks from whichever known line is nearer: the first line or the cursor's.
+TextLine* TextBuffer::LineAt(LineNumber n) const {
+    if (n >= LineCount)
+        return nullptr;
+    TextLine* line;
+    if (n < (n > LineNo ? n - LineNo : LineNo - n)) {
+        line = FirstLine;
+        for (LineNumber i = 0; i < n; ++i)
+            line = line->Next;
+    } else {
+        line = CurLine;
+        for (LineNumber i = LineNo; i < n; ++i)
+            line = line->Next;
+        for (LineNumber i = LineNo; i > n; --i)
+            line = line->Prev;
+    }
+    return line;
+}
+
+void TextBuffer::InsertLineAfter(TextLine* after, TextLine* line) {
+    line->Prev = after;
+    line->Next = after->Next;
+    if (after->Next)
+        after->Next->Prev = line;
+    after->Next = line;
+    ++LineCount;
+}
+
+LineNumber TextBuffer::RecountLines() {
+    LineNumber count = 0;
+    for (const TextLine* line = FirstLine; line; line = line->Next)
+        ++count;
+    LineCount = count;
+    return count;
+}
+
+// ---- Cursor movement ----
+
+// Vertical moves land on the goal column, cut to the line's length.
+void TextBuffer::MoveToLine(TextLine* line, LineNumber n) {
+    CurLine = line;
+    LineNo = n;
+    if (TestFlag(&Flags, KeepColumnBit))
+        Column = GoalColumn;
+    if (Column > CurLine->Length)
+        Column = CurLine->Length;
+    Notify(CaretMoved);
+}
+
+int TextBuffer::GotoLine(LineNumber n) {
+    TextLine* line = LineAt(n);
+    if (!line)
+        return 0;
+    MoveToLine(line, n);
+    return 1;
+}
+
+int TextBuffer::SetColumn(uint16_t c) {
+    if (c > CurLine->Length)
+        return 0;
+    Column = GoalColumn = c;
+    Notify(CaretMoved);
+    return 1;
+}
+
+void TextBuffer::EndOfLine() {
+    Column = GoalColumn = CurLine->Length;
+    Notify(CaretMoved);
+}
+
+int TextBuffer::CharLeft() {
+    if (Column == 0)
+        return 0;
+    GoalColumn = --Column;
+    Notify(CaretMoved);
+    return 1;
+}
+
+int TextBuffer::CharRight() {
+    if (Column >= CurLine->Length)
+        return 0;
+    GoalColumn = ++Column;
+    Notify(CaretMoved);
+    return 1;
+}
+
+int TextBuffer::LineUp() {
+    if (!CurLine->Prev)
+        return 0;
+    MoveToLine(CurLine->Prev, LineNo - 1);
+    return 1;
+}
+
+int TextBuffer::LineDown() {
+    if (!CurLine->Next)
+        return 0;
+    MoveToLine(CurLine->Next, LineNo + 1);
+    return 1;
+}
+
+void TextBuffer::SetPosition(uint16_t c, TextLine* line) {
+    LineNumber n = IndexOfLine(line);
+    CurLine = line;
+    LineNo = n;
+    if (c > line->Length)
+        EndOfLine();
+    else
+        SetColumn(c);
+}
+
+void TextBuffer::TopOfBuffer() {
+    CurLine = FirstLine;
+    Column = 0;
+    LineNo = 0;
+    Notify(CaretMoved);
+}
+
+void TextBuffer::BottomOfBuffer() {
+    while (CurLine->Next) {
+        CurLine = CurLine->Next;
+        ++LineNo;
+    }
+    Column = CurLine->Length;
+    Notify(CaretMoved);
+}
+
+// ---- Selection ----
+
+uint16_t TextBuffer::OrderOf(const TextPosition& anchor, const TextPosition& extent) {
+    if (anchor.LineNo < extent.LineNo ||
+        (anchor.LineNo == extent.LineNo && anchor.Column < extent.Column))
+        return AnchorFirst;
+    return ExtentFirst;
+}
+
+const TextPosition& TextBuffer::SelectionStart() const {
+    return SelectionState == AnchorFirst ? Anchor : Extent;
+}
+
+const TextPosition& TextBuffer::SelectionEnd() const {
+    return SelectionState == AnchorFirst ? Extent : Anchor;
+}
+
+void TextBuffer::SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2) {
+    Anchor = {c1, IndexOfLine(line1), line1};
+    Extent = {c2, IndexOfLine(line2), line2};
+    SelectionState = OrderOf(Anchor, Extent);
+    Notify(SelectionSet);
+}
+
+void TextBuffer::ExtendSelection(uint16_t c, TextLine* line) {
+    if (HasSelection()) {
+        PreviousSelection = {Anchor, Extent, SelectionState};
+        if (c == Anchor.Column && line == Anchor.Line) {
+            SelectionState = NoSelection;
+            Notify(SelectionCleared);
+            return;
+        }
+    } else {
+        if (c == Column && line == CurLine)
+            return;
+        PreviousSelection.SelectionState = NoSelection;
+        Anchor = Cursor();
+    }
+    Extent = {c, IndexOfLine(line), line};
+    SelectionState = OrderOf(Anchor, Extent);
+
+    const TextPosition& before = PreviousSelection.Extent;
+    if (PreviousSelection.SelectionState == NoSelection) {
+        Notify(SelectionSet);
+    } else if (SelectionState != PreviousSelection.SelectionState) {
+        Notify(SelectionCleared);
+        Notify(SelectionSet);
+    } else if (Extent.Column == before.Column && Extent.Line == before.Line) {
+        return;
+    } else if (SelectionState == AnchorFirst) {
+        Notify(Extent.Column > before.Column ? SelectionGrew : SelectionShrank);
+    } else {
+        Notify(Extent.Column < before.Column ? SelectionGrew : SelectionShrank);
+    }
+}
+
+void TextBuffer::ClearSelection() {
+    if (!HasSelection())
+        return;
+    PreviousSelection = {Anchor, Extent, SelectionState};
+    SelectionState = NoSelection;
+    Notify(SelectionCleared);
+}
+
+// Counts line by line: each byte is 1 and each line break separatorLength, as a walk column by
+// column would.
+uint32_t TextBuffer::SelectionSize(uint16_t separatorLength) const {
+    if (!HasSelection())
+        return 0;
+    const TextPosition& start = SelectionStart();
+    const TextPosition& end = SelectionEnd();
+    if (start.Line == end.Line)
+        return end.Column > start.Column ? end.Column - start.Column : 0;
+    uint32_t size = 0;
+    uint16_t column = start.Column;
+    for (const TextLine* line = start.Line; line != end.Line; line = line->Next) {
+        if (column < line->Length)
+            size += line->Length - column;
+        size += separatorLength;
+        column = 0;
+    }
+    return size + end.Column;
+}
+
+// ---- Editing ----
+
+int TextBuffer::Fail(uint16_t code, bool notify) {
+    if (notify)
+        Notify(code);
+    return code;
+}
+
+int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
+    if (uint32_t(CurLine->Length) + n > MaxLineLength)
+        return Fail(LineTooLong, true);
+    if (!CurLine->Insert(Heap, Column, bytes, n))
+        return Fail(OutOfMemory, true);
+    SetModified();
+    Column = static_cast<uint16_t>(Column + n);
+    GoalColumn = Column;
+    Notify(LineChanged);
+    return 0;
+}
+
+int TextBuffer::SplitLine(bool notify) {
+    TextLine* below =
+        TextLine::Create(Heap, CurLine->Text + Column, static_cast<uint16_t>(CurLine->Length - Column));
+    if (!below)
+        return Fail(OutOfMemory, notify);
+    SetModified();
+    InsertLineAfter(CurLine, below);
+    CurLine->Truncate(Column);
+    CurLine = below;
+    ++LineNo;
+    Column = GoalColumn = 0;
+    if (notify)
+        Notify(LineSplit);
+    return 0;
+}
+
+void TextBuffer::UnlinkAndRelease(TextLine* line) {
+    line->Prev->Next = line->Next;
+    if (line->Next)
+        line->Next->Prev = line->Prev;
+    TextLine::Release(Heap, line, true);
+    --LineCount;
+}
+
+// Appends the line below to upper and drops it; on failure both lines are as they were.
+int TextBuffer::JoinWithNext(TextLine* upper) {
+    TextLine* lower = upper->Next;
+    if (uint32_t(upper->Length) + lower->Length > MaxLineLength)
+        return Fail(LineTooLong, true);
+    if (!upper->Insert(Heap, upper->Length, lower->Text, lower->Length))
+        return Fail(OutOfMemory, true);
+    UnlinkAndRelease(lower);
+    return 0;
+}
+
+int TextBuffer::DeleteBack() {
+    if (Column > 0) {
+        CurLine->Remove(Column - 1, Column - 1);
+        GoalColumn = --Column;
+        SetModified();
+        Notify(LineTailChanged);
+        return 1;
+    }
+    TextLine* above = CurLine->Prev;
+    if (!above)
+        return 0;
+    uint16_t joinColumn = above->Length;
+    if (int code = JoinWithNext(above))
+        return code;
+    Column = GoalColumn = joinColumn;
+    CurLine = above;
+    --LineNo;
+    SetModified();
+    Notify(LinesJoined);
+    return 1;
+}
+
+int TextBuffer::DeleteForward() {
+    if (Column < CurLine->Length) {
+        CurLine->Remove(Column, Column);
+        SetModified();
+        Notify(LineTailChanged);
+        return 1;
+    }
+    if (!CurLine->Next)
+        return 0;
+    if (int code = JoinWithNext(CurLine))
+        return code;
+    SetModified();
+    Notify(LinesJoined);
+    return 1;
+}
+
+void TextBuffer::DeleteSelection() {
+    if (!HasSelection())
+        return;
+    const TextPosition start = SelectionStart();
+    const TextPosition end = SelectionEnd();
+    uint16_t tailLength = static_cast<uint16_t>(end.Line->Length - end.Column);
+    if (start.Line != end.Line && uint32_t(start.Column) + tailLength > MaxLineLength) {
+        Notify(LineTooLong);
+        return;
+    }
+    ClearSelection();
+
+    if (start.Line == end.Line) {
+        uint16_t from = start.Column < end.Column ? start.Column : end.Column;
+        uint16_t to = start.Column < end.Column ? end.Column : start.Column;
+        // Equal ends remove nothing, so the text is not marked as changed.
+        if (to > from) {
+            start.Line->Remove(from, static_cast<uint16_t>(to - 1));
+            SetModified();
+        }
+        CurLine = start.Line;
+        LineNo = start.LineNo;
+        Column = from;
+        Notify(LineTailChanged);
+        return;
+    }
+
+    // Room for the tail first, so that nothing changes when memory runs out.
+    if (!start.Line->Reserve(Heap, uint32_t(start.Column) + tailLength)) {
+        Notify(OutOfMemory);
+        return;
+    }
+    start.Line->Truncate(start.Column);
+    start.Line->Insert(Heap, start.Column, end.Line->Text + end.Column, tailLength);
+    TextLine* last = end.Line;
+    TextLine* doomed;
+    do {
+        doomed = start.Line->Next;
+        UnlinkAndRelease(doomed);
+    } while (doomed != last);
+    CurLine = start.Line;
+    LineNo = start.LineNo;
+    Column = start.Column;
+    SetModified();
+    Notify(TextReplaced);
+}
+
+// Puts a block that holds no separator into the current line at the cursor. LineChanged and the
+// failures are reported whatever the caller's notify says.
+int TextBuffer::InsertSegment(const char* bytes, uint16_t n) {
+    if (uint32_t(CurLine->Length) + n > MaxLineLength)
+        return Fail(LineTooLong, true);
+    if (!CurLine->Insert(Heap, Column, bytes, n))
+        return Fail(OutOfMemory, true);
+    if (n) // an empty piece (before a tab, after a separator) changes no text
+        SetModified();
+    Column = static_cast<uint16_t>(Column + n);
+    Notify(LineChanged);
+    return 0;
+}
+
+void TextBuffer::ReleasePending(PendingLines& pending) {
+    for (TextLine* line = pending.First; line;) {
+        TextLine* next = line->Next;
+        TextLine::Release(Heap, line, true);
+        line = next;
+    }
+    pending = PendingLines();
+}
+
+// Scan phase: closes a line at the first byte of every separator. A separator that begins but
+// does not complete (a CR not followed by LF) still ends its line there, so a lone CR is a line
+// break; the byte that broke the match is examined again as the possible start of a separator and
+// otherwise begins the next line, so no byte after it is lost. With the usual two-byte separator
+// nothing else can be pending.
+int TextBuffer::ScanBlock(const char* bytes, uint16_t n, uint16_t& state, PendingLines& pending,
+                          uint16_t& segmentStart) {
+    uint16_t i = 0;
+    segmentStart = 0;
+    while (i < n) {
+        if (state != 0) {
+            if (bytes[i] == Separator[state]) {
+                ++i;
+                ++state;
+            } else {
+                state = 0;
+            }
+            if (state == 0 || state == SeparatorLength) {
+                state = 0;
+                segmentStart = i;
+            }
+            continue;
+        }
+        if (SeparatorLength == 0)
+            break;
+        const void* found = std::memchr(bytes + i, Separator[0], n - i);
+        if (!found)
+            break;
+        uint16_t at = static_cast<uint16_t>(static_cast<const char*>(found) - bytes);
+        uint16_t length = static_cast<uint16_t>(at - segmentStart);
+        if (length > MaxLineLength)
+            return LineTooLong;
+        TextLine* line = TextLine::Create(Heap, bytes + segmentStart, length);
+        if (!line)
+            return OutOfMemory;
+        line->Prev = pending.Last;
+        (pending.Last ? pending.Last->Next : pending.First) = line;
+        pending.Last = line;
+        ++pending.Count;
+        i = static_cast<uint16_t>(at + 1);
+        state = 1;
+        if (state == SeparatorLength) {
+            state = 0;
+        }
+        segmentStart = i;
+    }
+    return 0;
+}
+
+// Insert phase with whole lines: the first pending line joins the current line at the cursor, the
+// old tail of the current line goes to the end of the last one, and the rest are linked between.
+int TextBuffer::InsertLines(PendingLines& pending, const char* tail, uint16_t tailLength,
+                            bool notify) {
+    if (tailLength > MaxLineLength)
+        return Fail(LineTooLong, notify);
+    TextLine* last = TextLine::Create(Heap, tail, tailLength);
+    if (!last)
+        return Fail(OutOfMemory, notify);
+    TextLine* first = pending.First;
+    uint16_t oldTail = static_cast<uint16_t>(CurLine->Length - Column);
+    if (uint32_t(tailLength) + oldTail > MaxLineLength ||
+        uint32_t(Column) + first->Length > MaxLineLength) {
+        TextLine::Release(Heap, last, true);
+        return Fail(LineTooLong, notify);
+    }
+    // Both allocations come before any change, so a failure leaves the text as it was.
+    if (!last->Insert(Heap, tailLength, CurLine->Text + Column, oldTail) ||
+        !CurLine->Reserve(Heap, uint32_t(Column) + first->Length)) {
+        TextLine::Release(Heap, last, true);
+        return Fail(OutOfMemory, notify);
+    }
+    SetModified();
+    CurLine->Truncate(Column);
+    CurLine->Insert(Heap, Column, first->Text, first->Length);
+
+    TextLine* between = first->Next;
+    TextLine::Release(Heap, first, true);
+    InsertLineAfter(CurLine, last);
+    TextLine* after = CurLine;
+    while (between) {
+        TextLine* next = between->Next;
+        InsertLineAfter(after, between);
+        after = between;
+        between = next;
+    }
+    CurLine = last;
+    Column = tailLength;
+    LineNo += pending.Count; // counted, not walked
+    pending = PendingLines();
+    if (notify)
+        Notify(TextReplaced);
+    return 0;
+}
+
+int TextBuffer::InsertText(const char* bytes, uint16_t n, bool notify, uint16_t& separatorState) {
+    uint16_t stateBefore = separatorState;
+    PendingLines pending;
+    uint16_t segmentStart = 0;
+    int code = ScanBlock(bytes, n, separatorState, pending, segmentStart);
+    if (code == 0 && !pending.First)
+        code = InsertSegment(bytes + segmentStart, static_cast<uint16_t>(n - segmentStart));
+    else if (code == 0)
+        code = InsertLines(pending, bytes + segmentStart, static_cast<uint16_t>(n - segmentStart),
+                           notify);
+    else
+        Fail(static_cast<uint16_t>(code), notify);
+    if (code != 0) {
+        ReleasePending(pending);
+        separatorState = stateBefore;
+    }
+    return code;
+}
+
+int TextBuffer::InsertTextExpandingTabs(const char* bytes, uint16_t n, bool notify,
+                                        uint16_t& separatorState) {
+    const TabSource& tabs = TabSource::Current();
+    uint16_t width = tabs.TabWidth();
+    if (width < 1 || width > TabSource::MaxTabWidth)
+        width = TabSource::DefaultTabWidth;
+    const char* end = bytes + n;
+    for (;;) {
+        const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes));
+        uint16_t pieceLength = static_cast<uint16_t>((tab ? tab : end) - bytes);
+        if (int code = InsertText(bytes, pieceLength, notify, separatorState))
+            return code;
+        if (!tab)
+            return 0;
+        if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - Column % width)))
+            return code;
+        bytes = tab + 1;
+    }
+}
+
+uint16_t TextBuffer::CopyOut(CopyPosition& pos, char* output, uint16_t room) const {
+    uint16_t copied = 0;
+    TextLine* line = pos.Line;
+    uint16_t column = pos.Column;
+    while (line) {
+        if (column < line->Length) {
+            uint16_t take = static_cast<uint16_t>(line->Length - column);
+            if (take > room - copied)
+                take = static_cast<uint16_t>(room - copied);
+            if (take == 0)
+                break;
+            std::memcpy(output + copied, line->Text + column, take);
+            copied = static_cast<uint16_t>(copied + take);
+            column = static_cast<uint16_t>(column + take);
+            pos = {static_cast<uint16_t>(column - 1), line};
+            continue;
+        }
+        if (!line->Next || SeparatorLength > room - copied)
+            break;
+        std::memcpy(output + copied, Separator, SeparatorLength);
+        copied = static_cast<uint16_t>(copied + SeparatorLength);
+        pos = {line->Length, line};
+        line = line->Next;
+        column = 0;
+    }
+    return copied;
+}
+
+void TextBuffer::AdvanceCopyPosition(CopyPosition& pos) {
+    if (pos.Column < pos.Line->Length)
+        ++pos.Column;
+    else if (pos.Line->Next)
+        pos = {0, pos.Line->Next};
+}

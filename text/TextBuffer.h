@@ -1,0 +1,152 @@
+// The text of one document: a doubly linked list of lines with a cursor, a selection, the line
+// separator and a modified flag. It knows nothing of windows or files; it reports every change and
+// every failure through Notify, which the document turns into window updates and messages.
+#pragma once
+
+#include "LineHeap.h"
+#include "TextLine.h"
+
+#include <cstdint>
+
+typedef uint32_t LineNumber;
+
+constexpr uint16_t MaxLineLength = 65000;
+
+// The codes through which the buffer reports changes; 11 and 12 are also the results of the
+// editing operations that fail.
+enum NotifyCode : uint16_t {
+    CaretMoved = 1,      // the cursor moved; no text changed
+    LineChanged = 2,     // bytes were inserted into the current line
+    LineTailChanged = 3, // bytes were removed at the cursor; the line changed from there on
+    LineSplit = 4,       // the current line was broken; the cursor starts the new line
+    LinesJoined = 5,     // two lines became one; the cursor is on the joined line
+    SelectionSet = 6,
+    SelectionGrew = 7,
+    SelectionShrank = 8,
+    SelectionCleared = 9, // remove the highlight of PreviousSelection
+    TextReplaced = 10,    // lines came or went in bulk; redraw everything
+    OutOfMemory = 11,
+    LineTooLong = 12,
+};
+
+// One end of the selection.
+struct TextPosition {
+    uint16_t Column = 0;
+    LineNumber LineNo = 0;
+    TextLine* Line = nullptr;
+};
+
+struct SelectionRecord {
+    TextPosition Anchor;
+    TextPosition Extent;
+    uint16_t SelectionState = 0;
+};
+
+// Where CopyOut continues: a column of a line.
+struct CopyPosition {
+    uint16_t Column = 0;
+    TextLine* Line = nullptr;
+};
+
+class TextBuffer {
+public:
+    enum FlagBit : unsigned { ModifiedBit = 0, KeepColumnBit = 1 };
+    enum SelectionOrder : uint16_t { NoSelection = 0, AnchorFirst = 1, ExtentFirst = 2 };
+
+    // The fields are read by the views; only the buffer's own operations change them.
+    TextLine* FirstLine = nullptr;
+    LineNumber LineCount = 0;
+    uint16_t GoalColumn = 0;
+    TextLine* CurLine = nullptr;
+    uint16_t Column = 0;
+    LineNumber LineNo = 0;
+    char Separator[3] = {};
+    uint16_t SeparatorLength = 0;
+    TextPosition Anchor;
+    TextPosition Extent;
+    uint16_t SelectionState = NoSelection;
+    SelectionRecord PreviousSelection;
+    uint8_t Flags = 0;
+
+    TextBuffer();
+    virtual ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // False when memory ran out before the first line existed; such a buffer must be deleted.
+    bool IsUsable() const { return FirstLine != nullptr; }
+
+    virtual void Notify(uint16_t code) = 0;
+
+    void SetSeparator(const char* bytes, uint16_t n);
+    bool IsModified() const;
+    void SetModified();
+    void ClearModified();
+    bool AtEndOfLine() const { return Column == CurLine->Length; }
+
+    LineNumber IndexOfLine(const TextLine* line) const;
+    TextLine* LineAt(LineNumber n) const;
+    void InsertLineAfter(TextLine* after, TextLine* line);
+    LineNumber RecountLines();
+
+    // Cursor movement: 1 when done (and CaretMoved notified), 0 when impossible.
+    int GotoLine(LineNumber n);
+    int SetColumn(uint16_t c);
+    void EndOfLine();
+    int CharLeft();
+    int CharRight();
+    int LineUp();
+    int LineDown();
+    void SetPosition(uint16_t c, TextLine* line);
+    void TopOfBuffer();
+    void BottomOfBuffer();
+
+    // Selection.
+    bool HasSelection() const { return SelectionState != NoSelection; }
+    const TextPosition& SelectionStart() const;
+    const TextPosition& SelectionEnd() const;
+    void SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2);
+    void ExtendSelection(uint16_t c, TextLine* line);
+    void ClearSelection();
+    uint32_t SelectionSize(uint16_t separatorLength) const;
+
+    // Editing: 0 (or 1 for the deletions) on success, 0 for nothing to delete, else OutOfMemory or
+    // LineTooLong with the text, cursor and flags as they were.
+    int InsertBytes(const char* bytes, uint16_t n);
+    int InsertText(const char* bytes, uint16_t n, bool notify, uint16_t& separatorState);
+    int InsertTextExpandingTabs(const char* bytes, uint16_t n, bool notify,
+                                uint16_t& separatorState);
+    int SplitLine(bool notify);
+    int DeleteBack();
+    int DeleteForward();
+    void DeleteSelection();
+
+    // Copies from pos as the text stands in a file; pos ends on the last unit copied.
+    uint16_t CopyOut(CopyPosition& pos, char* output, uint16_t room) const;
+    // Moves pos one unit past where CopyOut left it, ready for the next block.
+    static void AdvanceCopyPosition(CopyPosition& pos);
+
+    const LineHeap& Memory() const { return Heap; }
+
+private:
+    struct PendingLines {
+        TextLine* First = nullptr;
+        TextLine* Last = nullptr;
+        LineNumber Count = 0;
+    };
+
+    static uint16_t OrderOf(const TextPosition& anchor, const TextPosition& extent);
+    TextPosition Cursor() const { return {Column, LineNo, CurLine}; }
+    void MoveToLine(TextLine* line, LineNumber n);
+    void UnlinkAndRelease(TextLine* line);
+    int JoinWithNext(TextLine* upper);
+    int Fail(uint16_t code, bool notify);
+
+    int ScanBlock(const char* bytes, uint16_t n, uint16_t& state, PendingLines& pending,
+                  uint16_t& segmentStart);
+    int InsertSegment(const char* bytes, uint16_t n);
+    int InsertLines(PendingLines& pending, const char* tail, uint16_t tailLength, bool notify);
+    void ReleasePending(PendingLines& pending);
+
+    LineHeap Heap;
+};
