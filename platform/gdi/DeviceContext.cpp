@@ -82,6 +82,18 @@ void DeviceContext::SetUserClip(const Region& logical) {
     clipStale_ = true;
 }
 
+void DeviceContext::ClearUserClip() {
+    state_.userClip.Clear();
+    state_.hasUserClip = false;
+    clipStale_ = true;
+}
+
+Region DeviceContext::LogicalClip() {
+    Region logical = Clip();
+    logical.Offset(-origin_.x, -origin_.y);
+    return logical;
+}
+
 const Region& DeviceContext::Clip() {
     if (clipStale_) {
         clip_ = deviceClip_;

@@ -57,6 +57,9 @@ public:
 
     DcState& State() { return state_; }
     void SetUserClip(const Region& logical);
+    void ClearUserClip();
+    // The clip as the program sees it: logical coordinates.
+    Region LogicalClip();
     int Save();
     bool Restore(int level);
 

@@ -7,3 +7,10 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
 )
+list(APPEND PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GdiClipApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GdiDrawApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GdiObjectsApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GdiStateApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GdiTextApi.cpp
+)

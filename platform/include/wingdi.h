@@ -281,3 +281,19 @@ int GetRgnBox(HRGN region, LPRECT rect);
 BOOL PtInRegion(HRGN region, int x, int y);
 BOOL RectInRegion(HRGN region, LPCRECT rect);
 int OffsetRgn(HRGN region, int dx, int dy);
+
+// Pens, brushes, fonts and regions are all GDI objects: these let them be selected and deleted
+// under their own handle types.
+#define TAVRIN_GDI_OBJECT_OVERLOADS(Handle)                                                        \
+    inline HGDIOBJ SelectObject(HDC dc, Handle object) {                                           \
+        return SelectObject(dc, reinterpret_cast<HGDIOBJ>(object));                                \
+    }                                                                                              \
+    inline BOOL DeleteObject(Handle object) { return DeleteObject(reinterpret_cast<HGDIOBJ>(object)); } \
+    inline int GetObject(Handle object, int size, void* buffer) {                                  \
+        return GetObject(reinterpret_cast<HGDIOBJ>(object), size, buffer);                        \
+    }
+TAVRIN_GDI_OBJECT_OVERLOADS(HPEN)
+TAVRIN_GDI_OBJECT_OVERLOADS(HBRUSH)
+TAVRIN_GDI_OBJECT_OVERLOADS(HFONT)
+TAVRIN_GDI_OBJECT_OVERLOADS(HRGN)
+#undef TAVRIN_GDI_OBJECT_OVERLOADS

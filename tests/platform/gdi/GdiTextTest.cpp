@@ -1,0 +1,181 @@
+#include "SurfaceFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class GdiTextTest : public SurfaceFixture {};
+
+TEST_F(GdiTextTest, FixedFontTextCoversCountTimesAverageWidth) {
+    const char* faces[] = {"Courier", "Fixedsys", "Courier New"};
+    const int heights[] = {-10, -13, -16, 12, 20, 26};
+    for (const char* face : faces)
+        for (int height : heights) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            HFONT font = MakeFont(height, face);
+            ASSERT_NE(font, nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRIC tm{};
+            ASSERT_TRUE(GetTextMetrics(dc, &tm));
+            EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "fixed pitch";
+            ASSERT_GT(tm.tmAveCharWidth, 0);
+
+            // Narrow and wide letters, a 1252 byte and a space advance alike.
+            const char text[] = "iMW.\x80 lm";
+            const int n = 8;
+            SIZE size{};
+            ASSERT_TRUE(GetTextExtentPoint(dc, text, n, &size));
+            EXPECT_EQ(size.cx, n * tm.tmAveCharWidth);
+            EXPECT_EQ(size.cy, tm.tmHeight);
+            EXPECT_EQ(LOWORD(GetTextExtent(dc, "iiii", 4)), LOWORD(GetTextExtent(dc, "WWWW", 4)));
+
+            // The opaque background shows exactly the box the text occupies.
+            Fill(White);
+            SetBkColor(dc, RGB(255, 0, 0));
+            SetTextColor(dc, RGB(0, 0, 255));
+            ASSERT_TRUE(TextOut(dc, 7, 3, text, n));
+            RECT ink = InkBounds();
+            EXPECT_EQ(ink.left, 7);
+            EXPECT_EQ(ink.top, 3);
+            EXPECT_EQ(ink.right, 7 + n * tm.tmAveCharWidth);
+            EXPECT_EQ(ink.bottom, 3 + tm.tmHeight);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+}
+
+TEST_F(GdiTextTest, NegativeHeightIsCharacterHeightPositiveIsCellHeight) {
+    for (int size : {12, 16, 24}) {
+        HFONT character = MakeFont(-size, "Courier");
+        HFONT cell = MakeFont(size, "Courier");
+        TEXTMETRIC byCharacter{}, byCell{};
+        SelectObject(dc, character);
+        GetTextMetrics(dc, &byCharacter);
+        SelectObject(dc, cell);
+        GetTextMetrics(dc, &byCell);
+        EXPECT_EQ(byCell.tmHeight, size);
+        EXPECT_EQ(byCharacter.tmHeight - byCharacter.tmInternalLeading, size);
+        EXPECT_GT(byCharacter.tmHeight, byCell.tmHeight);
+        EXPECT_EQ(byCell.tmAscent + byCell.tmDescent, byCell.tmHeight);
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(character);
+        DeleteObject(cell);
+    }
+}
+
+TEST_F(GdiTextTest, WidthRequestSetsTheAdvance) {
+    HFONT font = MakeFont(-16, "Fixedsys", 0, 11);
+    SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 11);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "abcde", 5)), 55);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(GdiTextTest, MissingFaceFallsBackToAnInstalledFont) {
+    HFONT font = MakeFont(-14, "No Such Face 4711", FIXED_PITCH | FF_MODERN);
+    ASSERT_NE(font, nullptr);
+    SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_GT(tm.tmHeight, 14);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "asked for fixed pitch";
+    char face[LF_FACESIZE] = {};
+    EXPECT_GT(GetTextFace(dc, sizeof face, face), 0);
+    SetBkMode(dc, TRANSPARENT);
+    ASSERT_TRUE(TextOut(dc, 2, 2, "Hello", 5));
+    EXPECT_GT(Width * Height - CountPixels(White), 20) << "the fallback face drew glyphs";
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(GdiTextTest, UpdateCpDrawsAtAndAdvancesTheCurrentPosition) {
+    SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SetTextAlign(dc, TA_UPDATECP);
+    SetBkColor(dc, RGB(0, 255, 0));
+    MoveToEx(dc, 10, 20, nullptr);
+    ASSERT_TRUE(TextOut(dc, 100, 100, "abc", 3)); // the coordinates are ignored
+    POINT p{};
+    GetCurrentPositionEx(dc, &p);
+    EXPECT_EQ(p.x, 10 + 3 * tm.tmAveCharWidth);
+    EXPECT_EQ(p.y, 20);
+    ASSERT_TRUE(TextOut(dc, 0, 0, "de", 2));
+    GetCurrentPositionEx(dc, &p);
+    EXPECT_EQ(p.x, 10 + 5 * tm.tmAveCharWidth);
+    RECT ink = InkBounds();
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.top, 20);
+    EXPECT_EQ(ink.right, 10 + 5 * tm.tmAveCharWidth) << "the second run continued the first";
+
+    // Right alignment moves the position back over the text.
+    SetTextAlign(dc, TA_UPDATECP | TA_RIGHT);
+    MoveToEx(dc, 200, 60, nullptr);
+    TextOut(dc, 0, 0, "xy", 2);
+    GetCurrentPositionEx(dc, &p);
+    EXPECT_EQ(p.x, 200 - 2 * tm.tmAveCharWidth);
+}
+
+TEST_F(GdiTextTest, BaselineAlignmentPutsTheBaselineAtY) {
+    SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SetBkColor(dc, RGB(0, 255, 0));
+    SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+    TextOut(dc, 100, 50, "abcd", 4);
+    RECT ink = InkBounds();
+    EXPECT_EQ(ink.top, 50 - tm.tmAscent);
+    EXPECT_EQ(ink.bottom, 50 + tm.tmDescent);
+    EXPECT_EQ(ink.left, 100 - 2 * tm.tmAveCharWidth);
+}
+
+TEST_F(GdiTextTest, TransparentModeLeavesTheBackground) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    Fill(0x00FF00);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOut(dc, 5, 5, "Tavrin", 6);
+    int changed = Width * Height - CountPixels(0x00FF00);
+    EXPECT_GT(changed, 0);
+    // Glyph pixels only: far fewer than the text's whole box.
+    SIZE size{};
+    GetTextExtentPoint(dc, "Tavrin", 6, &size);
+    EXPECT_LT(changed, size.cx * size.cy / 2);
+}
+
+TEST_F(GdiTextTest, SampleImageForPeopleToLookAt) {
+    const char* outDir = std::getenv("TAVRIN_TEST_OUTPUT");
+    std::string dir = outDir ? outDir : ".";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    ASSERT_FALSE(error) << error.message();
+
+    RECT frame{4, 4, Width - 4, Height - 4};
+    FrameRect(dc, &frame, StockBrush(BLACK_BRUSH));
+    HFONT editor = MakeFont(-13, "Fixedsys");
+    SelectObject(dc, editor);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const char* lines[] = {"int main(void) {", "    return 0; /* caf\xE9 \x80 5 */", "}",
+                           "0123456789 |||||| MMMMMMMMMM"};
+    int y = 10;
+    for (const char* line : lines) {
+        TextOut(dc, 10, y, line, static_cast<int>(strlen(line)));
+        y += tm.tmHeight;
+    }
+    RECT selection{10 + 4 * tm.tmAveCharWidth, 10 + tm.tmHeight, 10 + 10 * tm.tmAveCharWidth,
+                   10 + 2 * tm.tmHeight};
+    InvertRect(dc, &selection);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    TextOut(dc, 10, y + 4, "System font: Line 12  Col 7", 27);
+    DeleteObject(editor);
+    std::string path = dir + "/gdi-sample.png";
+    EXPECT_TRUE(SaveSurfacePng(surface, path.c_str()));
+}
+
+} // namespace
