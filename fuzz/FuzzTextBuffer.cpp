@@ -258,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (in.Byte() & 1) {
                 p = PointIn(m, in.Byte(), in.Word());
             } else { // near the cursor, as Shift+arrows go
-                size_t column = std::min<size_t>(m.Cursor.Column + in.Byte() % 5, m.Current().size());
+                size_t column =
+                    std::min<size_t>(m.Cursor.Column + in.Byte() % 5, m.Current().size());
                 p = {uint16_t(column), m.Cursor.Line};
             }
             b.ExtendSelection(p.Column, b.LineAt(p.Line));

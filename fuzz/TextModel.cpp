@@ -77,8 +77,8 @@ int TextModel::InsertTextExpandingTabs(const std::string& bytes, bool notify, ui
     size_t start = 0;
     for (;;) {
         size_t tab = bytes.find('\t', start);
-        std::string piece = bytes.substr(start, tab == std::string::npos ? std::string::npos
-                                                                         : tab - start);
+        std::string piece =
+            bytes.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
         if (int code = InsertText(piece, notify, state))
             return code;
         if (tab == std::string::npos)

@@ -1,5 +1,6 @@
 // Flag sets are bytes whose bits are numbered from the most significant: bit n lives in byte n / 8
-// under the mask 0x80 >> (n mod 8). Every flag set of the editor is tested, set and cleared by number.
+// under the mask 0x80 >> (n mod 8). Every flag set of the editor is tested, set and cleared by
+// number.
 #pragma once
 
 #include <cstdint>

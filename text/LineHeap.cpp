@@ -21,7 +21,9 @@ LineHeap::~LineHeap() {
     }
 }
 
-bool LineHeap::NeedsFreeAtTeardown(size_t size) { return !Chunked || size > LargestChunked; }
+bool LineHeap::NeedsFreeAtTeardown(size_t size) {
+    return !Chunked || size > LargestChunked;
+}
 
 void* LineHeap::Allocate(size_t size) {
     if (AllocationGate && !AllocationGate())

@@ -17,6 +17,10 @@ const TabSource* Installed = &Default;
 
 } // namespace
 
-const TabSource& TabSource::Current() { return *Installed; }
+const TabSource& TabSource::Current() {
+    return *Installed;
+}
 
-void TabSource::Install(const TabSource* source) { Installed = source ? source : &Default; }
+void TabSource::Install(const TabSource* source) {
+    Installed = source ? source : &Default;
+}

@@ -32,9 +32,15 @@ void TextBuffer::SetSeparator(const char* bytes, uint16_t n) {
         std::memcpy(Separator, bytes, SeparatorLength);
 }
 
-bool TextBuffer::IsModified() const { return TestFlag(&Flags, ModifiedBit); }
-void TextBuffer::SetModified() { SetFlag(&Flags, ModifiedBit); }
-void TextBuffer::ClearModified() { ClearFlag(&Flags, ModifiedBit); }
+bool TextBuffer::IsModified() const {
+    return TestFlag(&Flags, ModifiedBit);
+}
+void TextBuffer::SetModified() {
+    SetFlag(&Flags, ModifiedBit);
+}
+void TextBuffer::ClearModified() {
+    ClearFlag(&Flags, ModifiedBit);
+}
 
 // Lines carry no number. Most lines asked about lie near the cursor, whose number is known, so the
 // search runs outward from it in both directions; the answer is the one a walk from the first
@@ -286,8 +292,8 @@ int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
 }
 
 int TextBuffer::SplitLine(bool notify) {
-    TextLine* below =
-        TextLine::Create(Heap, CurLine->Text + Column, static_cast<uint16_t>(CurLine->Length - Column));
+    TextLine* below = TextLine::Create(Heap, CurLine->Text + Column,
+                                       static_cast<uint16_t>(CurLine->Length - Column));
     if (!below)
         return Fail(OutOfMemory, notify);
     SetModified();

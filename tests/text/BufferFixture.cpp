@@ -14,7 +14,9 @@ void Fill(RecordingBuffer& buffer, const std::vector<std::string>& lines) {
     buffer.Codes.clear();
 }
 
-std::string LineText(const TextLine* line) { return std::string(line->Text, line->Length); }
+std::string LineText(const TextLine* line) {
+    return std::string(line->Text, line->Length);
+}
 
 std::vector<std::string> Lines(const TextBuffer& buffer) {
     std::vector<std::string> lines;
@@ -77,16 +79,15 @@ static bool SamePosition(const TextPosition& a, const TextPosition& b) {
 }
 
 bool BufferState::operator==(const BufferState& o) const {
-    return Text == o.Text && LineCount == o.LineCount && LineNo == o.LineNo &&
-           Column == o.Column && GoalColumn == o.GoalColumn &&
-           SelectionState == o.SelectionState && SamePosition(Anchor, o.Anchor) &&
-           SamePosition(Extent, o.Extent) && Flags == o.Flags && LiveBlocks == o.LiveBlocks;
+    return Text == o.Text && LineCount == o.LineCount && LineNo == o.LineNo && Column == o.Column &&
+           GoalColumn == o.GoalColumn && SelectionState == o.SelectionState &&
+           SamePosition(Anchor, o.Anchor) && SamePosition(Extent, o.Extent) && Flags == o.Flags &&
+           LiveBlocks == o.LiveBlocks;
 }
 
 BufferState StateOf(const TextBuffer& b) {
-    return {Lines(b),         b.LineCount,      b.LineNo, b.Column,
-            b.GoalColumn,     b.SelectionState, b.Anchor, b.Extent,
-            b.Flags,          b.Memory().LiveBlocks()};
+    return {Lines(b),         b.LineCount, b.LineNo, b.Column, b.GoalColumn,
+            b.SelectionState, b.Anchor,    b.Extent, b.Flags,  b.Memory().LiveBlocks()};
 }
 
 static int AllocationsLeft = -1;
@@ -114,4 +115,6 @@ FailingAllocation::~FailingAllocation() {
     AllocationsLeft = -1;
 }
 
-bool FailingAllocation::Hit() const { return FailureHit; }
+bool FailingAllocation::Hit() const {
+    return FailureHit;
+}

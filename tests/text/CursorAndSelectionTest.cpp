@@ -122,16 +122,15 @@ TEST(TextBufferSelection, ExtendSelectionReportsEachKindOfChange) {
         uint16_t state;
     };
     const Step steps[] = {
-        {5, 0, {}, 0},     // onto the cursor with no selection: nothing
-        {7, 0, {6}, 1},    // a new selection
-        {9, 0, {7}, 1},    // anchor first, extent moves right: grew
-        {9, 0, {}, 1},     // same extent: nothing
-        {6, 0, {8}, 1},    // back towards the anchor: shrank
-        {2, 0, {9, 6}, 2}, // crosses the anchor
-        {1, 0, {7}, 2},    // extent first, moves left: grew
-        {4, 0, {8}, 2},
-        {5, 0, {9}, 0},    // back onto the anchor: cleared
-        {3, 1, {6}, 1},    // a selection over two lines
+        {5, 0, {}, 0},                     // onto the cursor with no selection: nothing
+        {7, 0, {6}, 1},                    // a new selection
+        {9, 0, {7}, 1},                    // anchor first, extent moves right: grew
+        {9, 0, {}, 1},                     // same extent: nothing
+        {6, 0, {8}, 1},                    // back towards the anchor: shrank
+        {2, 0, {9, 6}, 2},                 // crosses the anchor
+        {1, 0, {7}, 2},                    // extent first, moves left: grew
+        {4, 0, {8}, 2},    {5, 0, {9}, 0}, // back onto the anchor: cleared
+        {3, 1, {6}, 1},                    // a selection over two lines
         {1, 1, {8}, 1},
     };
     for (const Step& s : steps) {

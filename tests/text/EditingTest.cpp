@@ -108,7 +108,9 @@ class TabsOf : public TabSource {
 public:
     explicit TabsOf(uint16_t width) : width_(width) { Install(this); }
     ~TabsOf() override { Install(nullptr); }
-    const char* SpaceFill() const override { return "                                                                "; }
+    const char* SpaceFill() const override {
+        return "                                                                ";
+    }
     uint16_t TabWidth() const override { return width_; }
 
 private:
@@ -122,18 +124,16 @@ TEST(InsertTextExpandingTabs, TabsBecomeSpacesToTheNextStop) {
         Text lines;
         uint16_t column;
     } cases[] = {
-        {8, "a\tb", {"a       b"}, 9},
-        {8, "12345678\tx", {"12345678        x"}, 17},
-        {8, "\t", {"        "}, 8},
-        {4, "ab\r\n\tc\t", {"ab", "    c   "}, 8},
-        {1, "\t\t", {"  "}, 2},
-        {64, "x\t", {std::string("x") + std::string(63, ' ')}, 64},
+        {8, "a\tb", {"a       b"}, 9}, {8, "12345678\tx", {"12345678        x"}, 17},
+        {8, "\t", {"        "}, 8},    {4, "ab\r\n\tc\t", {"ab", "    c   "}, 8},
+        {1, "\t\t", {"  "}, 2},        {64, "x\t", {std::string("x") + std::string(63, ' ')}, 64},
     };
     for (const auto& c : cases) {
         TabsOf width(c.width);
         RecordingBuffer b;
         uint16_t state = 0;
-        EXPECT_EQ(b.InsertTextExpandingTabs(c.block.data(), uint16_t(c.block.size()), false, state), 0);
+        EXPECT_EQ(b.InsertTextExpandingTabs(c.block.data(), uint16_t(c.block.size()), false, state),
+                  0);
         EXPECT_EQ(Lines(b), c.lines) << c.block;
         EXPECT_EQ(b.Column, c.column) << c.block;
     }

@@ -7,7 +7,9 @@ using Codes = std::vector<uint16_t>;
 
 namespace {
 
-std::string Bytes(size_t n, char c = 'x') { return std::string(n, c); }
+std::string Bytes(size_t n, char c = 'x') {
+    return std::string(n, c);
+}
 
 int InsertText(TextBuffer& b, const std::string& s, bool notify) {
     uint16_t state = 0;
@@ -22,7 +24,9 @@ struct Scenario {
     bool clearsSelectionFirst = false;
 };
 
-void Lines3(RecordingBuffer& b) { Fill(b, {Bytes(20, 'a'), Bytes(40, 'b'), Bytes(25, 'c')}); }
+void Lines3(RecordingBuffer& b) {
+    Fill(b, {Bytes(20, 'a'), Bytes(40, 'b'), Bytes(25, 'c')});
+}
 
 int Done(void (TextBuffer::*op)(), RecordingBuffer& b) {
     (b.*op)();
@@ -30,34 +34,76 @@ int Done(void (TextBuffer::*op)(), RecordingBuffer& b) {
 }
 
 const Scenario AllocationScenarios[] = {
-    {"InsertBytes", [](RecordingBuffer& b) { Lines3(b); b.SetColumn(10); },
-     [](RecordingBuffer& b) { return b.InsertBytes("0123456789012345", 16); }, {11}},
-    {"InsertText one line", [](RecordingBuffer& b) { Lines3(b); b.SetColumn(10); },
-     [](RecordingBuffer& b) { return InsertText(b, Bytes(30), false); }, {11}},
-    {"InsertText lines, notify",
-     [](RecordingBuffer& b) { Lines3(b); b.SetColumn(10); },
+    {"InsertBytes",
      [](RecordingBuffer& b) {
-         return InsertText(b, Bytes(30, '1') + "\r\n" + Bytes(3, '2') + "\r\n\r\n" + Bytes(9), true);
+         Lines3(b);
+         b.SetColumn(10);
+     },
+     [](RecordingBuffer& b) { return b.InsertBytes("0123456789012345", 16); },
+     {11}},
+    {"InsertText one line",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.SetColumn(10);
+     },
+     [](RecordingBuffer& b) { return InsertText(b, Bytes(30), false); },
+     {11}},
+    {"InsertText lines, notify",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.SetColumn(10);
+     },
+     [](RecordingBuffer& b) {
+         return InsertText(b, Bytes(30, '1') + "\r\n" + Bytes(3, '2') + "\r\n\r\n" + Bytes(9),
+                           true);
      },
      {11}},
     {"InsertText lines, quiet",
-     [](RecordingBuffer& b) { Lines3(b); b.LineDown(); b.SetColumn(17); },
-     [](RecordingBuffer& b) { return InsertText(b, "p\r\nq\r\n" + Bytes(50), false); }, {}},
-    {"SplitLine, notify", [](RecordingBuffer& b) { Lines3(b); b.SetColumn(7); },
-     [](RecordingBuffer& b) { return b.SplitLine(true); }, {11}},
-    {"SplitLine, quiet", [](RecordingBuffer& b) { Lines3(b); b.SetColumn(7); },
-     [](RecordingBuffer& b) { return b.SplitLine(false); }, {}},
-    {"DeleteBack join", [](RecordingBuffer& b) { Lines3(b); b.LineDown(); b.SetColumn(0); },
-     [](RecordingBuffer& b) { return b.DeleteBack(); }, {11}},
-    {"DeleteForward join", [](RecordingBuffer& b) { Lines3(b); b.EndOfLine(); },
-     [](RecordingBuffer& b) { return b.DeleteForward(); }, {11}},
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.LineDown();
+         b.SetColumn(17);
+     },
+     [](RecordingBuffer& b) { return InsertText(b, "p\r\nq\r\n" + Bytes(50), false); },
+     {}},
+    {"SplitLine, notify",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.SetColumn(7);
+     },
+     [](RecordingBuffer& b) { return b.SplitLine(true); },
+     {11}},
+    {"SplitLine, quiet",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.SetColumn(7);
+     },
+     [](RecordingBuffer& b) { return b.SplitLine(false); },
+     {}},
+    {"DeleteBack join",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.LineDown();
+         b.SetColumn(0);
+     },
+     [](RecordingBuffer& b) { return b.DeleteBack(); },
+     {11}},
+    {"DeleteForward join",
+     [](RecordingBuffer& b) {
+         Lines3(b);
+         b.EndOfLine();
+     },
+     [](RecordingBuffer& b) { return b.DeleteForward(); },
+     {11}},
     {"DeleteSelection over lines",
      [](RecordingBuffer& b) {
          Lines3(b);
          b.LineDown();
          b.SetSelection(18, b.FirstLine, 3, b.LineAt(2));
      },
-     [](RecordingBuffer& b) { return Done(&TextBuffer::DeleteSelection, b); }, {9, 11}, true},
+     [](RecordingBuffer& b) { return Done(&TextBuffer::DeleteSelection, b); },
+     {9, 11},
+     true},
 };
 
 } // namespace
@@ -128,14 +174,21 @@ struct LengthScenario {
 };
 
 const LengthScenario LengthScenarios[] = {
-    {"InsertBytes", [](RecordingBuffer& b, size_t) { Fill(b, {Bytes(64998)}); b.EndOfLine(); },
+    {"InsertBytes",
+     [](RecordingBuffer& b, size_t) {
+         Fill(b, {Bytes(64998)});
+         b.EndOfLine();
+     },
      [](RecordingBuffer& b, size_t extra) {
          return b.InsertBytes("xyz", static_cast<uint16_t>(2 + extra));
      }},
     {"InsertText into the line", [](RecordingBuffer& b, size_t) { Fill(b, {Bytes(64998)}); },
      [](RecordingBuffer& b, size_t extra) { return InsertText(b, Bytes(2 + extra), false); }},
     {"InsertText first line joins",
-     [](RecordingBuffer& b, size_t) { Fill(b, {"ab", "z"}); b.EndOfLine(); },
+     [](RecordingBuffer& b, size_t) {
+         Fill(b, {"ab", "z"});
+         b.EndOfLine();
+     },
      [](RecordingBuffer& b, size_t extra) {
          return InsertText(b, Bytes(64998 + extra) + "\r\nq", true);
      }},
@@ -144,12 +197,12 @@ const LengthScenario LengthScenarios[] = {
      [](RecordingBuffer& b, size_t extra) {
          return InsertText(b, "\r\n" + Bytes(64990 + extra), true);
      }},
-    {"InsertText line in between",
-     [](RecordingBuffer& b, size_t) { Fill(b, {"ab"}); },
+    {"InsertText line in between", [](RecordingBuffer& b, size_t) { Fill(b, {"ab"}); },
      [](RecordingBuffer& b, size_t extra) {
          return InsertText(b, "\r\n" + Bytes(65000 + extra) + "\r\n", true);
      }},
-    {"InsertText quiet", [](RecordingBuffer& b, size_t) { Fill(b, {"ab"}); },
+    {"InsertText quiet",
+     [](RecordingBuffer& b, size_t) { Fill(b, {"ab"}); },
      [](RecordingBuffer& b, size_t extra) {
          return InsertText(b, "\r\n" + Bytes(65000 + extra) + "\r\n", false);
      },
