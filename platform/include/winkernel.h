@@ -1,0 +1,120 @@
+// KERNEL: files by handle, path helpers, profiles (INI files), global and local memory, the
+// module's own path, free memory and printf-style formatting into buffers.
+#pragma once
+
+#include "windef.h"
+
+#include <cstdarg>
+#include <cstddef>
+
+// ---- Files -----------------------------------------------------------------------------------
+#define HFILE_ERROR (-1)
+
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+// The longest path the platform's helpers handle, terminating zero included.
+#define TAVRIN_MAX_PATH 4096
+
+HFILE _lopen(LPCSTR path, int mode);   // an existing file only; HFILE_ERROR on failure
+HFILE _lcreat(LPCSTR path, int attr);  // creates or empties; attr 1 makes it read-only
+UINT _lread(HFILE file, LPVOID buffer, UINT count); // bytes read, 0 at the end, HFILE_ERROR
+// Writes all `count` bytes or reports HFILE_ERROR: a short write is an error (the bytes that
+// did reach the file stay there). A count of 0 cuts the file at the current position.
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+LONG _llseek(HFILE file, LONG offset, int origin); // the new position, or HFILE_ERROR
+HFILE _lclose(HFILE file);                         // 0, or HFILE_ERROR
+
+// ---- Paths and files by name (POSIX paths) ---------------------------------------------------
+// Splits a path into its directory (with its trailing '/'), its name and its extension (with
+// its dot). A leading dot belongs to the name: ".bashrc" has no extension, nor does "a.b/c".
+// Each of dir, name, ext may be null; each has room for `size` bytes. FALSE when a part does not
+// fit (that part is then empty).
+BOOL SplitPath(LPCSTR path, LPSTR dir, LPSTR name, LPSTR ext, UINT size);
+// Joins dir (a '/' is added when missing), name and ext (a '.' is added when missing) into
+// `out`, which has room for `size` bytes. FALSE (and an empty `out`) when it does not fit.
+BOOL MakePath(LPSTR out, UINT size, LPCSTR dir, LPCSTR name, LPCSTR ext);
+BOOL RenameFile(LPCSTR from, LPCSTR to); // replaces an existing `to`
+BOOL DeleteFile(LPCSTR path);
+BOOL FileExists(LPCSTR path);
+
+// ---- Module and system -----------------------------------------------------------------------
+// The running program's own path. Returns the bytes copied; when the path does not fit, the
+// buffer holds as much as fits (zero-terminated) and `size` is returned.
+int GetModuleFileName(HMODULE module, LPSTR buffer, int size);
+DWORD GetFreeSpace(UINT flags); // free memory in bytes (at most 0xFFFFFFFF)
+
+// ---- Profiles --------------------------------------------------------------------------------
+// Sections and keys match without regard to ASCII case. A file name without a '/' lies in the
+// platform's configuration directory. Values cannot hold line breaks: such a write is refused.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+// A null section lists the section names, a null key the section's keys: each name ends with a
+// zero and the list with a second one. Returns the bytes copied, terminating zero excluded.
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                            int size, LPCSTR file);
+// A null value deletes the key, a null key the whole section. The file is replaced atomically.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// The same on the platform's own profile, win.ini in $XDG_CONFIG_HOME/tavrin (or ~/.config/tavrin).
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// ---- Global and local memory -----------------------------------------------------------------
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_NOT_BANKED 0x1000
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GMEM_NOTIFY 0x4000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+// Blocks are reached through checked handles: a freed block's handle is refused. A fixed block's
+// handle is its address. An allocation that fails returns NULL.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags); // NULL while locked or on failure
+LPVOID GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block); // TRUE while the block stays locked
+HGLOBAL GlobalFree(HGLOBAL block); // NULL on success, the handle when it was refused
+DWORD GlobalSize(HGLOBAL block);   // exactly the size asked for; 0 for a bad handle
+UINT GlobalFlags(HGLOBAL block);   // the lock count in the low byte
+
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+HLOCAL LocalFree(HLOCAL block); // NULL on success, the handle when it was refused
+LPVOID LocalLock(HLOCAL block);
+BOOL LocalUnlock(HLOCAL block);
+UINT LocalSize(HLOCAL block);
+
+// ---- Formatting ------------------------------------------------------------------------------
+// Conversions: %d %i %u %x %X %c %s %%, with the flags '-', '0' and '#', a width, a precision
+// (for strings: the most bytes taken) and 'l' for LONG/DWORD arguments (32-bit, like 'h' and no
+// prefix: the platform's LONG and DWORD are 32-bit). Returns the bytes stored, zero excluded.
+#define WSPRINTF_LIMIT 1024
+int wsprintf(LPSTR buffer, LPCSTR format, ...);        // at most WSPRINTF_LIMIT bytes with the zero
+int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments);
+int wsnprintf(LPSTR buffer, int size, LPCSTR format, ...); // never more than `size` bytes
+int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list arguments);

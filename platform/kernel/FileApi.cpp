@@ -1,0 +1,117 @@
+// Files by handle over POSIX descriptors, and files by name.
+#include "KernelFaults.h"
+#include "winkernel.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Only descriptors this layer opened are accepted as file handles.
+std::set<int>& OpenFiles() {
+    static std::set<int> files;
+    return files;
+}
+
+bool IsOurs(HFILE file) { return file >= 0 && OpenFiles().count(file) != 0; }
+
+HFILE Adopt(int fd) {
+    if (fd < 0)
+        return HFILE_ERROR;
+    try {
+        OpenFiles().insert(fd);
+    } catch (...) {
+        close(fd);
+        return HFILE_ERROR;
+    }
+    return fd;
+}
+
+} // namespace
+
+HFILE _lopen(LPCSTR path, int mode) {
+    if (!path)
+        return HFILE_ERROR;
+    int access = O_RDONLY;
+    if ((mode & 3) == OF_WRITE)
+        access = O_WRONLY;
+    else if ((mode & 3) == OF_READWRITE)
+        access = O_RDWR;
+    int fd = open(path, access | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        close(fd);
+        return HFILE_ERROR;
+    }
+    return Adopt(fd);
+}
+
+HFILE _lcreat(LPCSTR path, int attr) {
+    if (!path)
+        return HFILE_ERROR;
+    mode_t permissions = (attr & 1) ? 0444 : 0666;
+    return Adopt(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions));
+}
+
+UINT _lread(HFILE file, LPVOID buffer, UINT count) {
+    if (!IsOurs(file) || (!buffer && count))
+        return static_cast<UINT>(HFILE_ERROR);
+    auto* bytes = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = read(file, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return static_cast<UINT>(HFILE_ERROR);
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    if (!IsOurs(file) || (!buffer && count))
+        return static_cast<UINT>(HFILE_ERROR);
+    if (count == 0) {
+        off_t here = lseek(file, 0, SEEK_CUR);
+        return here >= 0 && ftruncate(file, here) == 0 ? 0 : static_cast<UINT>(HFILE_ERROR);
+    }
+    if (!KernelFaults::WriteAll(file, static_cast<const char*>(buffer), count))
+        return static_cast<UINT>(HFILE_ERROR);
+    return count;
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!IsOurs(file) || origin < FILE_BEGIN || origin > FILE_END)
+        return HFILE_ERROR;
+    off_t position = lseek(file, offset, whence[origin]);
+    if (position < 0 || position > INT32_MAX)
+        return HFILE_ERROR;
+    return static_cast<LONG>(position);
+}
+
+HFILE _lclose(HFILE file) {
+    if (!IsOurs(file))
+        return HFILE_ERROR;
+    OpenFiles().erase(file);
+    return close(file) == 0 ? 0 : HFILE_ERROR;
+}
+
+BOOL RenameFile(LPCSTR from, LPCSTR to) {
+    return from && to && rename(from, to) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(LPCSTR path) { return path && unlink(path) == 0 ? TRUE : FALSE; }
+
+BOOL FileExists(LPCSTR path) {
+    struct stat info;
+    return path && stat(path, &info) == 0 && !S_ISDIR(info.st_mode) ? TRUE : FALSE;
+}

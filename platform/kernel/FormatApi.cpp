@@ -1,0 +1,179 @@
+// wsprintf and its bounded variants: the platform's own small printf.
+#include "winkernel.h"
+
+#include <cstring>
+
+namespace {
+
+// Collects output, dropping whatever would not fit with the terminating zero.
+class BoundedWriter {
+public:
+    BoundedWriter(char* buffer, size_t size) : buffer_(buffer), size_(size) {}
+    void Put(char c) {
+        if (used_ + 1 < size_)
+            buffer_[used_++] = c;
+    }
+    void Put(const char* text, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            Put(text[i]);
+    }
+    void Repeat(char c, int n) {
+        for (int i = 0; i < n; ++i)
+            Put(c);
+    }
+    int Finish() {
+        if (size_ > 0)
+            buffer_[used_] = '\0';
+        return static_cast<int>(used_);
+    }
+
+private:
+    char* buffer_;
+    size_t size_;
+    size_t used_ = 0;
+};
+
+struct Spec {
+    bool leftAlign = false;
+    bool zeroPad = false;
+    bool alternate = false;
+    int width = 0;
+    int precision = -1;
+};
+
+// Emits a field: sign or prefix, then zeros or spaces to the width, then the digits.
+void PutField(BoundedWriter& out, const Spec& spec, const char* prefix, const char* body,
+              size_t bodyLength) {
+    size_t prefixLength = strlen(prefix);
+    int padding = spec.width - static_cast<int>(prefixLength + bodyLength);
+    if (padding < 0)
+        padding = 0;
+    if (!spec.leftAlign && !spec.zeroPad)
+        out.Repeat(' ', padding);
+    out.Put(prefix, prefixLength);
+    if (!spec.leftAlign && spec.zeroPad)
+        out.Repeat('0', padding);
+    out.Put(body, bodyLength);
+    if (spec.leftAlign)
+        out.Repeat(' ', padding);
+}
+
+size_t Digits(unsigned long value, unsigned base, bool upper, char* out) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char reversed[24];
+    size_t n = 0;
+    do {
+        reversed[n++] = digits[value % base];
+        value /= base;
+    } while (value);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = reversed[n - 1 - i];
+    return n;
+}
+
+int Format(char* buffer, size_t size, const char* format, va_list arguments) {
+    BoundedWriter out(buffer, size);
+    if (!format)
+        return out.Finish();
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            out.Put(*p);
+            continue;
+        }
+        Spec spec;
+        for (++p;; ++p) {
+            if (*p == '-')
+                spec.leftAlign = true;
+            else if (*p == '0')
+                spec.zeroPad = true;
+            else if (*p == '#')
+                spec.alternate = true;
+            else
+                break;
+        }
+        while (*p >= '0' && *p <= '9' && spec.width < WSPRINTF_LIMIT)
+            spec.width = spec.width * 10 + (*p++ - '0');
+        if (*p == '.') {
+            spec.precision = 0;
+            for (++p; *p >= '0' && *p <= '9'; ++p)
+                if (spec.precision < WSPRINTF_LIMIT)
+                    spec.precision = spec.precision * 10 + (*p - '0');
+        }
+        // LONG and DWORD are 32-bit here, so 'l' and 'h' read the same int-sized argument.
+        while (*p == 'l' || *p == 'h')
+            ++p;
+        char digits[24];
+        switch (*p) {
+        case 'd':
+        case 'i': {
+            int value = va_arg(arguments, int);
+            unsigned long magnitude =
+                value < 0 ? 0ul - static_cast<unsigned long>(static_cast<long>(value))
+                          : static_cast<unsigned long>(value);
+            PutField(out, spec, value < 0 ? "-" : "", digits, Digits(magnitude, 10, false, digits));
+            break;
+        }
+        case 'u':
+            PutField(out, spec, "", digits, Digits(va_arg(arguments, unsigned), 10, false, digits));
+            break;
+        case 'x':
+        case 'X': {
+            unsigned value = va_arg(arguments, unsigned);
+            const char* prefix = spec.alternate && value ? (*p == 'x' ? "0x" : "0X") : "";
+            PutField(out, spec, prefix, digits, Digits(value, 16, *p == 'X', digits));
+            break;
+        }
+        case 'c': {
+            char c = static_cast<char>(va_arg(arguments, int));
+            spec.zeroPad = false;
+            PutField(out, spec, "", &c, 1);
+            break;
+        }
+        case 's': {
+            const char* text = va_arg(arguments, const char*);
+            if (!text)
+                text = "(null)";
+            size_t length = spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision))
+                                                : strlen(text);
+            spec.zeroPad = false;
+            PutField(out, spec, "", text, length);
+            break;
+        }
+        case '\0':
+            --p; // a lone '%' at the end prints nothing
+            break;
+        default:
+            out.Put(*p); // "%%" and unknown conversions print the character itself
+            break;
+        }
+    }
+    return out.Finish();
+}
+
+} // namespace
+
+int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list arguments) {
+    if (!buffer || size <= 0)
+        return 0;
+    return Format(buffer, static_cast<size_t>(size), format, arguments);
+}
+
+int wsnprintf(LPSTR buffer, int size, LPCSTR format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    int n = wvsnprintf(buffer, size, format, arguments);
+    va_end(arguments);
+    return n;
+}
+
+int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments) {
+    return wvsnprintf(buffer, WSPRINTF_LIMIT, format, arguments);
+}
+
+int wsprintf(LPSTR buffer, LPCSTR format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    int n = wvsnprintf(buffer, WSPRINTF_LIMIT, format, arguments);
+    va_end(arguments);
+    return n;
+}

@@ -1,0 +1,261 @@
+#include "IniFile.h"
+
+#include "KernelFaults.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// A symbolic link is replaced through its target, so the link itself survives a save.
+std::string ResolvedTarget(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real) {
+            std::string target = real;
+            free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+bool IniFile::Load(const std::string& path) {
+    lines_.clear();
+    crlf_ = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    std::string text;
+    char block[8192];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            crlf_ = true;
+        }
+        lines_.push_back(std::move(line));
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IniFile::Save(const std::string& requested) const {
+    std::string path = ResolvedTarget(requested);
+    std::string text;
+    const char* eol = crlf_ ? "\r\n" : "\n";
+    for (const std::string& line : lines_)
+        text.append(line).append(eol);
+
+    std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        unlink(temporary.c_str()); // a leftover of an earlier run of this process id
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        return false;
+    struct stat old;
+    bool ok = true;
+    if (stat(path.c_str(), &old) == 0)
+        ok = fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && KernelFaults::WriteAll(fd, text.data(), text.size());
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
+}
+
+bool IniFile::ParseSection(std::string_view line, std::string_view& name) {
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return false;
+    size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = Trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool IniFile::ParseKey(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#' ||
+        trimmed.front() == '[')
+        return false;
+    size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    key = Trim(trimmed.substr(0, equals));
+    value = Trim(trimmed.substr(equals + 1));
+    return !key.empty();
+}
+
+std::optional<size_t> IniFile::FindSection(std::string_view section) const {
+    std::string_view name;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (ParseSection(lines_[i], name) && SameName(name, Trim(section)))
+            return i;
+    return std::nullopt;
+}
+
+size_t IniFile::SectionEnd(size_t header) const {
+    std::string_view name;
+    for (size_t i = header + 1; i < lines_.size(); ++i)
+        if (ParseSection(lines_[i], name))
+            return i;
+    return lines_.size();
+}
+
+std::optional<size_t> IniFile::FindKey(size_t header, std::string_view key) const {
+    std::string_view name, value;
+    size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i)
+        if (ParseKey(lines_[i], name, value) && SameName(name, Trim(key)))
+            return i;
+    return std::nullopt;
+}
+
+bool IniFile::Get(std::string_view section, std::string_view key, std::string& value) const {
+    auto header = FindSection(section);
+    if (!header)
+        return false;
+    auto line = FindKey(*header, key);
+    if (!line)
+        return false;
+    std::string_view name, found;
+    ParseKey(lines_[*line], name, found);
+    value.assign(found);
+    return true;
+}
+
+bool IniFile::IsWritableSection(std::string_view section) {
+    return !Trim(section).empty() && !HasLineBreak(section) &&
+           section.find(']') == std::string_view::npos;
+}
+
+bool IniFile::IsWritableKey(std::string_view key) {
+    std::string_view trimmed = Trim(key);
+    return !trimmed.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
+           trimmed.front() != '[' && trimmed.front() != ';' && trimmed.front() != '#';
+}
+
+bool IniFile::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
+
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+    if (!IsWritableSection(section) || !IsWritableKey(key) || !IsWritableValue(value))
+        return false;
+    std::string entry = std::string(Trim(key)) + "=" + std::string(value);
+    auto header = FindSection(section);
+    if (!header) {
+        if (!lines_.empty() && !Trim(lines_.back()).empty())
+            lines_.emplace_back();
+        lines_.push_back("[" + std::string(Trim(section)) + "]");
+        lines_.push_back(std::move(entry));
+        return true;
+    }
+    if (auto line = FindKey(*header, key)) {
+        lines_[*line] = std::move(entry);
+        return true;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay put.
+    size_t at = SectionEnd(*header);
+    while (at > *header + 1 && Trim(lines_[at - 1]).empty())
+        --at;
+    lines_.insert(lines_.begin() + static_cast<long>(at), std::move(entry));
+    return true;
+}
+
+bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    auto header = FindSection(section);
+    if (!header)
+        return false;
+    auto line = FindKey(*header, key);
+    if (!line)
+        return false;
+    lines_.erase(lines_.begin() + static_cast<long>(*line));
+    return true;
+}
+
+bool IniFile::DeleteSection(std::string_view section) {
+    auto header = FindSection(section);
+    if (!header)
+        return false;
+    size_t end = SectionEnd(*header);
+    lines_.erase(lines_.begin() + static_cast<long>(*header),
+                 lines_.begin() + static_cast<long>(end));
+    return true;
+}
+
+std::vector<std::string> IniFile::Sections() const {
+    std::vector<std::string> names;
+    std::string_view name;
+    for (const std::string& line : lines_)
+        if (ParseSection(line, name))
+            names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    auto header = FindSection(section);
+    if (!header)
+        return keys;
+    std::string_view key, value;
+    size_t end = SectionEnd(*header);
+    for (size_t i = *header + 1; i < end; ++i)
+        if (ParseKey(lines_[i], key, value))
+            keys.emplace_back(key);
+    return keys;
+}
