@@ -211,7 +211,7 @@ bool Font::Load(const LOGFONT& request) {
         ok = scaled_ && MeasureGlyphs();
     }
     if (ok) {
-        unsigned long m = glyphs_['M'], i = glyphs_['i'];
+        unsigned long m = glyphs_[static_cast<unsigned char>('M')], i = glyphs_[static_cast<unsigned char>('i')];
         fixedPitch_ = spacing >= FC_MONO || GlyphAdvance(scaled_, m) == GlyphAdvance(scaled_, i);
         if (request.lfWidth > 0) {
             // Stretch the face so its average character is as wide as asked.
@@ -258,7 +258,7 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
     tm.tmExternalLeading = 0;
 
     if (fixedPitch_) {
-        int width = request_.lfWidth > 0 ? request_.lfWidth : std::max(1, advances_['M']);
+        int width = request_.lfWidth > 0 ? request_.lfWidth : std::max(1, advances_[static_cast<unsigned char>('M')]);
         std::fill(std::begin(advances_), std::end(advances_), width);
         tm.tmAveCharWidth = static_cast<int16_t>(width);
     } else {
@@ -293,3 +293,16 @@ long Font::TextWidth(const char* text, int count) const {
         width += advances_[static_cast<unsigned char>(text[i])];
     return width;
 }
+
+// fontconfig keeps a few bytes of its parsed configuration for the life of the process; the leak
+// checker would otherwise report that as ours in every program that draws text.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TAVRIN_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

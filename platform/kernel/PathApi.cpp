@@ -15,7 +15,8 @@ bool CopyPart(std::string_view part, LPSTR out, UINT size) {
         out[0] = '\0';
         return false;
     }
-    memcpy(out, part.data(), part.size());
+    if (!part.empty())
+        memcpy(out, part.data(), part.size());
     out[part.size()] = '\0';
     return true;
 }
@@ -69,6 +70,8 @@ BOOL MakePath(LPSTR out, UINT size, LPCSTR dir, LPCSTR name, LPCSTR ext) {
     }
     char* p = out;
     for (int i = 0; i < count; ++i) {
+        if (parts[i].empty())
+            continue;
         memcpy(p, parts[i].data(), parts[i].size());
         p += parts[i].size();
     }
