@@ -81,12 +81,17 @@ FcPattern* MatchPattern(const LOGFONT& request, cairo_font_options_t* options) {
             face = alias.family;
             fixed = face == MonospaceFamily;
         }
+    auto addFamily = [pattern](const char* family) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    };
+    // A named face the system lacks is left to fontconfig's own aliases (a serif for a serif),
+    // unless fixed pitch was asked for, which matters more to the editor than the look.
     if (!face.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(fixed ? MonospaceFamily : SansFamily));
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
+        addFamily(face.c_str());
+    if (face.empty() || fixed)
+        addFamily(fixed ? MonospaceFamily : SansFamily);
+    if (fixed)
+        addFamily("monospace");
     FcPatternAddInteger(pattern, FC_WEIGHT, FontconfigWeight(request.lfWeight));
     FcPatternAddInteger(pattern, FC_SLANT, request.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

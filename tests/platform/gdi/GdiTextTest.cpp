@@ -148,9 +148,35 @@ TEST_F(GdiTextTest, TransparentModeLeavesTheBackground) {
     EXPECT_LT(changed, size.cx * size.cy / 2);
 }
 
+TEST_F(GdiTextTest, ExtTextOutOpaqueRectAndClipping) {
+    SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+    SetBkColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT box{20, 10, 50, 30};
+    ASSERT_TRUE(ExtTextOut(dc, 22, 12, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWWWW", 12, nullptr));
+    RECT ink = InkBounds();
+    EXPECT_EQ(ink.left, 20);
+    EXPECT_EQ(ink.top, 10);
+    EXPECT_EQ(ink.right, 50) << "the text is cut at the rectangle";
+    EXPECT_EQ(ink.bottom, 30);
+    EXPECT_GT(CountPixels(PixelOf(RGB(255, 0, 0))), 0);
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    EXPECT_EQ(clip.right, Width) << "the clip is back to the whole surface";
+}
+
+TEST_F(GdiTextTest, SelectObjectReturnsThePreviousObjectOfItsKind) {
+    HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
+    HGDIOBJ fixed = GetStockObject(SYSTEM_FIXED_FONT);
+    EXPECT_EQ(SelectObject(dc, fixed), systemFont) << "a fresh DC starts with the system font";
+    EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(dc, GetStockObject(GRAY_BRUSH)), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(SelectObject(dc, systemFont), fixed);
+}
+
 TEST_F(GdiTextTest, SampleImageForPeopleToLookAt) {
     const char* outDir = std::getenv("TAVRIN_TEST_OUTPUT");
-    std::string dir = outDir ? outDir : ".";
+    std::string dir = outDir ? outDir : std::filesystem::temp_directory_path().string();
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     ASSERT_FALSE(error) << error.message();
