@@ -11,3 +11,6 @@
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif
+#if __has_include("windlg.h")
+#include "windlg.h"
+#endif
