@@ -1,8 +1,10 @@
 // The GDI object calls: stock objects, creation, selection and deletion.
 #include "DeviceContext.h"
+#include "FontCatalog.h"
 #include "GdiObjectTable.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -117,4 +119,28 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
     if (auto* font = std::get_if<std::shared_ptr<Font>>(found))
         return copyOut((*font)->Request());
     return 0;
+}
+
+int EnumFontFamilies(HDC, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    if (!proc)
+        return 0;
+    int result = 1;
+    for (const FontCatalog::Family& entry : FontCatalog::Families()) {
+        if (family && strcasecmp(family, entry.name.c_str()) != 0)
+            continue;
+        LOGFONT request{};
+        request.lfHeight = -12;
+        request.lfWeight = FW_NORMAL;
+        request.lfPitchAndFamily =
+            static_cast<BYTE>(entry.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH);
+        strncpy(request.lfFaceName, entry.name.c_str(), LF_FACESIZE - 1);
+        auto font = Font::Create(request);
+        if (!font)
+            continue;
+        TEXTMETRIC metrics = font->Metrics();
+        result = proc(&request, &metrics, TRUETYPE_FONTTYPE, data);
+        if (result == 0)
+            break;
+    }
+    return result;
 }

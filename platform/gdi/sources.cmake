@@ -2,6 +2,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Codepage1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiObjectTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp

@@ -221,6 +221,14 @@ struct LOGBRUSH {
     int lbHatch;
 };
 
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+
+// Called once per font family; returning 0 stops the enumeration.
+typedef int (*FONTENUMPROC)(const LOGFONT* font, const TEXTMETRIC* metrics, int fontType,
+                            LPARAM data);
+
 // ---- Objects ---------------------------------------------------------------------------------
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // returns the previous object of that kind, or NULL
@@ -234,6 +242,10 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
+
+// The installed scalable families, in name order (family null), or the styles of one family.
+// Returns the last callback result (1 when nothing was enumerated).
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 
 // ---- Device context state --------------------------------------------------------------------
 COLORREF SetBkColor(HDC dc, COLORREF color);

@@ -1,8 +1,10 @@
 #include "SurfaceFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,40 @@ TEST_F(GdiTextTest, SelectObjectReturnsThePreviousObjectOfItsKind) {
     EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
     EXPECT_EQ(SelectObject(dc, GetStockObject(GRAY_BRUSH)), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(SelectObject(dc, systemFont), fixed);
+}
+
+TEST_F(GdiTextTest, EnumFontFamiliesListsInstalledFamiliesWithTheirPitch) {
+    struct Seen {
+        std::vector<std::string> names;
+        bool monoIsFixed = false;
+        bool sansIsVariable = false;
+    } seen;
+    auto collect = [](const LOGFONT* font, const TEXTMETRIC* tm, int type, LPARAM data) {
+        auto* s = reinterpret_cast<Seen*>(data);
+        s->names.emplace_back(font->lfFaceName);
+        bool fixed = (tm->tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;
+        if (s->names.back() == "DejaVu Sans Mono")
+            s->monoIsFixed = fixed && (font->lfPitchAndFamily & 3) == FIXED_PITCH;
+        if (s->names.back() == "DejaVu Sans")
+            s->sansIsVariable = !fixed;
+        return type == TRUETYPE_FONTTYPE ? 1 : 0;
+    };
+    EXPECT_EQ(EnumFontFamilies(dc, nullptr, collect, reinterpret_cast<LPARAM>(&seen)), 1);
+    EXPECT_TRUE(std::is_sorted(seen.names.begin(), seen.names.end()));
+    EXPECT_TRUE(seen.monoIsFixed);
+    EXPECT_TRUE(seen.sansIsVariable);
+
+    // One family by name, and a callback that stops the walk.
+    Seen one;
+    EnumFontFamilies(dc, "dejavu sans mono", collect, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one.names, std::vector<std::string>{"DejaVu Sans Mono"});
+    int calls = 0;
+    auto stop = [](const LOGFONT*, const TEXTMETRIC*, int, LPARAM data) {
+        ++*reinterpret_cast<int*>(data);
+        return 0;
+    };
+    EXPECT_EQ(EnumFontFamilies(dc, nullptr, stop, reinterpret_cast<LPARAM>(&calls)), 0);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(GdiTextTest, SampleImageForPeopleToLookAt) {
