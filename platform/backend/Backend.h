@@ -1,0 +1,56 @@
+// The host the platform layer draws and listens through: one host window per top-level window,
+// presentation of changed pixels, input events, the host clipboard, the screen and the clock.
+// Implementations are thin tables over a host (headless memory images, or a real display); no
+// window logic lives behind this interface.
+#pragma once
+
+#include "windef.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <string>
+
+// One input event from the host. Points are in the host window's coordinates, which are the
+// top-level window's own coordinates (0, 0 at its top-left corner, frame included).
+struct BackendEvent {
+    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, CloseRequest, Resize };
+    enum Button { Left = 0, Right = 1, Middle = 2 };
+
+    Kind kind = Kind::KeyDown;
+    int hostWindow = 0;
+    UINT virtualKey = 0;    // KeyDown, KeyUp
+    unsigned char text = 0; // Text: one byte of the program's character set
+    int button = Left;      // MouseDown, MouseUp
+    POINT point{};          // mouse events
+    SIZE size{};            // Resize: the new size of the whole window
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Returns a host window id above 0, or 0 when the host cannot make one.
+    virtual int CreateHostWindow(const RECT& screenRect, const char* title) = 0;
+    virtual void DestroyHostWindow(int id) = 0;
+    virtual void SetHostWindowTitle(int id, const char* title) = 0;
+    virtual void MoveHostWindow(int id, const RECT& screenRect) = 0;
+    virtual void ShowHostWindow(int id, bool show) = 0;
+    // The window's pixels changed within `changed`; the surface stays owned by the caller.
+    virtual void Present(int id, cairo_surface_t* surface, const RECT& changed) = 0;
+
+    virtual bool PollEvent(BackendEvent& event) = 0;
+    // Waits up to timeoutMs (negative: no limit) for an event; returns whether one may be waiting.
+    virtual bool WaitEvent(int timeoutMs) = 0;
+
+    virtual bool SetClipboardText(const std::string& bytes) = 0;
+    virtual bool GetClipboardText(std::string& bytes) = 0;
+    virtual bool HasClipboardText() = 0;
+
+    virtual SIZE ScreenSize() = 0;
+    virtual uint64_t Milliseconds() = 0;
+};
+
+// The backend the platform runs on. Until one is installed, a headless backend is made on first use.
+Backend& CurrentBackend();
+// Installs `backend` (not owned; null returns to the default headless one).
+void SetCurrentBackend(Backend* backend);

@@ -1,0 +1,83 @@
+#include "backend/HeadlessBackend.h"
+
+int HeadlessBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
+    try {
+        HostWindow& window = windows_[nextId_];
+        window.rect = screenRect;
+        window.title = title ? title : "";
+        return nextId_++;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void HeadlessBackend::DestroyHostWindow(int id) { windows_.erase(id); }
+
+void HeadlessBackend::SetHostWindowTitle(int id, const char* title) {
+    auto it = windows_.find(id);
+    if (it != windows_.end())
+        it->second.title = title ? title : "";
+}
+
+void HeadlessBackend::MoveHostWindow(int id, const RECT& screenRect) {
+    auto it = windows_.find(id);
+    if (it != windows_.end())
+        it->second.rect = screenRect;
+}
+
+void HeadlessBackend::ShowHostWindow(int id, bool show) {
+    auto it = windows_.find(id);
+    if (it != windows_.end())
+        it->second.visible = show;
+}
+
+void HeadlessBackend::Present(int id, cairo_surface_t*, const RECT&) {
+    // The surface is the image; presenting only counts, so tests can see that pixels were shown.
+    auto it = windows_.find(id);
+    if (it != windows_.end())
+        ++it->second.presentCount;
+}
+
+bool HeadlessBackend::PollEvent(BackendEvent& event) {
+    if (events_.empty())
+        return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+bool HeadlessBackend::WaitEvent(int) {
+    // No real waiting: the hook (a scripted test) may queue the next input or move the clock.
+    // Time never passes on its own here.
+    if (events_.empty() && idleHook_) {
+        auto hook = idleHook_; // the hook may replace itself
+        hook();
+    }
+    return !events_.empty();
+}
+
+bool HeadlessBackend::SetClipboardText(const std::string& bytes) {
+    try {
+        clipboard_ = bytes;
+        hasClipboard_ = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool HeadlessBackend::GetClipboardText(std::string& bytes) {
+    if (!hasClipboard_)
+        return false;
+    try {
+        bytes = clipboard_;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+const HeadlessBackend::HostWindow* HeadlessBackend::FindHostWindow(int id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}

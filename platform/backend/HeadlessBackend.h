@@ -1,0 +1,54 @@
+// A backend without a host: top-level windows are images in memory, input is queued by the test
+// driver, the clock only moves when told, and the clipboard is a string. Every test runs on it.
+#pragma once
+
+#include "backend/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+
+class HeadlessBackend : public Backend {
+public:
+    struct HostWindow {
+        RECT rect{};
+        std::string title;
+        bool visible = false;
+        int presentCount = 0;
+    };
+
+    int CreateHostWindow(const RECT& screenRect, const char* title) override;
+    void DestroyHostWindow(int id) override;
+    void SetHostWindowTitle(int id, const char* title) override;
+    void MoveHostWindow(int id, const RECT& screenRect) override;
+    void ShowHostWindow(int id, bool show) override;
+    void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
+
+    bool PollEvent(BackendEvent& event) override;
+    bool WaitEvent(int timeoutMs) override;
+
+    bool SetClipboardText(const std::string& bytes) override;
+    bool GetClipboardText(std::string& bytes) override;
+    bool HasClipboardText() override { return hasClipboard_; }
+
+    SIZE ScreenSize() override { return screen_; }
+    uint64_t Milliseconds() override { return clock_; }
+
+    // For the test driver.
+    void PushEvent(const BackendEvent& event) { events_.push_back(event); }
+    bool HasPendingEvents() const { return !events_.empty(); }
+    void AdvanceClock(uint64_t ms) { clock_ += ms; }
+    // Called whenever the program waits for input: the place a scripted test feeds its next step.
+    void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
+    const HostWindow* FindHostWindow(int id) const;
+
+private:
+    std::map<int, HostWindow> windows_;
+    int nextId_ = 1;
+    std::deque<BackendEvent> events_;
+    std::function<void()> idleHook_;
+    uint64_t clock_ = 1000;
+    std::string clipboard_;
+    bool hasClipboard_ = false;
+    SIZE screen_{1024, 768};
+};

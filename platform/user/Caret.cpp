@@ -1,0 +1,131 @@
+#include "user/Caret.h"
+#include "backend/Backend.h"
+#include "user/PaintManager.h"
+#include "user/UserState.h"
+#include "user/WindowGeometry.h"
+#include "gdi/SurfaceDC.h"
+
+bool Caret::Create(HWND owner, int width, int height) {
+    Window* w = User().FindWindow(owner);
+    if (!w)
+        return false;
+    Destroy();
+    owner_ = owner;
+    width_ = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+    height_ = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+    pos_ = POINT{0, 0};
+    hideCount_ = 1; // a new caret is hidden until ShowCaret
+    blinkOn_ = true;
+    drawn_ = false;
+    return true;
+}
+
+bool Caret::Destroy() {
+    if (!owner_)
+        return false;
+    hideCount_ = 1;
+    Sync();
+    User().timers.KillInternal(CaretBlinkTimerId);
+    owner_ = nullptr;
+    return true;
+}
+
+void Caret::Forget() {
+    if (owner_)
+        User().timers.KillInternal(CaretBlinkTimerId);
+    owner_ = nullptr;
+    drawn_ = false;
+    hideCount_ = 0;
+}
+
+bool Caret::SetPos(int x, int y) {
+    if (!owner_)
+        return false;
+    if (pos_.x == x && pos_.y == y)
+        return true;
+    bool wasDrawn = drawn_;
+    if (wasDrawn)
+        Draw();
+    pos_ = POINT{x, y};
+    // A moved caret shows at once, so typing never leaves it invisible.
+    blinkOn_ = true;
+    Sync();
+    if (wasDrawn || IsShown())
+        RestartBlink();
+    return true;
+}
+
+bool Caret::Show(HWND hwnd) {
+    if (!owner_ || (hwnd && hwnd != owner_))
+        return false;
+    if (hideCount_ > 0)
+        --hideCount_;
+    if (hideCount_ == 0) {
+        blinkOn_ = true;
+        RestartBlink();
+    }
+    Sync();
+    return true;
+}
+
+bool Caret::Hide(HWND hwnd) {
+    if (!owner_ || (hwnd && hwnd != owner_))
+        return false;
+    ++hideCount_;
+    Sync();
+    return true;
+}
+
+void Caret::SetBlinkMs(UINT ms) {
+    blinkMs_ = ms ? ms : DefaultBlinkMs;
+    if (IsShown())
+        RestartBlink();
+}
+
+void Caret::Suspend() {
+    ++suspendCount_;
+    Sync();
+}
+
+void Caret::Resume() {
+    if (suspendCount_ > 0)
+        --suspendCount_;
+    Sync();
+}
+
+void Caret::Toggle() {
+    blinkOn_ = !blinkOn_;
+    Sync();
+}
+
+void Caret::RestartBlink() {
+    User().timers.SetInternal(CaretBlinkTimerId, blinkMs_, [this] { Toggle(); },
+                              CurrentBackend().Milliseconds());
+}
+
+void Caret::Sync() {
+    if (drawn_ != ShouldDraw())
+        Draw();
+}
+
+void Caret::Draw() {
+    drawn_ = !drawn_;
+    Window* w = User().FindWindow(owner_);
+    if (!w)
+        return;
+    Window* top = WindowGeometry::TopLevelOf(w);
+    if (!top || !top->surface)
+        return;
+    // Straight on the image, not through PaintManager: opening a DC there would suspend us.
+    POINT origin = WindowGeometry::ClientOriginInSurface(*w);
+    Region clip = WindowGeometry::VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0);
+    HDC dc = CreateSurfaceDC(top->surface, origin, clip);
+    if (!dc)
+        return;
+    RECT r{pos_.x, pos_.y, pos_.x + width_, pos_.y + height_};
+    InvertRect(dc, &r);
+    DeleteSurfaceDC(dc);
+    Region changed(WindowGeometry::Offset(r, origin.x, origin.y));
+    changed.Intersect(clip);
+    PaintManager::NotePixelsChanged(*w, changed);
+}

@@ -1,0 +1,162 @@
+// The default processing of messages that every window procedure hands on.
+#include "backend/Backend.h"
+#include "user/MenuTracker.h"
+#include "user/NonClientPainter.h"
+#include "user/PaintManager.h"
+#include "user/ScrollTracker.h"
+#include "user/UserState.h"
+#include "user/WindowClass.h"
+#include "user/WindowGeometry.h"
+#include "wingdi.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// The number of system colours; class brushes up to this + 1 name a system colour.
+constexpr uintptr_t SystemColorCount = 21;
+
+LRESULT EraseBackground(Window& w, HDC dc) {
+    HBRUSH brush = w.windowClass ? w.windowClass->info.hbrBackground : nullptr;
+    if (!brush)
+        return 0;
+    RECT client;
+    GetClientRect(w.handle, &client);
+    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+    if (value >= 1 && value <= SystemColorCount) {
+        HBRUSH system = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
+        if (!system)
+            return 0;
+        FillRect(dc, &client, system);
+        DeleteObject(system);
+        return 1;
+    }
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+LRESULT SetText(Window& w, LPCSTR text) {
+    try {
+        w.text = text ? text : "";
+    } catch (...) {
+        return FALSE;
+    }
+    if (!w.IsChild()) {
+        if (w.hostWindow)
+            CurrentBackend().SetHostWindowTitle(w.hostWindow, w.text.c_str());
+        if (w.IsVisibleFlag() && WindowGeometry::CaptionHeight(w) > 0)
+            NonClientPainter::PaintCaption(w);
+    }
+    return TRUE;
+}
+
+LRESULT CopyText(const Window& w, WPARAM maxCount, LPARAM buffer) {
+    char* out = reinterpret_cast<char*>(buffer);
+    if (!out || maxCount == 0)
+        return 0;
+    size_t n = std::min(w.text.size(), static_cast<size_t>(maxCount) - 1);
+    std::memcpy(out, w.text.data(), n);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT NonClientButtonDown(Window& w, WPARAM hit, LPARAM lParam) {
+    POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (hit) {
+    case HTVSCROLL:
+    case HTHSCROLL: User().scrollTracker->Start(w.handle, hit == HTVSCROLL, screen); return 0;
+    case HTMENU: User().menuTracker->StartWithMouse(w.handle, screen); return 0;
+    case HTSYSMENU: User().menuTracker->StartSystemMenu(w.handle); return 0;
+    default: return 0;
+    }
+}
+
+LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: return SendMessage(w.handle, WM_CLOSE, 0, 0);
+    case SC_MINIMIZE: ShowWindow(w.handle, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(w.handle, SW_MAXIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(w.handle, SW_RESTORE); return 0;
+    case SC_KEYMENU: {
+        Window* top = WindowGeometry::TopLevelOf(&w);
+        if (!top)
+            return 0;
+        if (lParam == ' ')
+            User().menuTracker->StartSystemMenu(top->handle);
+        else
+            User().menuTracker->StartWithKey(top->handle, static_cast<char>(lParam));
+        return 0;
+    }
+    default: return 0;
+    }
+}
+} // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = User().FindWindow(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName)
+            SetText(*w, cs->lpszName);
+        return TRUE;
+    }
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND: return SysCommand(*w, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(*w, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
+        else
+            ValidateRect(hwnd, nullptr);
+        return 0;
+    }
+    case WM_NCPAINT: NonClientPainter::Paint(*w); return 0;
+    case WM_NCACTIVATE: w->frameDirty = true; return TRUE;
+    case WM_NCHITTEST: {
+        POINT origin = WindowGeometry::WindowOriginScreen(*w);
+        POINT p{static_cast<short>(LOWORD(lParam)) - origin.x, static_cast<short>(HIWORD(lParam)) - origin.y};
+        return WindowGeometry::HitTest(*w, p);
+    }
+    case WM_NCLBUTTONDOWN: return NonClientButtonDown(*w, wParam, lParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam))
+            SetFocus(hwnd);
+        return 0;
+    case WM_SETTEXT: return SetText(*w, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT: return CopyText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10) {
+            if (Window* top = WindowGeometry::TopLevelOf(w))
+                User().menuTracker->StartWithKey(top->handle, 0);
+        } else if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {
+            if (Window* top = WindowGeometry::TopLevelOf(w))
+                PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released on its own opens the menu bar for the keyboard.
+        if (wParam == VK_MENU && User().altAlone) {
+            User().altAlone = false;
+            if (Window* top = WindowGeometry::TopLevelOf(w))
+                SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Only with Alt held: a key typed while no window has the focus is not a menu key.
+        if (!(lParam & (LPARAM(1) << 29)))
+            return 0;
+        if (Window* top = WindowGeometry::TopLevelOf(w))
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_MOUSEACTIVATE: return 1;
+    case WM_SETCURSOR: return FALSE;
+    default: return 0;
+    }
+}

@@ -1,0 +1,281 @@
+#include "user/PaintManager.h"
+#include "backend/Backend.h"
+#include "gdi/SurfaceDC.h"
+#include "user/UserState.h"
+#include "user/WindowGeometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+struct OpenDC {
+    HWND hwnd;
+    Region area; // surface pixels the DC may touch
+};
+std::map<HDC, OpenDC>& OpenDCs() {
+    static std::map<HDC, OpenDC> dcs;
+    return dcs;
+}
+
+RECT ClientBounds(const Window& w) {
+    RECT c = WindowGeometry::ClientArea(w);
+    return RECT{0, 0, c.right - c.left, c.bottom - c.top};
+}
+} // namespace
+
+void PaintManager::Invalidate(Window& w, const Region& clientArea, bool erase, bool allChildren) {
+    Region area = clientArea;
+    area.Intersect(ClientBounds(w));
+    if (!area.IsEmpty()) {
+        w.update.Union(area);
+        if (erase)
+            w.erasePending = true;
+    }
+    if (!allChildren && (w.style & WS_CLIPCHILDREN))
+        return;
+    for (HWND child : w.children) {
+        Window* c = User().FindWindow(child);
+        if (!c || !c->IsVisibleFlag())
+            continue;
+        Region childArea = clientArea;
+        RECT cc = WindowGeometry::ClientArea(*c);
+        childArea.Offset(-(c->rect.left + cc.left), -(c->rect.top + cc.top));
+        RECT whole{-cc.left, -cc.top, c->Width() - cc.left, c->Height() - cc.top};
+        if (childArea.Intersects(whole))
+            c->frameDirty = true;
+        Invalidate(*c, childArea, erase, allChildren);
+    }
+}
+
+void PaintManager::InvalidateAll(Window& w, bool erase) {
+    w.frameDirty = true;
+    Invalidate(w, Region(ClientBounds(w)), erase, false);
+}
+
+void PaintManager::Validate(Window& w, const Region* clientArea) {
+    if (!clientArea) {
+        w.update.Clear();
+        w.erasePending = false;
+        w.internalPaint = false;
+        return;
+    }
+    w.update.Subtract(*clientArea);
+    if (w.update.IsEmpty())
+        w.erasePending = false;
+}
+
+void PaintManager::ExposeUnder(Window& w, const Region& surfaceArea) {
+    if (surfaceArea.IsEmpty())
+        return;
+    if (w.IsChild() && w.parent) {
+        Window* parent = User().FindWindow(w.parent);
+        if (!parent)
+            return;
+        POINT po = WindowGeometry::ClientOriginInSurface(*parent);
+        Region area = surfaceArea;
+        area.Offset(-po.x, -po.y);
+        // Siblings under the old place show again as well.
+        Invalidate(*parent, area, true, true);
+        return;
+    }
+    // A top-level window uncovered the screen: on a host with one window per top-level window
+    // there is nothing of ours beneath it.
+}
+
+Window* PaintManager::NextToPaint(HWND filter) {
+    UserState& user = User();
+    // Depth first from each top-level window: parents are painted before their children.
+    std::vector<HWND> stack(user.topLevels.rbegin(), user.topLevels.rend());
+    while (!stack.empty()) {
+        HWND h = stack.back();
+        stack.pop_back();
+        Window* w = user.FindWindow(h);
+        if (!w || !w->IsVisibleFlag())
+            continue;
+        bool wanted = !filter || filter == h;
+        if (wanted && w->frameDirty && w->update.IsEmpty() && !w->internalPaint)
+            PaintFrame(*w);
+        w = user.FindWindow(h); // painting the frame may have destroyed it
+        if (!w)
+            continue;
+        if (wanted && (!w->update.IsEmpty() || w->internalPaint))
+            return w;
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void PaintManager::PaintFrame(Window& w) {
+    w.frameDirty = false;
+    if (!WindowGeometry::IsShowing(w))
+        return;
+    SendMessage(w.handle, WM_NCPAINT, 0, 0);
+}
+
+HDC PaintManager::Open(Window& w, Window& top, POINT origin, const Region& clip) {
+    // Drawing must not meet the caret's inverted pixels: take it away while a DC is out.
+    User().caret.Suspend();
+    HDC dc = CreateSurfaceDC(top.surface, origin, clip);
+    if (!dc) {
+        User().caret.Resume();
+        return nullptr;
+    }
+    try {
+        OpenDCs()[dc] = OpenDC{w.handle, clip};
+    } catch (...) {
+        DeleteSurfaceDC(dc);
+        User().caret.Resume();
+        return nullptr;
+    }
+    return dc;
+}
+
+HDC PaintManager::ClientDC(Window& w, const Region* clientClip) {
+    Window* top = WindowGeometry::TopLevelOf(&w);
+    if (!top || !EnsureSurface(*top))
+        return nullptr;
+    POINT origin = WindowGeometry::ClientOriginInSurface(w);
+    Region clip = WindowGeometry::VisibleClientRegion(w, (w.style & WS_CLIPCHILDREN) != 0);
+    if (clientClip) {
+        Region limit = *clientClip;
+        limit.Offset(origin.x, origin.y);
+        clip.Intersect(limit);
+    }
+    return Open(w, *top, origin, clip);
+}
+
+HDC PaintManager::WholeWindowDC(Window& w) {
+    Window* top = WindowGeometry::TopLevelOf(&w);
+    if (!top || !EnsureSurface(*top))
+        return nullptr;
+    POINT origin = WindowGeometry::WindowOriginInSurface(w);
+    Region clip = WindowGeometry::VisibleWindowRegion(w);
+    return Open(w, *top, origin, clip);
+}
+
+void PaintManager::ReleaseDC(HDC dc) {
+    auto it = OpenDCs().find(dc);
+    if (it == OpenDCs().end())
+        return;
+    if (Window* w = User().FindWindow(it->second.hwnd))
+        NotePixelsChanged(*w, it->second.area);
+    OpenDCs().erase(it);
+    DeleteSurfaceDC(dc);
+    User().caret.Resume();
+}
+
+Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll, const RECT& clip) {
+    Region exposed;
+    Window* top = WindowGeometry::TopLevelOf(&w);
+    if (!top || !EnsureSurface(*top))
+        return exposed;
+    POINT co = WindowGeometry::ClientOriginInSurface(w);
+    Region visible = WindowGeometry::VisibleClientRegion(w, false);
+    visible.Offset(-co.x, -co.y); // client coordinates from here on
+
+    Region destination(Region::IntersectRects(clip, ClientBounds(w)));
+    destination.Intersect(visible);
+    Region source(scroll);
+    source.Intersect(visible);
+    source.Offset(dx, dy); // where the source pixels land
+    Region moved = destination;
+    moved.Intersect(source);
+    exposed = destination;
+    exposed.Subtract(moved);
+    // Only the part of the scroll rectangle is exposed; pixels outside it stay as they are.
+    exposed.Intersect(scroll);
+    if (moved.IsEmpty())
+        return exposed;
+
+    cairo_surface_t* s = top->surface;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int width = cairo_image_surface_get_width(s);
+    int height = cairo_image_surface_get_height(s);
+    // Copy the sources first: a destination rectangle may overlap another one's source.
+    RECT bounds = moved.Bounds();
+    RECT src = WindowGeometry::Offset(bounds, -dx + co.x, -dy + co.y);
+    src = Region::IntersectRects(src, RECT{0, 0, width, height});
+    if (Region::IsEmptyRect(src))
+        return exposed;
+    int bw = src.right - src.left;
+    std::vector<uint32_t> copy;
+    try {
+        copy.resize(static_cast<size_t>(bw) * (src.bottom - src.top));
+    } catch (...) {
+        // No room to move pixels: repaint the whole destination instead.
+        return destination;
+    }
+    for (int y = src.top; y < src.bottom; ++y)
+        std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4, bw * 4);
+    for (const RECT& r : moved.Rects()) {
+        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, co.x, co.y), RECT{0, 0, width, height});
+        for (int y = d.top; y < d.bottom; ++y) {
+            int sy = y - dy - src.top;
+            int sx = d.left - dx - src.left;
+            if (sy < 0 || sy >= src.bottom - src.top || sx < 0 || sx + (d.right - d.left) > bw)
+                continue;
+            std::memcpy(data + y * stride + d.left * 4, &copy[static_cast<size_t>(sy) * bw + sx],
+                        (d.right - d.left) * 4);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    Region changed = moved;
+    changed.Offset(co.x, co.y);
+    NotePixelsChanged(w, changed);
+    return exposed;
+}
+
+bool PaintManager::EnsureSurface(Window& top) {
+    int width = std::max(1, top.Width());
+    int height = std::max(1, top.Height());
+    if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
+        cairo_image_surface_get_height(top.surface) == height)
+        return true;
+    cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(fresh) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(fresh);
+        return false;
+    }
+    cairo_t* cr = cairo_create(fresh);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (top.surface) {
+        // Keep what was drawn: a resize only exposes new strips.
+        cairo_set_source_surface(cr, top.surface, 0, 0);
+        cairo_paint(cr);
+        cairo_surface_destroy(top.surface);
+    }
+    cairo_destroy(cr);
+    top.surface = fresh;
+    return true;
+}
+
+void PaintManager::ReleaseSurface(Window& top) {
+    if (top.surface)
+        cairo_surface_destroy(top.surface);
+    top.surface = nullptr;
+}
+
+void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
+    Window* top = WindowGeometry::TopLevelOf(&w);
+    if (top)
+        top->presentPending.Union(surfaceArea);
+}
+
+void PaintManager::PresentAll() {
+    UserState& user = User();
+    for (HWND h : user.topLevels) {
+        Window* top = user.FindWindow(h);
+        if (!top || top->presentPending.IsEmpty() || !top->surface || !top->hostWindow)
+            continue;
+        RECT changed = top->presentPending.Bounds();
+        top->presentPending.Clear();
+        cairo_surface_flush(top->surface);
+        CurrentBackend().Present(top->hostWindow, top->surface, changed);
+    }
+}

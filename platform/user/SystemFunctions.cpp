@@ -1,0 +1,132 @@
+// The USER functions of key state, beeps, system metrics and colours, cursors and icons.
+#include "backend/Backend.h"
+#include "user/UserState.h"
+
+namespace {
+// Our look: the sizes of frames, bars and boxes, in pixels.
+constexpr int BorderWidth = 1;
+constexpr int FrameWidth = 4;
+constexpr int DialogFrameWidth = 4;
+constexpr int CaptionHeight = 20;
+constexpr int MenuBarHeight = 20;
+constexpr int ScrollBarWidth = 16;
+constexpr int IconSize = 32;
+constexpr int CursorSize = 32;
+
+constexpr COLORREF SystemColors[] = {
+    RGB(192, 192, 192), // COLOR_SCROLLBAR
+    RGB(0, 128, 128),   // COLOR_BACKGROUND
+    RGB(0, 0, 128),     // COLOR_ACTIVECAPTION
+    RGB(255, 255, 255), // COLOR_INACTIVECAPTION
+    RGB(255, 255, 255), // COLOR_MENU
+    RGB(255, 255, 255), // COLOR_WINDOW
+    RGB(0, 0, 0),       // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),       // COLOR_MENUTEXT
+    RGB(0, 0, 0),       // COLOR_WINDOWTEXT
+    RGB(255, 255, 255), // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192), // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192), // COLOR_INACTIVEBORDER
+    RGB(255, 255, 232), // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),     // COLOR_HIGHLIGHT
+    RGB(255, 255, 255), // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192), // COLOR_BTNFACE
+    RGB(128, 128, 128), // COLOR_BTNSHADOW
+    RGB(128, 128, 128), // COLOR_GRAYTEXT
+    RGB(0, 0, 0),       // COLOR_BTNTEXT
+    RGB(0, 0, 0),       // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
+};
+
+// Cursors and icons are names until a host shows them; handles from this range stand for the
+// system's predefined ones.
+constexpr uintptr_t PredefinedHandleBase = 0x5F000000;
+} // namespace
+
+short GetKeyState(int virtualKey) { return User().keys.Get(static_cast<UINT>(virtualKey)); }
+
+short GetAsyncKeyState(int virtualKey) { return User().keys.GetAsync(static_cast<UINT>(virtualKey)); }
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point)
+        return FALSE;
+    *point = User().cursor;
+    return TRUE;
+}
+
+BOOL MessageBeep(UINT type) {
+    try {
+        User().beeps.push_back(type);
+    } catch (...) {
+        // A beep that cannot be recorded is still a beep given.
+    }
+    return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+    SIZE screen = CurrentBackend().ScreenSize();
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: return screen.cx;
+    case SM_CYSCREEN: return screen.cy;
+    case SM_CYFULLSCREEN: return screen.cy - CaptionHeight;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return ScrollBarWidth;
+    case SM_CYCAPTION: return CaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return BorderWidth;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return DialogFrameWidth;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return FrameWidth;
+    case SM_CYMENU: return MenuBarHeight;
+    case SM_CXICON:
+    case SM_CYICON: return IconSize;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return CursorSize;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return CaptionHeight;
+    case SM_CXMIN: return 100;
+    case SM_CYMIN: return CaptionHeight + 2 * FrameWidth;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+    }
+}
+
+COLORREF GetSysColor(int index) {
+    if (index < 0 || index >= static_cast<int>(sizeof SystemColors / sizeof SystemColors[0]))
+        return 0;
+    return SystemColors[index];
+}
+
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
+    if (!name || !IS_INTRESOURCE(name))
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(PredefinedHandleBase | reinterpret_cast<uintptr_t>(name));
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    static HCURSOR current = nullptr;
+    HCURSOR old = current;
+    current = cursor;
+    return old;
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!name)
+        return nullptr;
+    if (IS_INTRESOURCE(name) && !instance)
+        return reinterpret_cast<HICON>(PredefinedHandleBase | reinterpret_cast<uintptr_t>(name));
+    // The program's icons are resources; the handle names the registry entry.
+    HRSRC found = FindResource(instance, name, RT_ICON);
+    if (!found)
+        found = FindResource(instance, name, RT_GROUP_ICON);
+    return reinterpret_cast<HICON>(found);
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(CurrentBackend().Milliseconds()); }

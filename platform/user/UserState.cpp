@@ -1,0 +1,58 @@
+#include "user/UserState.h"
+#include "user/MenuTracker.h"
+#include "user/PaintManager.h"
+#include "user/ScrollTracker.h"
+
+UserState::UserState()
+    : menuTracker(std::make_unique<MenuTracker>()), scrollTracker(std::make_unique<ScrollTracker>()) {}
+
+UserState::~UserState() = default;
+
+Window* UserState::FindWindow(HWND hwnd) {
+    auto* slot = windows.Find(reinterpret_cast<uintptr_t>(hwnd));
+    return slot ? slot->get() : nullptr;
+}
+
+Menu* UserState::FindMenu(HMENU menu) {
+    auto* slot = menus.Find(reinterpret_cast<uintptr_t>(menu));
+    return slot ? slot->get() : nullptr;
+}
+
+const std::vector<ACCEL>* UserState::FindAccelerators(HACCEL table) {
+    return accelerators.Find(reinterpret_cast<uintptr_t>(table));
+}
+
+UserState& User() {
+    static UserState state;
+    return state;
+}
+
+void ResetUserState() {
+    UserState& user = User();
+    user.menuTracker->Cancel();
+    user.scrollTracker->Cancel();
+    while (!user.topLevels.empty()) {
+        HWND h = user.topLevels.front();
+        if (!DestroyWindow(h)) {
+            // Not ours to destroy any more (a destruction in progress): drop it from the list.
+            user.topLevels.erase(user.topLevels.begin());
+        }
+    }
+    user.caret.Forget();
+    user.clipboard.Reset();
+    user.queue.Clear();
+    user.timers.Clear();
+    user.keys.Clear();
+    std::vector<uintptr_t> menus;
+    user.menus.ForEach([&](uintptr_t h, auto&) { menus.push_back(h); });
+    for (uintptr_t h : menus)
+        user.menus.Remove(h);
+    std::vector<uintptr_t> tables;
+    user.accelerators.ForEach([&](uintptr_t h, auto&) { tables.push_back(h); });
+    for (uintptr_t h : tables)
+        user.accelerators.Remove(h);
+    user.classes.ClearProgramClasses();
+    user.focus = user.active = user.capture = nullptr;
+    user.beeps.clear();
+    user.altAlone = false;
+}

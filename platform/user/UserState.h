@@ -1,0 +1,69 @@
+// Everything the USER group keeps: the window, menu and accelerator tables, classes, resources,
+// the queue, timers, key state, focus, activation, capture, caret, clipboard and the trackers of
+// menus and scroll bars. One instance per program; tests reset it between cases.
+#pragma once
+
+#include "kernel/HandleTable.h"
+#include "user/Caret.h"
+#include "user/ClassRegistry.h"
+#include "user/Clipboard.h"
+#include "user/KeyState.h"
+#include "user/Menu.h"
+#include "user/MessageQueue.h"
+#include "user/ResourceRegistry.h"
+#include "user/TimerList.h"
+#include "user/Window.h"
+
+#include <memory>
+#include <vector>
+
+class MenuTracker;
+class ScrollTracker;
+
+struct DeferredMove {
+    HWND hwnd;
+    HWND insertAfter;
+    int x, y, width, height;
+    UINT flags;
+};
+
+class UserState {
+public:
+    UserState();
+    ~UserState();
+
+    Window* FindWindow(HWND hwnd);
+    Menu* FindMenu(HMENU menu);
+    const std::vector<ACCEL>* FindAccelerators(HACCEL table);
+
+    HandleTable<std::unique_ptr<Window>> windows{0x57};
+    HandleTable<std::unique_ptr<Menu>> menus{0x4D};
+    HandleTable<std::vector<ACCEL>> accelerators{0x41};
+    HandleTable<std::vector<DeferredMove>> deferred{0x50};
+
+    ClassRegistry classes;
+    ResourceRegistry resources;
+    MessageQueue queue;
+    TimerList timers;
+    KeyState keys;
+    Caret caret;
+    Clipboard clipboard;
+    std::unique_ptr<MenuTracker> menuTracker;
+    std::unique_ptr<ScrollTracker> scrollTracker;
+
+    std::vector<HWND> topLevels; // the top of the z-order first
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    std::vector<UINT> beeps;
+    POINT cursor{};              // screen coordinates of the last mouse event
+    bool altAlone = false;       // Alt went down and no other key followed yet
+};
+
+UserState& User();
+// Destroys every window and forgets all state but the system classes; for tests.
+void ResetUserState();
+
+// Internal timer ids of the platform.
+constexpr UINT CaretBlinkTimerId = 1;
+constexpr UINT ScrollRepeatTimerId = 2;

@@ -1,0 +1,365 @@
+#include "user/WindowManager.h"
+#include "backend/Backend.h"
+#include "user/MenuTracker.h"
+#include "user/PaintManager.h"
+#include "user/ScrollTracker.h"
+#include "user/UserState.h"
+#include "user/WindowClass.h"
+#include "user/WindowGeometry.h"
+
+#include <algorithm>
+
+namespace {
+LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+WPARAM SizeType(const Window& w) {
+    if (w.style & WS_MINIMIZE)
+        return SIZE_MINIMIZED;
+    if (w.style & WS_MAXIMIZE)
+        return SIZE_MAXIMIZED;
+    return SIZE_RESTORED;
+}
+
+std::vector<HWND>& SiblingList(Window& w) {
+    if (w.IsChild() && w.parent)
+        if (Window* parent = User().FindWindow(w.parent))
+            return parent->children;
+    return User().topLevels;
+}
+} // namespace
+
+bool WindowManager::IsSelfOrAncestor(HWND ancestor, HWND hwnd) {
+    Window* w = User().FindWindow(hwnd);
+    while (w) {
+        if (w->handle == ancestor)
+            return true;
+        if (!w->IsChild() || !w->parent)
+            return false;
+        w = User().FindWindow(w->parent);
+    }
+    return false;
+}
+
+void WindowManager::SendSizeAndMove(Window& w) {
+    HWND h = w.handle;
+    w.sizeSent = true;
+    RECT client = WindowGeometry::ClientArea(w);
+    SendMessage(h, WM_SIZE, SizeType(w), PackPoint(client.right - client.left, client.bottom - client.top));
+    Window* again = User().FindWindow(h);
+    if (!again)
+        return;
+    POINT origin = again->IsChild() ? POINT{again->rect.left + client.left, again->rect.top + client.top}
+                                    : WindowGeometry::ClientOriginScreen(*again);
+    SendMessage(h, WM_MOVE, 0, PackPoint(origin.x, origin.y));
+}
+
+void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
+    RECT old = w.rect;
+    bool moved = old.left != rect.left || old.top != rect.top;
+    bool sized = (old.right - old.left) != (rect.right - rect.left) ||
+                 (old.bottom - old.top) != (rect.bottom - rect.top);
+    if (!moved && !sized)
+        return;
+    HWND h = w.handle;
+    Region oldVisible = WindowGeometry::VisibleWindowRegion(w);
+    RECT oldClient = WindowGeometry::ClientArea(w);
+    w.rect = rect;
+    if (!w.IsChild()) {
+        PaintManager::EnsureSurface(w);
+        if (w.hostWindow)
+            CurrentBackend().MoveHostWindow(w.hostWindow, rect);
+    }
+    if (w.IsVisibleFlag() && repaint) {
+        UINT classStyle = w.windowClass ? w.windowClass->info.style : 0;
+        bool redrawAll = (moved && w.IsChild()) || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
+        if (redrawAll) {
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        } else {
+            // Only the strips the larger client area gained need painting; the frame moved.
+            w.frameDirty = true;
+            RECT client = WindowGeometry::ClientArea(w);
+            Region fresh(RECT{0, 0, client.right - client.left, client.bottom - client.top});
+            fresh.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+            PaintManager::Invalidate(w, fresh, true, false);
+        }
+        Region uncovered = oldVisible;
+        uncovered.Subtract(WindowGeometry::VisibleWindowRegion(w));
+        PaintManager::ExposeUnder(w, uncovered);
+    }
+    if (!w.sizeSent)
+        return; // the first show sends them
+    if (Window* again = User().FindWindow(h); again && sized) {
+        RECT client = WindowGeometry::ClientArea(*again);
+        SendMessage(h, WM_SIZE, SizeType(*again),
+                    PackPoint(client.right - client.left, client.bottom - client.top));
+    }
+    if (Window* again = User().FindWindow(h); again && moved) {
+        RECT client = WindowGeometry::ClientArea(*again);
+        POINT origin = again->IsChild() ? POINT{again->rect.left + client.left, again->rect.top + client.top}
+                                        : WindowGeometry::ClientOriginScreen(*again);
+        SendMessage(h, WM_MOVE, 0, PackPoint(origin.x, origin.y));
+    }
+}
+
+void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
+    RECT client = WindowGeometry::ClientArea(w);
+    w.frameDirty = true;
+    bool originMoved = client.left != oldClient.left || client.top != oldClient.top;
+    bool sized = client.right - client.left != oldClient.right - oldClient.left ||
+                 client.bottom - client.top != oldClient.bottom - oldClient.top;
+    if (!originMoved && !sized)
+        return;
+    if (originMoved) {
+        RedrawWindow(w.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    } else {
+        Region fresh(RECT{0, 0, client.right - client.left, client.bottom - client.top});
+        fresh.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+        PaintManager::Invalidate(w, fresh, true, false);
+        // What was client and is now frame keeps stale pixels until the frame paints over it.
+    }
+    if (sized && w.sizeSent)
+        SendMessage(w.handle, WM_SIZE, SizeType(w),
+                    PackPoint(client.right - client.left, client.bottom - client.top));
+}
+
+BOOL WindowManager::Show(Window& w, int command) {
+    HWND h = w.handle;
+    bool wasVisible = w.IsVisibleFlag();
+    if (command == SW_HIDE) {
+        if (!wasVisible)
+            return FALSE;
+        SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
+        Window* again = User().FindWindow(h);
+        if (!again)
+            return TRUE;
+        Region was = WindowGeometry::VisibleWindowRegion(*again);
+        again->style &= ~WS_VISIBLE;
+        PaintManager::ExposeUnder(*again, was);
+        if (!again->IsChild() && again->hostWindow)
+            CurrentBackend().ShowHostWindow(again->hostWindow, false);
+        UserState& user = User();
+        if (user.focus && IsSelfOrAncestor(h, user.focus) && again->IsChild())
+            Focus(again->parent);
+        if (user.active == h)
+            ActivateNextTopLevel(h);
+        return TRUE;
+    }
+
+    RECT restoreTo = w.normalRect;
+    bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    switch (command) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        if (!wasMinMax)
+            w.normalRect = w.rect;
+        w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        break;
+    case SW_SHOWMAXIMIZED: {
+        if (!wasMinMax)
+            w.normalRect = w.rect;
+        w.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        SIZE screen = CurrentBackend().ScreenSize();
+        RECT full = w.IsChild() ? w.rect : RECT{0, 0, screen.cx, screen.cy};
+        if (w.IsChild() && w.parent)
+            if (Window* parent = User().FindWindow(w.parent)) {
+                RECT pc = WindowGeometry::ClientArea(*parent);
+                full = RECT{0, 0, pc.right - pc.left, pc.bottom - pc.top};
+            }
+        SetRect(w, full, true);
+        break;
+    }
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        if (wasMinMax) {
+            w.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            SetRect(w, restoreTo, true);
+        }
+        break;
+    default:
+        break;
+    }
+    Window* again = User().FindWindow(h);
+    if (!again)
+        return wasVisible;
+    if (!wasVisible) {
+        SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
+        again = User().FindWindow(h);
+        if (!again)
+            return FALSE;
+        again->style |= WS_VISIBLE;
+        if (!again->IsChild() && again->hostWindow)
+            CurrentBackend().ShowHostWindow(again->hostWindow, true);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    if (again && !again->sizeSent)
+        SendSizeAndMove(*again);
+    else if (again && wasMinMax != ((again->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0) &&
+             (again->style & WS_MINIMIZE))
+        SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
+    bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
+                     command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
+    again = User().FindWindow(h);
+    if (again && activates && !again->IsChild())
+        Activate(h);
+    return wasVisible;
+}
+
+HWND WindowManager::Activate(HWND hwnd) {
+    UserState& user = User();
+    HWND old = user.active;
+    if (old == hwnd)
+        return old;
+    user.active = hwnd;
+    if (Window* o = user.FindWindow(old)) {
+        o->frameDirty = true;
+        SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (user.focus && IsSelfOrAncestor(old, user.focus))
+            Focus(nullptr);
+    }
+    if (Window* n = user.FindWindow(hwnd)) {
+        n->frameDirty = true;
+        // The other window's handle does not fit the 16-bit half Windows used; only the
+        // minimized flag travels, in the high word.
+        LPARAM minimized = (n->style & WS_MINIMIZE) ? MAKELPARAM(0, 1) : 0;
+        SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, minimized);
+    }
+    return old;
+}
+
+void WindowManager::ActivateNextTopLevel(HWND leaving) {
+    for (HWND h : User().topLevels) {
+        Window* w = User().FindWindow(h);
+        if (h != leaving && w && w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
+            Activate(h);
+            return;
+        }
+    }
+    if (User().focus)
+        Focus(nullptr);
+    Activate(nullptr);
+}
+
+HWND WindowManager::Focus(HWND hwnd) {
+    UserState& user = User();
+    HWND old = user.focus;
+    if (hwnd) {
+        Window* w = user.FindWindow(hwnd);
+        if (!w)
+            return nullptr;
+        Window* top = WindowGeometry::TopLevelOf(w);
+        if (top && top->handle != user.active)
+            Activate(top->handle);
+        if (!user.FindWindow(hwnd))
+            return nullptr;
+    }
+    HWND previous = user.focus;
+    if (previous == hwnd)
+        return old;
+    user.focus = hwnd;
+    if (user.FindWindow(previous))
+        SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && user.focus == hwnd && user.FindWindow(hwnd))
+        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return old;
+}
+
+void WindowManager::SetZOrder(Window& w, HWND insertAfter) {
+    std::vector<HWND>& list = SiblingList(w);
+    auto it = std::find(list.begin(), list.end(), w.handle);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    if (insertAfter == HWND_BOTTOM) {
+        list.push_back(w.handle);
+    } else {
+        auto after = std::find(list.begin(), list.end(), insertAfter);
+        list.insert(after == list.end() ? list.begin() : after + 1, w.handle);
+    }
+    PaintManager::InvalidateAll(w, true);
+}
+
+BOOL WindowManager::Destroy(HWND hwnd) {
+    UserState& user = User();
+    Window* w = user.FindWindow(hwnd);
+    if (!w || w->destroying)
+        return FALSE;
+    // Hide first, so what lay beneath repaints and focus and activation move on.
+    if (w->IsVisibleFlag()) {
+        Region was = WindowGeometry::VisibleWindowRegion(*w);
+        w->style &= ~WS_VISIBLE;
+        PaintManager::ExposeUnder(*w, was);
+        if (!w->IsChild() && w->hostWindow)
+            CurrentBackend().ShowHostWindow(w->hostWindow, false);
+    }
+    if (user.focus && IsSelfOrAncestor(hwnd, user.focus)) {
+        // The dying window gets WM_KILLFOCUS while it is still whole; nothing else is given the
+        // focus behind the program's back.
+        Focus(nullptr);
+    }
+    if (user.active == hwnd)
+        ActivateNextTopLevel(hwnd);
+    SendDestroyMessages(hwnd);
+    FreeWindow(hwnd);
+    return TRUE;
+}
+
+void WindowManager::SendDestroyMessages(HWND hwnd) {
+    UserState& user = User();
+    Window* w = user.FindWindow(hwnd);
+    if (!w)
+        return;
+    w->destroying = true;
+    ForgetStateOf(hwnd);
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    // Children learn of it after their parent, in z-order.
+    std::vector<HWND> children;
+    if (Window* again = user.FindWindow(hwnd))
+        children = again->children;
+    for (HWND child : children) {
+        if (Window* c = user.FindWindow(child); c && !c->destroying) {
+            SendDestroyMessages(child);
+            FreeWindow(child);
+        }
+    }
+    if (user.FindWindow(hwnd))
+        SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+}
+
+void WindowManager::ForgetStateOf(HWND hwnd) {
+    UserState& user = User();
+    if (user.focus == hwnd)
+        user.focus = nullptr;
+    if (user.active == hwnd)
+        user.active = nullptr;
+    if (user.capture == hwnd)
+        user.capture = nullptr;
+    if (user.caret.Owner() == hwnd)
+        user.caret.Forget();
+    user.menuTracker->WindowGone(hwnd);
+    user.scrollTracker->WindowGone(hwnd);
+    user.timers.KillAllFor(hwnd);
+    user.clipboard.ForgetWindow(hwnd);
+}
+
+void WindowManager::FreeWindow(HWND hwnd) {
+    UserState& user = User();
+    Window* w = user.FindWindow(hwnd);
+    if (!w)
+        return;
+    std::vector<HWND>& list = SiblingList(*w);
+    std::erase(list, hwnd);
+    if (w->menu && !w->IsChild())
+        DestroyMenu(w->menu);
+    if (w->systemMenu)
+        DestroyMenu(w->systemMenu);
+    if (!w->IsChild()) {
+        if (w->hostWindow)
+            CurrentBackend().DestroyHostWindow(w->hostWindow);
+        PaintManager::ReleaseSurface(*w);
+    }
+    user.queue.DropMessagesFor(hwnd);
+    user.windows.Remove(reinterpret_cast<uintptr_t>(hwnd));
+}
