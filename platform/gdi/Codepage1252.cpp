@@ -30,7 +30,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Decodes one UTF-8 sequence at `i`; returns false for a malformed one (and skips one byte).
 bool DecodeUtf8(const std::string& s, size_t& i, char32_t& c) {
     unsigned char lead = static_cast<unsigned char>(s[i]);
-    int extra = lead < 0x80          ? 0
+    int extra = lead < 0x80         ? 0
                 : (lead >> 5) == 6  ? 1
                 : (lead >> 4) == 14 ? 2
                 : (lead >> 3) == 30 ? 3

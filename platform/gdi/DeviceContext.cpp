@@ -53,7 +53,9 @@ DeviceContext* DeviceContext::FromHandle(HDC dc) {
     return entry ? entry->get() : nullptr;
 }
 
-bool DeviceContext::Unregister(HDC dc) { return Contexts().Remove(reinterpret_cast<uintptr_t>(dc)); }
+bool DeviceContext::Unregister(HDC dc) {
+    return Contexts().Remove(reinterpret_cast<uintptr_t>(dc));
+}
 
 void DeviceContext::ResetState() {
     GdiObjectTable& objects = GdiObjectTable::Instance();
@@ -159,4 +161,6 @@ RECT DeviceContext::ToSurface(const RECT& r) const {
     return RECT{r.left + origin_.x, r.top + origin_.y, r.right + origin_.x, r.bottom + origin_.y};
 }
 
-POINT DeviceContext::ToSurface(POINT p) const { return POINT{p.x + origin_.x, p.y + origin_.y}; }
+POINT DeviceContext::ToSurface(POINT p) const {
+    return POINT{p.x + origin_.x, p.y + origin_.y};
+}

@@ -29,9 +29,9 @@ struct FaceAlias {
     const char* family;
 };
 constexpr FaceAlias FaceAliases[] = {
-    {"fixedsys", MonospaceFamily}, {"courier", MonospaceFamily},  {"courier new", MonospaceFamily},
-    {"terminal", MonospaceFamily}, {"system", SansFamily},        {"helv", SansFamily},
-    {"ms sans serif", SansFamily}, {"helvetica", SansFamily},     {"arial", SansFamily},
+    {"fixedsys", MonospaceFamily}, {"courier", MonospaceFamily}, {"courier new", MonospaceFamily},
+    {"terminal", MonospaceFamily}, {"system", SansFamily},       {"helv", SansFamily},
+    {"ms sans serif", SansFamily}, {"helvetica", SansFamily},    {"arial", SansFamily},
 };
 
 std::string Lowercase(std::string s) {
@@ -69,7 +69,7 @@ int FontconfigWeight(int weight) {
 
 // The nearest installed face: the alias or the named face first, then a generic one that suits
 // the requested pitch, so a missing face still yields a usable font.
-FcPattern* MatchPattern(const LOGFONT& request, cairo_font_options_t* options) {
+FcPattern* MatchPattern(const LOGFONT& request, const cairo_font_options_t* options) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return nullptr;
@@ -132,6 +132,24 @@ double GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long index) {
     return extents.x_advance;
 }
 
+// The face's ascent and cell height (ascent + descent) per unit of em size, measured unhinted.
+bool FaceProportions(cairo_font_face_t* face, const cairo_font_options_t* options,
+                     double& ascentRatio, double& cellRatio) {
+    cairo_font_options_t* probeOptions = cairo_font_options_copy(options);
+    cairo_font_options_set_hint_metrics(probeOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(probeOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t* probe = ScaleFace(face, ProbeEmSize, ProbeEmSize, probeOptions);
+    cairo_font_options_destroy(probeOptions);
+    if (!probe)
+        return false;
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(probe, &extents);
+    cairo_scaled_font_destroy(probe);
+    ascentRatio = extents.ascent / ProbeEmSize;
+    cellRatio = (extents.ascent + extents.descent) / ProbeEmSize;
+    return cellRatio > 0;
+}
+
 std::string CacheKey(const LOGFONT& f) {
     std::string key = Lowercase(FaceNameOf(f));
     char numbers[96];
@@ -175,68 +193,57 @@ Font::~Font() {
 
 bool Font::Load(const LOGFONT& request) {
     request_ = request;
-    cairo_font_options_t* options = TextOptions();
-    FcPattern* match = MatchPattern(request, options);
-    if (!match) {
-        cairo_font_options_destroy(options);
+    std::unique_ptr<cairo_font_options_t, void (*)(cairo_font_options_t*)> options(
+        TextOptions(), cairo_font_options_destroy);
+    int spacing = FC_PROPORTIONAL;
+    double ascentRatio = 0, cellRatio = 0;
+    if (!OpenFace(options.get(), spacing) ||
+        !FaceProportions(face_, options.get(), ascentRatio, cellRatio))
         return false;
+    int height = request.lfHeight == 0 ? DefaultCellHeight : request.lfHeight;
+    double em = std::clamp(height < 0 ? -height : height / cellRatio, MinEmSize, MaxEmSize);
+    if (!Scale(em, em, options.get()))
+        return false;
+    fixedPitch_ =
+        spacing >= FC_MONO || GlyphAdvance(scaled_, glyphs_[static_cast<unsigned char>('M')]) ==
+                                  GlyphAdvance(scaled_, glyphs_[static_cast<unsigned char>('i')]);
+    if (request.lfWidth > 0) {
+        // Stretch the face so its average character is as wide as asked.
+        double natural = NaturalWidth();
+        if (natural > 0 && !Scale(em * request.lfWidth / natural, em, options.get()))
+            return false;
     }
+    FillMetrics(em, ascentRatio, cellRatio);
+    return true;
+}
+
+bool Font::OpenFace(const cairo_font_options_t* options, int& spacing) {
+    FcPattern* match = MatchPattern(request_, options);
+    if (!match)
+        return false;
     FcChar8* family = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
         family_ = reinterpret_cast<const char*>(family);
-    int spacing = FC_PROPORTIONAL;
     FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
     face_ = cairo_ft_font_face_create_for_pattern(match);
     FcPatternDestroy(match);
+    return cairo_font_face_status(face_) == CAIRO_STATUS_SUCCESS;
+}
 
-    bool ok = cairo_font_face_status(face_) == CAIRO_STATUS_SUCCESS;
-    double ascentRatio = 0, cellRatio = 0;
-    if (ok) {
-        cairo_font_options_t* probeOptions = cairo_font_options_copy(options);
-        cairo_font_options_set_hint_metrics(probeOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(probeOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_scaled_font_t* probe = ScaleFace(face_, ProbeEmSize, ProbeEmSize, probeOptions);
-        cairo_font_options_destroy(probeOptions);
-        ok = probe != nullptr;
-        if (ok) {
-            cairo_font_extents_t extents;
-            cairo_scaled_font_extents(probe, &extents);
-            ascentRatio = extents.ascent / ProbeEmSize;
-            cellRatio = (extents.ascent + extents.descent) / ProbeEmSize;
-            cairo_scaled_font_destroy(probe);
-            ok = cellRatio > 0;
-        }
-    }
-    double em = 0;
-    if (ok) {
-        int height = request.lfHeight == 0 ? DefaultCellHeight : request.lfHeight;
-        em = height < 0 ? -height : height / cellRatio;
-        em = std::clamp(em, MinEmSize, MaxEmSize);
-        scaled_ = ScaleFace(face_, em, em, options);
-        ok = scaled_ && MeasureGlyphs();
-    }
-    if (ok) {
-        unsigned long m = glyphs_[static_cast<unsigned char>('M')], i = glyphs_[static_cast<unsigned char>('i')];
-        fixedPitch_ = spacing >= FC_MONO || GlyphAdvance(scaled_, m) == GlyphAdvance(scaled_, i);
-        if (request.lfWidth > 0) {
-            // Stretch the face so its average character is as wide as asked.
-            double natural = fixedPitch_ ? GlyphAdvance(scaled_, m) : 0;
-            if (!fixedPitch_) {
-                for (unsigned char c = 'a'; c <= 'z'; ++c)
-                    natural += GlyphAdvance(scaled_, glyphs_[c]);
-                natural /= 26;
-            }
-            if (natural > 0) {
-                cairo_scaled_font_destroy(scaled_);
-                scaled_ = ScaleFace(face_, em * request.lfWidth / natural, em, options);
-                ok = scaled_ && MeasureGlyphs();
-            }
-        }
-    }
-    cairo_font_options_destroy(options);
-    if (ok)
-        FillMetrics(em, ascentRatio, cellRatio);
-    return ok;
+bool Font::Scale(double xSize, double ySize, const cairo_font_options_t* options) {
+    if (scaled_)
+        cairo_scaled_font_destroy(scaled_);
+    scaled_ = ScaleFace(face_, xSize, ySize, options);
+    return scaled_ && MeasureGlyphs();
+}
+
+double Font::NaturalWidth() const {
+    if (fixedPitch_)
+        return GlyphAdvance(scaled_, glyphs_[static_cast<unsigned char>('M')]);
+    double sum = 0;
+    for (unsigned char c = 'a'; c <= 'z'; ++c)
+        sum += GlyphAdvance(scaled_, glyphs_[c]);
+    return sum / 26;
 }
 
 bool Font::MeasureGlyphs() {
@@ -244,10 +251,12 @@ bool Font::MeasureGlyphs() {
     if (!face)
         return false;
     for (int byte = 0; byte < 256; ++byte)
-        glyphs_[byte] = FT_Get_Char_Index(face, Codepage1252::ToUnicode(static_cast<unsigned char>(byte)));
+        glyphs_[byte] =
+            FT_Get_Char_Index(face, Codepage1252::ToUnicode(static_cast<unsigned char>(byte)));
     cairo_ft_scaled_font_unlock_face(scaled_);
     for (int byte = 0; byte < 256; ++byte)
-        advances_[byte] = std::max(0, static_cast<int>(std::lround(GlyphAdvance(scaled_, glyphs_[byte]))));
+        advances_[byte] =
+            std::max(0, static_cast<int>(std::lround(GlyphAdvance(scaled_, glyphs_[byte]))));
     return true;
 }
 
@@ -263,7 +272,8 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
     tm.tmExternalLeading = 0;
 
     if (fixedPitch_) {
-        int width = request_.lfWidth > 0 ? request_.lfWidth : std::max(1, advances_[static_cast<unsigned char>('M')]);
+        int width = request_.lfWidth > 0 ? request_.lfWidth
+                                         : std::max(1, advances_[static_cast<unsigned char>('M')]);
         std::fill(std::begin(advances_), std::end(advances_), width);
         tm.tmAveCharWidth = static_cast<int16_t>(width);
     } else {
@@ -273,7 +283,8 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
         tm.tmAveCharWidth = static_cast<int16_t>(std::max(1, (sum + 13) / 26));
     }
     tm.tmMaxCharWidth = static_cast<int16_t>(*std::max_element(advances_ + 0x20, advances_ + 256));
-    tm.tmWeight = static_cast<int16_t>(request_.lfWeight == FW_DONTCARE ? FW_NORMAL : request_.lfWeight);
+    tm.tmWeight =
+        static_cast<int16_t>(request_.lfWeight == FW_DONTCARE ? FW_NORMAL : request_.lfWeight);
     tm.tmItalic = request_.lfItalic ? 1 : 0;
     tm.tmUnderlined = request_.lfUnderline ? 1 : 0;
     tm.tmStruckOut = request_.lfStrikeOut ? 1 : 0;
@@ -281,8 +292,8 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = '?';
     tm.tmBreakChar = ' ';
-    tm.tmPitchAndFamily = static_cast<BYTE>((fixedPitch_ ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH) |
-                                            TMPF_VECTOR | TMPF_TRUETYPE);
+    tm.tmPitchAndFamily = static_cast<BYTE>(
+        (fixedPitch_ ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE);
     tm.tmCharSet = ANSI_CHARSET;
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -309,5 +320,7 @@ long Font::TextWidth(const char* text, int count) const {
 #endif
 #endif
 #ifdef TAVRIN_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

@@ -34,7 +34,10 @@ public:
 private:
     Font() = default;
     bool Load(const LOGFONT& request);
-    bool MeasureGlyphs(); // fills glyphs_ and advances_ from the scaled font
+    bool OpenFace(const cairo_font_options_t* options, int& spacing); // the nearest face
+    bool Scale(double xSize, double ySize, const cairo_font_options_t* options);
+    double NaturalWidth() const; // the average character's advance before any stretching
+    bool MeasureGlyphs();        // fills glyphs_ and advances_ from the scaled font
     void FillMetrics(double emSize, double ascentRatio, double cellRatio);
 
     LOGFONT request_{};

@@ -46,7 +46,9 @@ void FillFrame(SurfacePainter& painter, const RECT& r, int thickness, COLORREF c
 
 } // namespace
 
-void SetSystemColorSource(COLORREF (*source)(int index)) { SystemColorSource = source; }
+void SetSystemColorSource(COLORREF (*source)(int index)) {
+    SystemColorSource = source;
+}
 
 BOOL LineTo(HDC dc, int x, int y) {
     DeviceContext* context = DeviceContext::FromHandle(dc);
@@ -165,8 +167,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     DeviceContext* context = DeviceContext::FromHandle(dc);
-    Region* found =
-        GdiObjectTable::Instance().FindAs<Region>(reinterpret_cast<HGDIOBJ>(region));
+    Region* found = GdiObjectTable::Instance().FindAs<Region>(reinterpret_cast<HGDIOBJ>(region));
     COLORREF color = 0;
     if (!context || !found || !BrushColor(brush, color))
         return FALSE;

@@ -22,12 +22,12 @@ GdiObjectTable& GdiObjectTable::Instance() {
     return instance;
 }
 
-GdiObjectTable::GdiObjectTable() : table_(GdiObjectTag) { AddStockObjects(); }
+GdiObjectTable::GdiObjectTable() : table_(GdiObjectTag) {
+    AddStockObjects();
+}
 
 void GdiObjectTable::AddStockObjects() {
-    auto brush = [this](int index, COLORREF color) {
-        stock_[index] = Add(Brush{false, color});
-    };
+    auto brush = [this](int index, COLORREF color) { stock_[index] = Add(Brush{false, color}); };
     brush(WHITE_BRUSH, RGB(255, 255, 255));
     brush(LTGRAY_BRUSH, RGB(192, 192, 192));
     brush(GRAY_BRUSH, RGB(128, 128, 128));

@@ -8,11 +8,15 @@
 
 namespace {
 
-GdiObjectTable& Objects() { return GdiObjectTable::Instance(); }
+GdiObjectTable& Objects() {
+    return GdiObjectTable::Instance();
+}
 
 } // namespace
 
-HGDIOBJ GetStockObject(int index) { return Objects().Stock(index); }
+HGDIOBJ GetStockObject(int index) {
+    return Objects().Stock(index);
+}
 
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME)
@@ -89,7 +93,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         // Selecting a region sets the clip; the result is the region's kind, as a handle value.
         const Region& region = std::get<Region>(*found);
         context->SetUserClip(region);
-        int kind = region.IsEmpty()              ? NULLREGION
+        int kind = region.IsEmpty()             ? NULLREGION
                    : region.Rects().size() == 1 ? SIMPLEREGION
                                                 : COMPLEXREGION;
         previous = reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(kind));
@@ -97,7 +101,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return Objects().Delete(object) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+    return Objects().Delete(object) ? TRUE : FALSE;
+}
 
 int GetObject(HGDIOBJ object, int size, void* buffer) {
     GdiObject* found = Objects().Find(object);

@@ -25,8 +25,8 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
                  int count, const int* advances, long width) {
     const TEXTMETRIC& tm = font.Metrics();
     const DcState& state = context.State();
-    RECT box = context.ToSurface(RECT{corner.x, corner.y, corner.x + static_cast<LONG>(width),
-                                      corner.y + tm.tmHeight});
+    RECT box = context.ToSurface(
+        RECT{corner.x, corner.y, corner.x + static_cast<LONG>(width), corner.y + tm.tmHeight});
     SurfacePainter painter = context.Painter();
     if (state.bkMode == OPAQUE)
         painter.FillRect(box, state.bkColor);
@@ -41,9 +41,9 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
         }
     }
     auto bar = [&](int offset) {
-        painter.FillRect(RECT{box.left, baseline + offset, box.right,
-                              baseline + offset + font.LineThickness()},
-                         state.textColor);
+        painter.FillRect(
+            RECT{box.left, baseline + offset, box.right, baseline + offset + font.LineThickness()},
+            state.textColor);
     };
     if (tm.tmUnderlined)
         bar(font.UnderlineOffset());

@@ -30,7 +30,9 @@ void SetSurfaceDCDefaultFont(HDC dc, HFONT font) {
         context->SetDefaultFont(reinterpret_cast<HGDIOBJ>(font));
 }
 
-BOOL DeleteSurfaceDC(HDC dc) { return DeviceContext::Unregister(dc) ? TRUE : FALSE; }
+BOOL DeleteSurfaceDC(HDC dc) {
+    return DeviceContext::Unregister(dc) ? TRUE : FALSE;
+}
 
 cairo_surface_t* SurfaceOfDC(HDC dc) {
     DeviceContext* context = DeviceContext::FromHandle(dc);

@@ -22,7 +22,9 @@ bool SurfacePainter::BeginClip() {
     return true;
 }
 
-void SurfacePainter::EndClip() { cairo_restore(cr_); }
+void SurfacePainter::EndClip() {
+    cairo_restore(cr_);
+}
 
 void SurfacePainter::FillRect(const RECT& rect, COLORREF color) {
     // Cutting the rectangle by the clip's own rectangles needs no cairo clip at all.
@@ -89,8 +91,8 @@ void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
         // Straight lines are exact rectangles, which keeps frames sharp.
         RECT r;
         if (from.y == to.y)
-            r = RECT{std::min(from.x, to.x + 1), from.y - before,
-                     from.x < to.x ? to.x : from.x + 1, from.y - before + width};
+            r = RECT{std::min(from.x, to.x + 1), from.y - before, from.x < to.x ? to.x : from.x + 1,
+                     from.y - before + width};
         else
             r = RECT{from.x - before, std::min(from.y, to.y + 1), from.x - before + width,
                      from.y < to.y ? to.y : from.y + 1};

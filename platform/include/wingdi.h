@@ -232,7 +232,7 @@ typedef int (*FONTENUMPROC)(const LOGFONT* font, const TEXTMETRIC* metrics, int 
 // ---- Objects ---------------------------------------------------------------------------------
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // returns the previous object of that kind, or NULL
-BOOL DeleteObject(HGDIOBJ object);           // stock objects are left alone (and TRUE returned)
+BOOL DeleteObject(HGDIOBJ object);            // stock objects are left alone (and TRUE returned)
 int GetObject(HGDIOBJ object, int size, void* buffer);
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);
@@ -300,9 +300,11 @@ int OffsetRgn(HRGN region, int dx, int dy);
     inline HGDIOBJ SelectObject(HDC dc, Handle object) {                                           \
         return SelectObject(dc, reinterpret_cast<HGDIOBJ>(object));                                \
     }                                                                                              \
-    inline BOOL DeleteObject(Handle object) { return DeleteObject(reinterpret_cast<HGDIOBJ>(object)); } \
+    inline BOOL DeleteObject(Handle object) {                                                      \
+        return DeleteObject(reinterpret_cast<HGDIOBJ>(object));                                    \
+    }                                                                                              \
     inline int GetObject(Handle object, int size, void* buffer) {                                  \
-        return GetObject(reinterpret_cast<HGDIOBJ>(object), size, buffer);                        \
+        return GetObject(reinterpret_cast<HGDIOBJ>(object), size, buffer);                         \
     }
 TAVRIN_GDI_OBJECT_OVERLOADS(HPEN)
 TAVRIN_GDI_OBJECT_OVERLOADS(HBRUSH)

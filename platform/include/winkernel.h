@@ -26,8 +26,8 @@
 // The longest path the platform's helpers handle, terminating zero included.
 #define TAVRIN_MAX_PATH 4096
 
-HFILE _lopen(LPCSTR path, int mode);   // an existing file only; HFILE_ERROR on failure
-HFILE _lcreat(LPCSTR path, int attr);  // creates or empties; attr 1 makes it read-only
+HFILE _lopen(LPCSTR path, int mode);                // an existing file only; HFILE_ERROR on failure
+HFILE _lcreat(LPCSTR path, int attr);               // creates or empties; attr 1 makes it read-only
 UINT _lread(HFILE file, LPVOID buffer, UINT count); // bytes read, 0 at the end, HFILE_ERROR
 // Writes all `count` bytes or reports HFILE_ERROR: a short write is an error (the bytes that
 // did reach the file stay there). A count of 0 cuts the file at the current position.
@@ -60,8 +60,8 @@ DWORD GetFreeSpace(UINT flags); // free memory in bytes (at most 0xFFFFFFFF)
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // A null section lists the section names, a null key the section's keys: each name ends with a
 // zero and the list with a second one. Returns the bytes copied, terminating zero excluded.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file);
 // A null value deletes the key, a null key the whole section. The file is replaced atomically.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 // The same on the platform's own profile, win.ini in $XDG_CONFIG_HOME/tavrin (or ~/.config/tavrin).
@@ -98,7 +98,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags); // NULL while locked or on failure
 LPVOID GlobalLock(HGLOBAL block);
-BOOL GlobalUnlock(HGLOBAL block); // TRUE while the block stays locked
+BOOL GlobalUnlock(HGLOBAL block);  // TRUE while the block stays locked
 HGLOBAL GlobalFree(HGLOBAL block); // NULL on success, the handle when it was refused
 DWORD GlobalSize(HGLOBAL block);   // exactly the size asked for; 0 for a bad handle
 UINT GlobalFlags(HGLOBAL block);   // the lock count in the low byte
@@ -114,7 +114,7 @@ UINT LocalSize(HLOCAL block);
 // (for strings: the most bytes taken) and 'l' for LONG/DWORD arguments (32-bit, like 'h' and no
 // prefix: the platform's LONG and DWORD are 32-bit). Returns the bytes stored, zero excluded.
 #define WSPRINTF_LIMIT 1024
-int wsprintf(LPSTR buffer, LPCSTR format, ...);        // at most WSPRINTF_LIMIT bytes with the zero
+int wsprintf(LPSTR buffer, LPCSTR format, ...); // at most WSPRINTF_LIMIT bytes with the zero
 int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments);
 int wsnprintf(LPSTR buffer, int size, LPCSTR format, ...); // never more than `size` bytes
 int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list arguments);

@@ -18,7 +18,9 @@ std::set<int>& OpenFiles() {
     return files;
 }
 
-bool IsOurs(HFILE file) { return file >= 0 && OpenFiles().count(file) != 0; }
+bool IsOurs(HFILE file) {
+    return file >= 0 && OpenFiles().count(file) != 0;
+}
 
 HFILE Adopt(int fd) {
     if (fd < 0)
@@ -109,7 +111,9 @@ BOOL RenameFile(LPCSTR from, LPCSTR to) {
     return from && to && rename(from, to) == 0 ? TRUE : FALSE;
 }
 
-BOOL DeleteFile(LPCSTR path) { return path && unlink(path) == 0 ? TRUE : FALSE; }
+BOOL DeleteFile(LPCSTR path) {
+    return path && unlink(path) == 0 ? TRUE : FALSE;
+}
 
 BOOL FileExists(LPCSTR path) {
     struct stat info;

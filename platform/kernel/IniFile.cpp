@@ -35,7 +35,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // A symbolic link is replaced through its target, so the link itself survives a save.
 std::string ResolvedTarget(const std::string& path) {
@@ -191,7 +193,9 @@ bool IniFile::IsWritableKey(std::string_view key) {
            trimmed.front() != '[' && trimmed.front() != ';' && trimmed.front() != '#';
 }
 
-bool IniFile::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
+bool IniFile::IsWritableValue(std::string_view value) {
+    return !HasLineBreak(value);
+}
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsWritableSection(section) || !IsWritableKey(key) || !IsWritableValue(value))

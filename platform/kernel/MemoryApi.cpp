@@ -4,9 +4,13 @@
 
 namespace {
 
-MemoryBlocks& Blocks() { return MemoryBlocks::Instance(); }
+MemoryBlocks& Blocks() {
+    return MemoryBlocks::Instance();
+}
 
-uintptr_t Value(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
+uintptr_t Value(const void* handle) {
+    return reinterpret_cast<uintptr_t>(handle);
+}
 
 LPVOID Lock(uintptr_t handle) {
     MemoryBlocks::Block* block = Blocks().Find(handle);
@@ -28,8 +32,7 @@ BOOL Unlock(uintptr_t handle) {
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     bool fixed = !(flags & GMEM_MOVEABLE);
-    return reinterpret_cast<HGLOBAL>(
-        Blocks().Allocate(bytes, fixed, flags & GMEM_ZEROINIT, flags));
+    return reinterpret_cast<HGLOBAL>(Blocks().Allocate(bytes, fixed, flags & GMEM_ZEROINIT, flags));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags) {
@@ -44,11 +47,17 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags) {
         Blocks().Reallocate(Value(block), bytes, flags & GMEM_ZEROINIT));
 }
 
-LPVOID GlobalLock(HGLOBAL block) { return Lock(Value(block)); }
+LPVOID GlobalLock(HGLOBAL block) {
+    return Lock(Value(block));
+}
 
-BOOL GlobalUnlock(HGLOBAL block) { return Unlock(Value(block)); }
+BOOL GlobalUnlock(HGLOBAL block) {
+    return Unlock(Value(block));
+}
 
-HGLOBAL GlobalFree(HGLOBAL block) { return Blocks().Free(Value(block)) ? nullptr : block; }
+HGLOBAL GlobalFree(HGLOBAL block) {
+    return Blocks().Free(Value(block)) ? nullptr : block;
+}
 
 DWORD GlobalSize(HGLOBAL block) {
     MemoryBlocks::Block* found = Blocks().Find(Value(block));
@@ -65,11 +74,17 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
     return reinterpret_cast<HLOCAL>(Blocks().Allocate(bytes, fixed, flags & LMEM_ZEROINIT, flags));
 }
 
-HLOCAL LocalFree(HLOCAL block) { return Blocks().Free(Value(block)) ? nullptr : block; }
+HLOCAL LocalFree(HLOCAL block) {
+    return Blocks().Free(Value(block)) ? nullptr : block;
+}
 
-LPVOID LocalLock(HLOCAL block) { return Lock(Value(block)); }
+LPVOID LocalLock(HLOCAL block) {
+    return Lock(Value(block));
+}
 
-BOOL LocalUnlock(HLOCAL block) { return Unlock(Value(block)); }
+BOOL LocalUnlock(HLOCAL block) {
+    return Unlock(Value(block));
+}
 
 UINT LocalSize(HLOCAL block) {
     MemoryBlocks::Block* found = Blocks().Find(Value(block));

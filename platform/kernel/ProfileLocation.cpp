@@ -16,7 +16,9 @@ std::string ProfileLocation::Directory() {
     return std::string(home && home[0] ? home : ".") + "/.config/tavrin";
 }
 
-std::string ProfileLocation::WinIni() { return Directory() + "/win.ini"; }
+std::string ProfileLocation::WinIni() {
+    return Directory() + "/win.ini";
+}
 
 std::string ProfileLocation::Resolve(const char* file) {
     std::string name = file ? file : "";
@@ -36,4 +38,6 @@ bool ProfileLocation::EnsureDirectory() {
     }
 }
 
-void ProfileLocation::OverrideDirectory(const std::string& directory) { override_ = directory; }
+void ProfileLocation::OverrideDirectory(const std::string& directory) {
+    override_ = directory;
+}

@@ -34,7 +34,11 @@ TEST(Codepage1252Test, MissingAndMalformedInputBecomesFallback) {
     EXPECT_FALSE(Codepage1252::FromUnicode(0x4E2D, byte));
     EXPECT_EQ(byte, '?');
     // A CJK character, a lone continuation byte, a truncated sequence and an overlong '/'.
-    EXPECT_EQ(Codepage1252::FromUtf8("a\xE4\xB8\xAD" "b\x80" "c\xC0\xAF" "d\xE2\x82"), "a?b?c??d??");
+    EXPECT_EQ(Codepage1252::FromUtf8("a\xE4\xB8\xAD"
+                                     "b\x80"
+                                     "c\xC0\xAF"
+                                     "d\xE2\x82"),
+              "a?b?c??d??");
 }
 
 } // namespace

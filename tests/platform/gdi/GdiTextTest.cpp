@@ -155,7 +155,8 @@ TEST_F(GdiTextTest, ExtTextOutOpaqueRectAndClipping) {
     SetBkColor(dc, RGB(255, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     RECT box{20, 10, 50, 30};
-    ASSERT_TRUE(ExtTextOut(dc, 22, 12, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWWWW", 12, nullptr));
+    ASSERT_TRUE(
+        ExtTextOut(dc, 22, 12, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWWWW", 12, nullptr));
     RECT ink = InkBounds();
     EXPECT_EQ(ink.left, 20);
     EXPECT_EQ(ink.top, 10);

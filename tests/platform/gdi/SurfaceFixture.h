@@ -96,4 +96,6 @@ inline uint32_t PixelOf(COLORREF c) {
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-inline HBRUSH StockBrush(int index) { return reinterpret_cast<HBRUSH>(GetStockObject(index)); }
+inline HBRUSH StockBrush(int index) {
+    return reinterpret_cast<HBRUSH>(GetStockObject(index));
+}

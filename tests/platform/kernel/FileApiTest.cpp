@@ -68,7 +68,8 @@ TEST_F(FileApiTest, ShortAndFailedWritesAreErrors) {
          [](unsigned long call, size_t requested) -> long {
              return call == 2 ? 3 : static_cast<long>(requested);
          },
-         "first" "sec"},
+         "first"
+         "sec"},
         {"second write fails",
          [](unsigned long call, size_t requested) -> long {
              return call == 2 ? -1 : static_cast<long>(requested);

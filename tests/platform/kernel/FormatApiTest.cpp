@@ -25,7 +25,8 @@ TEST(FormatApiTest, ConversionTable) {
     check(wsprintf(out, "%ld", static_cast<LONG>(-70000)), "-70000");
     check(wsprintf(out, "%x|%X|%lx|%#x", 255u, 0xBEEFu, static_cast<DWORD>(0xABCDEF12u), 16u),
           "ff|BEEF|abcdef12|0x10");
-    check(wsprintf(out, "[%5d][%-5d][%05d][%-05d]", 42, 42, -42, 7), "[   42][42   ][-0042][7    ]");
+    check(wsprintf(out, "[%5d][%-5d][%05d][%-05d]", 42, 42, -42, 7),
+          "[   42][42   ][-0042][7    ]");
     check(wsprintf(out, "[%c%c][%3c]", 'o', 'k', 'x'), "[ok][  x]");
     check(wsprintf(out, "[%s][%8s][%-8s][%.3s][%6.2s]", "abc", "abc", "abc", "abcdef", "xyz"),
           "[abc][     abc][abc     ][abc][    xy]");
@@ -46,7 +47,8 @@ TEST(FormatApiTest, BoundedVariantNeverWritesPastItsSize) {
         int n = wsnprintf(block.get(), size, "Unable to open file '%s'. %d", longName.c_str(), 7);
         EXPECT_EQ(n, size - 1);
         EXPECT_EQ(strlen(block.get()), static_cast<size_t>(size - 1));
-        EXPECT_EQ(std::string(block.get()), std::string("Unable to open file '" + longName).substr(0, size - 1));
+        EXPECT_EQ(std::string(block.get()),
+                  std::string("Unable to open file '" + longName).substr(0, size - 1));
     }
     char untouched = 'z';
     EXPECT_EQ(wsnprintf(&untouched, 0, "abc"), 0);

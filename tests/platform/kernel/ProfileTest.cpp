@@ -40,7 +40,9 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
 
 TEST_F(ProfileTest, SectionsAndKeysMatchWithoutCase) {
     WriteWhole(ini, "[TavrinEdit 1.0]\nFontHeight = -16\nFONTFACE=Courier New\n");
-    EXPECT_EQ(static_cast<int16_t>(GetPrivateProfileInt("tavrinedit 1.0", "fontheight", 0, ini.c_str())), -16);
+    EXPECT_EQ(
+        static_cast<int16_t>(GetPrivateProfileInt("tavrinedit 1.0", "fontheight", 0, ini.c_str())),
+        -16);
     EXPECT_EQ(Get("TAVRINEDIT 1.0", "FontFace"), "Courier New");
     ASSERT_TRUE(WritePrivateProfileString("tavrinEDIT 1.0", "fontface", "Terminal", ini.c_str()));
     EXPECT_EQ(ReadWhole(ini), "[TavrinEdit 1.0]\nFontHeight = -16\nfontface=Terminal\n");
@@ -128,9 +130,9 @@ TEST_F(ProfileTest, StringsAreCutToTheBuffer) {
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileString("S", "FontFace", "", buffer, sizeof buffer, ini.c_str()), 7);
     EXPECT_STREQ(buffer, "Courier");
-    EXPECT_EQ(GetPrivateProfileString("S", "Missing", "Fixedsys  ", buffer, sizeof buffer,
-                                      ini.c_str()),
-              7);
+    EXPECT_EQ(
+        GetPrivateProfileString("S", "Missing", "Fixedsys  ", buffer, sizeof buffer, ini.c_str()),
+        7);
     EXPECT_STREQ(buffer, "Fixedsy");
 }
 

@@ -10,7 +10,8 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-kernel-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrin-kernel-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path_ = pattern;
     }
