@@ -1,37 +1,10 @@
 // wsprintf and its bounded variants: the platform's own small printf.
+#include "BoundedWriter.h"
 #include "winkernel.h"
 
 #include <cstring>
 
 namespace {
-
-// Collects output, dropping whatever would not fit with the terminating zero.
-class BoundedWriter {
-public:
-    BoundedWriter(char* buffer, size_t size) : buffer_(buffer), size_(size) {}
-    void Put(char c) {
-        if (used_ + 1 < size_)
-            buffer_[used_++] = c;
-    }
-    void Put(const char* text, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            Put(text[i]);
-    }
-    void Repeat(char c, int n) {
-        for (int i = 0; i < n; ++i)
-            Put(c);
-    }
-    int Finish() {
-        if (size_ > 0)
-            buffer_[used_] = '\0';
-        return static_cast<int>(used_);
-    }
-
-private:
-    char* buffer_;
-    size_t size_;
-    size_t used_ = 0;
-};
 
 struct Spec {
     bool leftAlign = false;
@@ -71,82 +44,95 @@ size_t Digits(unsigned long value, unsigned base, bool upper, char* out) {
     return n;
 }
 
+// Reads flags, width, precision and size prefixes; returns the conversion character's place.
+const char* ParseSpec(const char* p, Spec& spec) {
+    for (;; ++p) {
+        if (*p == '-')
+            spec.leftAlign = true;
+        else if (*p == '0')
+            spec.zeroPad = true;
+        else if (*p == '#')
+            spec.alternate = true;
+        else
+            break;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (spec.width < WSPRINTF_LIMIT)
+            spec.width = spec.width * 10 + (*p - '0');
+    if (*p == '.') {
+        spec.precision = 0;
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            if (spec.precision < WSPRINTF_LIMIT)
+                spec.precision = spec.precision * 10 + (*p - '0');
+    }
+    // LONG and DWORD are 32-bit here, so 'l' and 'h' read the same int-sized argument.
+    while (*p == 'l' || *p == 'h')
+        ++p;
+    return p;
+}
+
+void PutConversion(BoundedWriter& out, Spec spec, char conversion, va_list* arguments) {
+    char digits[24];
+    switch (conversion) {
+    case 'd':
+    case 'i': {
+        int value = va_arg(*arguments, int);
+        unsigned long magnitude = value < 0
+                                      ? 0ul - static_cast<unsigned long>(static_cast<long>(value))
+                                      : static_cast<unsigned long>(value);
+        PutField(out, spec, value < 0 ? "-" : "", digits, Digits(magnitude, 10, false, digits));
+        break;
+    }
+    case 'u':
+        PutField(out, spec, "", digits, Digits(va_arg(*arguments, unsigned), 10, false, digits));
+        break;
+    case 'x':
+    case 'X': {
+        unsigned value = va_arg(*arguments, unsigned);
+        const char* prefix = spec.alternate && value ? (conversion == 'x' ? "0x" : "0X") : "";
+        PutField(out, spec, prefix, digits, Digits(value, 16, conversion == 'X', digits));
+        break;
+    }
+    case 'c': {
+        char c = static_cast<char>(va_arg(*arguments, int));
+        spec.zeroPad = false;
+        PutField(out, spec, "", &c, 1);
+        break;
+    }
+    case 's': {
+        const char* text = va_arg(*arguments, const char*);
+        if (!text)
+            text = "(null)";
+        size_t length =
+            spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision)) : strlen(text);
+        spec.zeroPad = false;
+        PutField(out, spec, "", text, length);
+        break;
+    }
+    default:
+        out.Put(conversion); // "%%" and unknown conversions print the character itself
+        break;
+    }
+}
+
 int Format(char* buffer, size_t size, const char* format, va_list arguments) {
     BoundedWriter out(buffer, size);
     if (!format)
         return out.Finish();
+    va_list rest;
+    va_copy(rest, arguments);
     for (const char* p = format; *p; ++p) {
         if (*p != '%') {
             out.Put(*p);
             continue;
         }
         Spec spec;
-        for (++p;; ++p) {
-            if (*p == '-')
-                spec.leftAlign = true;
-            else if (*p == '0')
-                spec.zeroPad = true;
-            else if (*p == '#')
-                spec.alternate = true;
-            else
-                break;
-        }
-        while (*p >= '0' && *p <= '9' && spec.width < WSPRINTF_LIMIT)
-            spec.width = spec.width * 10 + (*p++ - '0');
-        if (*p == '.') {
-            spec.precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p)
-                if (spec.precision < WSPRINTF_LIMIT)
-                    spec.precision = spec.precision * 10 + (*p - '0');
-        }
-        // LONG and DWORD are 32-bit here, so 'l' and 'h' read the same int-sized argument.
-        while (*p == 'l' || *p == 'h')
-            ++p;
-        char digits[24];
-        switch (*p) {
-        case 'd':
-        case 'i': {
-            int value = va_arg(arguments, int);
-            unsigned long magnitude =
-                value < 0 ? 0ul - static_cast<unsigned long>(static_cast<long>(value))
-                          : static_cast<unsigned long>(value);
-            PutField(out, spec, value < 0 ? "-" : "", digits, Digits(magnitude, 10, false, digits));
-            break;
-        }
-        case 'u':
-            PutField(out, spec, "", digits, Digits(va_arg(arguments, unsigned), 10, false, digits));
-            break;
-        case 'x':
-        case 'X': {
-            unsigned value = va_arg(arguments, unsigned);
-            const char* prefix = spec.alternate && value ? (*p == 'x' ? "0x" : "0X") : "";
-            PutField(out, spec, prefix, digits, Digits(value, 16, *p == 'X', digits));
-            break;
-        }
-        case 'c': {
-            char c = static_cast<char>(va_arg(arguments, int));
-            spec.zeroPad = false;
-            PutField(out, spec, "", &c, 1);
-            break;
-        }
-        case 's': {
-            const char* text = va_arg(arguments, const char*);
-            if (!text)
-                text = "(null)";
-            size_t length = spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision))
-                                                : strlen(text);
-            spec.zeroPad = false;
-            PutField(out, spec, "", text, length);
-            break;
-        }
-        case '\0':
-            --p; // a lone '%' at the end prints nothing
-            break;
-        default:
-            out.Put(*p); // "%%" and unknown conversions print the character itself
-            break;
-        }
+        p = ParseSpec(p + 1, spec);
+        if (!*p)
+            break; // a lone '%' at the end prints nothing
+        PutConversion(out, spec, *p, &rest);
     }
+    va_end(rest);
     return out.Finish();
 }
 
