@@ -56,10 +56,22 @@ struct DialogTemplate {
 #define IDYES 6
 #define IDNO 7
 
+// WM_CTLCOLOR: wParam the control's device context, lParam MAKELPARAM(control, CTLCOLOR_...);
+// the parent returns the brush for the control's background, or 0 for the default.
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                    LPARAM initParam);
 BOOL EndDialog(HWND dialog, int result);
+// The dialog window procedure: calls the dialog procedure, then does the default work.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
@@ -92,9 +104,15 @@ LONG GetDialogBaseUnits();
 #define BM_GETSTATE (WM_USER + 2)
 #define BM_SETSTATE (WM_USER + 3)
 #define BM_SETSTYLE (WM_USER + 4)
+// Clicks the button as a mouse click would: auto states change, then BN_CLICKED.
+#define BM_CLICK (WM_USER + 5)
 
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+#define BST_INDETERMINATE 2
+// BM_GETSTATE adds these to the check state.
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
 
 #define BN_CLICKED 0
 #define BN_DOUBLECLICKED 5

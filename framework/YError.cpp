@@ -1,0 +1,26 @@
+#include "YError.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+void AssertFailed(const char* expressionText, const char* moduleName, unsigned line) {
+    char text[80];
+    std::snprintf(text, sizeof text, "at line %u in file %s: \"%s\"", line, moduleName,
+                  expressionText);
+    MessageBeep(0);
+    if (MessageBox(nullptr, text, "ASSERTION FAILURE", MB_OKCANCEL | MB_ICONSTOP | MB_TASKMODAL) !=
+        IDOK)
+        std::exit(-1);
+}
+
+int ReportError(const char* format, ...) {
+    char text[128];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return MessageBox(nullptr, text, nullptr, MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
