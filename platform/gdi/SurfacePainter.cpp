@@ -131,23 +131,27 @@ void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
 
 void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char* text, int count,
                               COLORREF color) {
-    if (count <= 0 || !BeginClip())
+    if (count <= 0 || clip_.IsEmpty())
         return;
+    // Only glyphs near the clip are handed to cairo: a long line drawn from its start mostly
+    // lies outside the window. The margin covers ink that reaches beyond a glyph's advance.
+    RECT bounds = clip_.Bounds();
+    long margin = font.Metrics().tmHeight + font.Metrics().tmMaxCharWidth;
     std::vector<cairo_glyph_t> glyphs;
-    try {
-        glyphs.reserve(static_cast<size_t>(count));
-    } catch (...) {
-        EndClip();
-        return;
-    }
     long pen = x;
-    for (int i = 0; i < count; ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte != ' ')
-            glyphs.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
-                                           static_cast<double>(baselineY)});
-        pen += font.Advance(byte);
+    try {
+        for (int i = 0; i < count && pen < bounds.right + margin; ++i) {
+            auto byte = static_cast<unsigned char>(text[i]);
+            if (byte != ' ' && pen > bounds.left - margin)
+                glyphs.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
+                                               static_cast<double>(baselineY)});
+            pen += font.Advance(byte);
+        }
+    } catch (...) {
+        return; // out of memory: nothing is drawn rather than part of the text
     }
+    if (glyphs.empty() || !BeginClip())
+        return;
     SetColor(color);
     cairo_set_scaled_font(cr_, font.ScaledFont());
     cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));

@@ -150,6 +150,43 @@ TEST_F(GdiTextTest, TransparentModeLeavesTheBackground) {
     EXPECT_LT(changed, size.cx * size.cy / 2);
 }
 
+TEST_F(GdiTextTest, LongLineFarLeftDrawsItsVisiblePartExactly) {
+    SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    std::string line;
+    for (int i = 0; i < 20000; ++i)
+        line += static_cast<char>('A' + i % 26);
+    const int skipped = 10000;
+    const int w = tm.tmAveCharWidth;
+    TextOut(dc, 3 - skipped * w, 5, line.data(), static_cast<int>(line.size()));
+
+    // The reference draws the tail (from two characters before the edge) on a wider surface,
+    // where nothing near the edge can be left out.
+    const int margin = 50;
+    cairo_surface_t* wide =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width + 2 * margin, Height);
+    HDC reference =
+        CreateSurfaceDC(wide, POINT{margin, 0}, Region(RECT{0, 0, Width + 2 * margin, Height}));
+    ASSERT_NE(reference, nullptr);
+    RECT all{-margin, 0, Width + margin, Height};
+    FillRect(reference, &all, StockBrush(WHITE_BRUSH));
+    SelectObject(reference, GetStockObject(SYSTEM_FIXED_FONT));
+    TextOut(reference, 3 - 2 * w, 5, line.data() + skipped - 2,
+            static_cast<int>(line.size()) - skipped + 2);
+    DeleteSurfaceDC(reference);
+    cairo_surface_flush(wide);
+    unsigned char* data = cairo_image_surface_get_data(wide);
+    int stride = cairo_image_surface_get_stride(wide);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            uint32_t expected = reinterpret_cast<uint32_t*>(data + y * stride)[x + margin];
+            ASSERT_EQ(Pixel(x, y), expected & 0xFFFFFF) << x << "," << y;
+        }
+    cairo_surface_destroy(wide);
+    EXPECT_EQ(InkBounds().right, Width) << "the visible part reaches the edge";
+}
+
 TEST_F(GdiTextTest, ExtTextOutOpaqueRectAndClipping) {
     SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
     SetBkColor(dc, RGB(255, 0, 0));
