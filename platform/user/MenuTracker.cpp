@@ -75,6 +75,8 @@ void MenuTracker::StartWithKey(HWND owner, char mnemonic) {
         if (!Begin(owner))
             return;
         SelectBarItem(static_cast<int>(it - bar->items.begin()), true);
+        if (!popups_.empty())
+            Step(1);
         return;
     }
     if (Begin(owner))

@@ -1,0 +1,307 @@
+#include "TestDriver.h"
+#include "backend/HeadlessBackend.h"
+#include "gdi/SurfaceDC.h"
+#include "user/KeyboardLayout.h"
+#include "user/MenuTracker.h"
+#include "user/NonClientPainter.h"
+#include "user/UserState.h"
+#include "user/WindowGeometry.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+BackendEvent::Kind KindOf(int kind) { return static_cast<BackendEvent::Kind>(kind); }
+
+int ButtonOf(TestDriver::Button button) {
+    switch (button) {
+    case TestDriver::Button::Right: return BackendEvent::Right;
+    case TestDriver::Button::Middle: return BackendEvent::Middle;
+    default: return BackendEvent::Left;
+    }
+}
+} // namespace
+
+TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
+    ResetUserState();
+    SetCurrentBackend(backend_.get());
+}
+
+TestDriver::~TestDriver() {
+    ResetUserState();
+    SetCurrentBackend(nullptr);
+}
+
+void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button, unsigned char text) {
+    BackendEvent event;
+    event.kind = KindOf(kind);
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    event.point = point;
+    event.virtualKey = key;
+    event.button = button;
+    event.text = text;
+    backend_->PushEvent(event);
+}
+
+void TestDriver::KeyDown(UINT vk) { Push(static_cast<int>(BackendEvent::Kind::KeyDown), nullptr, {}, vk, 0, 0); }
+
+void TestDriver::KeyUp(UINT vk) { Push(static_cast<int>(BackendEvent::Kind::KeyUp), nullptr, {}, vk, 0, 0); }
+
+void TestDriver::Modifiers(unsigned modifiers, bool down) {
+    const UINT keys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    const unsigned bits[] = {Shift, Ctrl, Alt};
+    for (int i = 0; i < 3; ++i) {
+        int k = down ? i : 2 - i;
+        if (modifiers & bits[k])
+            down ? KeyDown(keys[k]) : KeyUp(keys[k]);
+    }
+}
+
+void TestDriver::PressKey(UINT vk, unsigned modifiers) {
+    Modifiers(modifiers, true);
+    KeyDown(vk);
+    KeyUp(vk);
+    Modifiers(modifiers, false);
+}
+
+void TestDriver::TypeText(const std::string& bytes) {
+    for (unsigned char ch : bytes) {
+        UINT vk = 0;
+        bool shift = false;
+        if (KeyboardLayout::KeyFor(ch, vk, shift))
+            PressKey(vk, shift ? Shift : None);
+        else
+            Push(static_cast<int>(BackendEvent::Kind::Text), nullptr, {}, 0, 0, ch);
+    }
+}
+
+HWND TestDriver::TopLevelAt(POINT screen) const {
+    for (HWND h : User().topLevels) {
+        Window* w = User().FindWindow(h);
+        if (w && w->IsVisibleFlag() && WindowGeometry::Contains(w->rect, screen))
+            return h;
+    }
+    return User().topLevels.empty() ? nullptr : User().topLevels.front();
+}
+
+void TestDriver::MouseMoveScreen(POINT screen) {
+    HWND top = TopLevelAt(screen);
+    Window* w = User().FindWindow(top);
+    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    Push(static_cast<int>(BackendEvent::Kind::MouseMove), top, local, 0, 0, 0);
+}
+
+void TestDriver::MouseDownScreen(POINT screen, Button button) {
+    HWND top = TopLevelAt(screen);
+    Window* w = User().FindWindow(top);
+    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    Push(static_cast<int>(BackendEvent::Kind::MouseDown), top, local, 0, ButtonOf(button), 0);
+}
+
+void TestDriver::MouseUpScreen(POINT screen, Button button) {
+    HWND top = TopLevelAt(screen);
+    Window* w = User().FindWindow(top);
+    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    Push(static_cast<int>(BackendEvent::Kind::MouseUp), top, local, 0, ButtonOf(button), 0);
+}
+
+void TestDriver::ClickScreen(POINT screen) {
+    MouseDownScreen(screen);
+    MouseUpScreen(screen);
+}
+
+void TestDriver::MouseMove(HWND hwnd, POINT client) {
+    ClientToScreen(hwnd, &client);
+    MouseMoveScreen(client);
+}
+
+void TestDriver::MouseDown(HWND hwnd, POINT client, Button button) {
+    ClientToScreen(hwnd, &client);
+    MouseDownScreen(client, button);
+}
+
+void TestDriver::MouseUp(HWND hwnd, POINT client, Button button) {
+    ClientToScreen(hwnd, &client);
+    MouseUpScreen(client, button);
+}
+
+void TestDriver::Click(HWND hwnd, POINT client, Button button) {
+    MouseDown(hwnd, client, button);
+    MouseUp(hwnd, client, button);
+}
+
+void TestDriver::RequestClose(HWND topLevel) {
+    Push(static_cast<int>(BackendEvent::Kind::CloseRequest), topLevel, {}, 0, 0, 0);
+}
+
+bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const {
+    Window* w = User().FindWindow(topLevel);
+    if (!w)
+        return false;
+    std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);
+    if (barIndex < 0 || barIndex >= static_cast<int>(rects.size()) || Region::IsEmptyRect(rects[barIndex]))
+        return false;
+    POINT origin = WindowGeometry::WindowOriginScreen(*w);
+    screen = WindowGeometry::Offset(rects[barIndex], origin.x, origin.y);
+    return true;
+}
+
+bool TestDriver::OpenPopupItemRect(int level, int itemIndex, RECT& screen) const {
+    return User().menuTracker->PopupItemRect(level, itemIndex, screen);
+}
+
+bool TestDriver::IsMenuOpen() const { return User().menuTracker->IsActive(); }
+
+bool TestDriver::ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex) {
+    RECT bar;
+    if (!MenuBarItemRect(topLevel, barIndex, bar))
+        return false;
+    POINT title{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    ClickScreen(title);
+    RunUntilIdle();
+    RECT item;
+    if (!OpenPopupItemRect(0, itemIndex, item))
+        return false;
+    ClickScreen(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    RunUntilIdle();
+    return true;
+}
+
+void TestDriver::AdvanceClock(uint32_t ms) { backend_->AdvanceClock(ms); }
+
+uint64_t TestDriver::Now() const { return backend_->Milliseconds(); }
+
+int TestDriver::RunUntilIdle(HWND accelWindow, HACCEL accelerators, int limit) {
+    int count = 0;
+    MSG msg;
+    // PM_NOYIELD: the test's own loop never runs the idle script.
+    while (count < limit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.message == WM_QUIT) {
+            quitSeen_ = true;
+            quitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        ++count;
+        if (accelerators && TranslateAccelerator(accelWindow, accelerators, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return count;
+}
+
+void TestDriver::SetIdleScript(std::vector<std::function<void()>> steps, std::function<void()> onEnd) {
+    steps_ = std::move(steps);
+    onEnd_ = std::move(onEnd);
+    nextStep_ = 0;
+    endRun_ = false;
+    backend_->SetIdleHook([this] { RunIdleStep(); });
+}
+
+void TestDriver::RunIdleStep() {
+    if (nextStep_ < steps_.size()) {
+        // Take the step out first: it may run a nested loop that comes back here.
+        auto step = steps_[nextStep_++];
+        step();
+        return;
+    }
+    if (endRun_)
+        return;
+    endRun_ = true;
+    if (onEnd_)
+        onEnd_();
+    else
+        PostQuitMessage(ScriptEndedExitCode);
+}
+
+std::string TestDriver::WindowText(HWND hwnd) const {
+    int n = GetWindowTextLength(hwnd);
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    int got = GetWindowText(hwnd, text.data(), n + 1);
+    text.resize(static_cast<size_t>(got));
+    return text;
+}
+
+RECT TestDriver::WindowRect(HWND hwnd) const {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+RECT TestDriver::ClientRect(HWND hwnd) const {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+bool TestDriver::IsVisible(HWND hwnd) const { return IsWindowVisible(hwnd) != FALSE; }
+
+HWND TestDriver::Focus() const { return GetFocus(); }
+
+HWND TestDriver::ActiveWindow() const { return GetActiveWindow(); }
+
+POINT TestDriver::CaretPos() const {
+    POINT p{};
+    GetCaretPos(&p);
+    return p;
+}
+
+HWND TestDriver::CaretOwner() const { return User().caret.Owner(); }
+
+bool TestDriver::CaretShown() const { return User().caret.IsShown(); }
+
+std::string TestDriver::ClipboardText() const {
+    std::string text;
+    backend_->GetClipboardText(text);
+    return text;
+}
+
+void TestDriver::SetHostClipboardText(const std::string& bytes) { backend_->SetClipboardText(bytes); }
+
+const std::vector<UINT>& TestDriver::Beeps() const { return User().beeps; }
+
+uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
+    Window* w = User().FindWindow(hwnd);
+    Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
+    if (!top || !top->surface)
+        return 0xFFFFFFFF;
+    POINT origin = WindowGeometry::ClientOriginInSurface(*w);
+    int x = origin.x + client.x, y = origin.y + client.y;
+    cairo_surface_t* s = top->surface;
+    cairo_surface_flush(s);
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
+        return 0xFFFFFFFF;
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+int TestDriver::PresentCount(HWND topLevel) const {
+    Window* w = User().FindWindow(topLevel);
+    const HeadlessBackend::HostWindow* host = w ? backend_->FindHostWindow(w->hostWindow) : nullptr;
+    return host ? host->presentCount : 0;
+}
+
+std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
+    Window* w = User().FindWindow(hwnd);
+    Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
+    if (!top || !top->surface)
+        return "";
+    std::filesystem::path full(path);
+    if (full.is_relative()) {
+        const char* dir = std::getenv("TAVRIN_TEST_OUTPUT");
+        full = std::filesystem::path(dir && *dir ? dir : ".") / full;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(full.parent_path(), error);
+    POINT origin = WindowGeometry::WindowOriginInSurface(*w);
+    cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w->Width()), std::max(1, w->Height()));
+    cairo_t* cr = cairo_create(crop);
+    cairo_set_source_surface(cr, top->surface, -origin.x, -origin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    bool saved = SaveSurfacePng(crop, full.c_str());
+    cairo_surface_destroy(crop);
+    return saved ? full.string() : "";
+}

@@ -1,0 +1,112 @@
+// Drives the platform like a person at the keyboard and mouse, on the headless backend: keys,
+// typed text, mouse presses at a window's client point, menu choices, the fake clock; and reads
+// back what the person would see: texts, rectangles, visibility, focus, the caret, the clipboard,
+// beeps and the pixels of a window, which it can save as PNG.
+//
+// Two ways to run the program under test:
+//   - the test runs the loop itself: feed input, then RunUntilIdle() and look;
+//   - the program runs its own loop (WinMain): SetIdleScript() gives the steps, and each time the
+//     program's loop finds the queue empty the next step runs and feeds its input.
+// Input goes through the backend's event queue, the same entry a real host uses.
+#pragma once
+
+#include "windows.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HeadlessBackend;
+
+class TestDriver {
+public:
+    enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+    enum class Button { Left, Right, Middle };
+
+    // Installs a fresh headless backend and forgets every window, class and message of a
+    // previous test.
+    TestDriver();
+    ~TestDriver();
+    TestDriver(const TestDriver&) = delete;
+    TestDriver& operator=(const TestDriver&) = delete;
+
+    // ---- Input ------------------------------------------------------------------------------
+    void KeyDown(UINT virtualKey);
+    void KeyUp(UINT virtualKey);
+    // Presses and releases the key with the modifiers held around it.
+    void PressKey(UINT virtualKey, unsigned modifiers = None);
+    // Types each byte with the key that makes it (Shift as needed); bytes no key makes arrive
+    // as host text input.
+    void TypeText(const std::string& bytes);
+    void MouseMove(HWND hwnd, POINT client);
+    void MouseDown(HWND hwnd, POINT client, Button button = Button::Left);
+    void MouseUp(HWND hwnd, POINT client, Button button = Button::Left);
+    void Click(HWND hwnd, POINT client, Button button = Button::Left);
+    // The same in screen coordinates, for frames, scroll bars and menus.
+    void MouseMoveScreen(POINT screen);
+    void MouseDownScreen(POINT screen, Button button = Button::Left);
+    void MouseUpScreen(POINT screen, Button button = Button::Left);
+    void ClickScreen(POINT screen);
+    // Asks the host window of a top-level window to close, as its close button would.
+    void RequestClose(HWND topLevel);
+    // Opens bar item `barIndex` of `topLevel`'s menu with the mouse and clicks item `itemIndex`
+    // of its popup. Runs the queue as it goes. False when the menu or item is not there.
+    bool ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex);
+    // Screen rectangles of a menu bar item and of an item of the open popup (level 0 = the first).
+    bool MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const;
+    bool OpenPopupItemRect(int level, int itemIndex, RECT& screen) const;
+    bool IsMenuOpen() const;
+
+    // ---- Time and the loop ------------------------------------------------------------------
+    void AdvanceClock(uint32_t ms);
+    uint64_t Now() const;
+    // Runs the test's own loop until nothing waits: no message, no paint, no due timer, no
+    // input. With an accelerator table, keys are translated for `accelWindow` first, as the
+    // program's loop does. Returns the number of messages dispatched; stops at `limit`.
+    int RunUntilIdle(HWND accelWindow = nullptr, HACCEL accelerators = nullptr, int limit = 100000);
+    // Whether RunUntilIdle met WM_QUIT, and its exit code.
+    bool QuitSeen() const { return quitSeen_; }
+    int QuitCode() const { return quitCode_; }
+    // For a program that runs its own loop: each time that loop finds the queue empty, the next
+    // step runs. When the steps run out, `onEnd` runs once (by default it posts WM_QUIT with
+    // ScriptEndedExitCode, so a program that never ends still returns).
+    static constexpr int ScriptEndedExitCode = 0x5C;
+    void SetIdleScript(std::vector<std::function<void()>> steps, std::function<void()> onEnd = {});
+    bool ScriptFinished() const { return nextStep_ >= steps_.size(); }
+
+    // ---- What can be seen -------------------------------------------------------------------
+    std::string WindowText(HWND hwnd) const;
+    RECT WindowRect(HWND hwnd) const;  // screen coordinates
+    RECT ClientRect(HWND hwnd) const;  // (0, 0, width, height)
+    bool IsVisible(HWND hwnd) const;
+    HWND Focus() const;
+    HWND ActiveWindow() const;
+    POINT CaretPos() const;
+    HWND CaretOwner() const;
+    bool CaretShown() const;
+    std::string ClipboardText() const; // the host's clipboard
+    void SetHostClipboardText(const std::string& bytes);
+    const std::vector<UINT>& Beeps() const;
+    // The colour of a client pixel (COLORREF), or 0xFFFFFFFF when it lies outside the image.
+    uint32_t PixelAt(HWND hwnd, POINT client) const;
+    int PresentCount(HWND topLevel) const;
+    // Saves the window's pixels (frame included) as PNG; relative paths go under the directory
+    // in TAVRIN_TEST_OUTPUT. Returns the full path, or "" on failure.
+    std::string SavePng(HWND hwnd, const std::string& path) const;
+
+private:
+    void Push(int kind, HWND topLevel, POINT point, UINT key, int button, unsigned char text);
+    void Modifiers(unsigned modifiers, bool down);
+    HWND TopLevelAt(POINT screen) const;
+    void RunIdleStep();
+
+    std::unique_ptr<HeadlessBackend> backend_;
+    std::vector<std::function<void()>> steps_;
+    std::function<void()> onEnd_;
+    size_t nextStep_ = 0;
+    bool endRun_ = false;
+    bool quitSeen_ = false;
+    int quitCode_ = 0;
+};

@@ -1,0 +1,68 @@
+#include "UserTestSupport.h"
+
+#include <cstring>
+
+namespace {
+using ClipboardUse = UserTest;
+
+HGLOBAL TextBlock(const char* text) {
+    size_t n = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(n));
+    std::memcpy(GlobalLock(block), text, n);
+    GlobalUnlock(block);
+    return block;
+}
+
+std::string TextOf(HANDLE block) {
+    auto* bytes = static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(block)));
+    std::string text = bytes ? bytes : "";
+    GlobalUnlock(static_cast<HGLOBAL>(block));
+    return text;
+}
+
+TEST_F(ClipboardUse, OnlyOneOpenerAtATime) {
+    HWND a = MakeTopLevel();
+    HWND b = MakeTopLevel();
+    ASSERT_TRUE(OpenClipboard(a));
+    EXPECT_FALSE(OpenClipboard(b));
+    EXPECT_EQ(GetOpenClipboardWindow(), a);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(CloseClipboard());
+    EXPECT_TRUE(OpenClipboard(b));
+    CloseClipboard();
+}
+
+TEST_F(ClipboardUse, TextGoesToTheHostAndComesBack) {
+    HWND main = MakeTopLevel();
+    EXPECT_EQ(SetClipboardData(CF_TEXT, TextBlock("closed")), nullptr) << "needs an open clipboard";
+    ASSERT_TRUE(OpenClipboard(main));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL block = TextBlock("two\r\nlines");
+    EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+    CloseClipboard();
+    EXPECT_EQ(driver.ClipboardText(), "two\r\nlines");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetClipboardOwner(), main);
+
+    ASSERT_TRUE(OpenClipboard(main));
+    HANDLE got = GetClipboardData(CF_TEXT);
+    EXPECT_EQ(got, block) << "our own block, not a copy";
+    EXPECT_EQ(TextOf(got), "two\r\nlines");
+    CloseClipboard();
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr) << "closed again";
+}
+
+TEST_F(ClipboardUse, TextFromAnotherProgramArrivesAsABlock) {
+    HWND main = MakeTopLevel();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    driver.SetHostClipboardText("from elsewhere");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(OpenClipboard(main));
+    HANDLE got = GetClipboardData(CF_TEXT);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(TextOf(got), "from elsewhere");
+    EXPECT_EQ(GlobalSize(static_cast<HGLOBAL>(got)), std::strlen("from elsewhere") + 1);
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    CloseClipboard();
+}
+} // namespace

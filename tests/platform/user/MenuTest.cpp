@@ -1,0 +1,212 @@
+#include "UserTestSupport.h"
+
+#include <cstring>
+
+namespace {
+const MenuResourceItem FileItems[] = {
+    {MF_STRING, 100, "&New", nullptr, 0},
+    {MF_STRING, 101, "&Open...", nullptr, 0},
+    {MF_SEPARATOR, 0, nullptr, nullptr, 0},
+    {MF_STRING, 108, "E&xit", nullptr, 0},
+};
+const MenuResourceItem EditItems[] = {
+    {MF_STRING | MF_GRAYED, 202, "Cu&t\tCtrl+X", nullptr, 0},
+    {MF_STRING, 203, "&Copy\tCtrl+C", nullptr, 0},
+    {MF_STRING | MF_CHECKED, 204, "&Paste\tCtrl+V", nullptr, 0},
+};
+const MenuResourceItem Bar[] = {
+    {MF_POPUP, 0, "&File", FileItems, 4},
+    {MF_POPUP, 0, "&Edit", EditItems, 3},
+};
+const ACCEL Keys[] = {
+    {FVIRTKEY | FCONTROL, 'C', 203},
+    {FVIRTKEY | FCONTROL, 'X', 202},
+    {FVIRTKEY, VK_F3, 302},
+    {FVIRTKEY | FSHIFT, VK_DELETE, 202},
+};
+const HINSTANCE Program = reinterpret_cast<HINSTANCE>(1);
+
+class Menus : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        ASSERT_TRUE(RegisterResource(Program, RT_MENU, "TESTMENU", Bar, 2));
+        ASSERT_TRUE(RegisterResource(Program, RT_ACCELERATOR, "TESTKEYS", Keys, 4));
+        main = MakeTopLevel(WS_OVERLAPPEDWINDOW);
+        menu = LoadMenu(Program, "TestMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(SetMenu(main, menu));
+        ShowWindow(main, SW_SHOW);
+        edit = MakeChild(main, 1, {0, 0, 200, 150});
+        SetFocus(edit);
+        driver.RunUntilIdle();
+        ClearLog();
+    }
+
+    std::vector<UINT> Commands() const {
+        std::vector<UINT> ids;
+        for (const LoggedMessage& m : log)
+            if (m.message == WM_COMMAND)
+                ids.push_back(static_cast<UINT>(m.wParam));
+        return ids;
+    }
+
+    HWND main = nullptr;
+    HWND edit = nullptr;
+    HMENU menu = nullptr;
+};
+
+TEST_F(Menus, ResourceMenuLoadsWithItsItemsAndStates) {
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    HMENU file = GetSubMenu(menu, 0);
+    HMENU editMenu = GetSubMenu(menu, 1);
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(GetMenuItemID(file, 3), 108u);
+    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1)) << "a popup has no id";
+    char text[32];
+    EXPECT_EQ(GetMenuString(menu, 203, text, sizeof text, MF_BYCOMMAND), 12) << "found in a submenu";
+    EXPECT_STREQ(text, "&Copy\tCtrl+C");
+    EXPECT_EQ(GetMenuState(editMenu, 202, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(EnableMenuItem(menu, 202, MF_BYCOMMAND | MF_ENABLED), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(EnableMenuItem(editMenu, 0, MF_BYPOSITION | MF_GRAYED), static_cast<UINT>(MF_ENABLED));
+    EXPECT_EQ(CheckMenuItem(editMenu, 204, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(editMenu, 204, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(EnableMenuItem(editMenu, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(LoadMenu(Program, "missing"), nullptr);
+    EXPECT_NE(FindResource(Program, "testkeys", RT_ACCELERATOR), nullptr);
+    EXPECT_EQ(FindResource(Program, "testkeys", RT_MENU), nullptr);
+}
+
+TEST_F(Menus, ItemsAreAppendedInsertedRemovedAndDeleted) {
+    HMENU file = GetSubMenu(menu, 0);
+    HMENU list = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(list, MF_STRING, 110, "&1 a.txt"));
+    ASSERT_TRUE(AppendMenu(file, MF_POPUP, reinterpret_cast<UINT_PTR>(list), "&Recent"));
+    ASSERT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING, 99, "&First"));
+    EXPECT_EQ(GetMenuItemCount(file), 6);
+    EXPECT_EQ(GetMenuItemID(file, 0), 99u);
+    EXPECT_TRUE(RemoveMenu(file, 0, MF_BYPOSITION));
+    EXPECT_TRUE(DeleteMenu(file, 4, MF_BYPOSITION)) << "the popup goes, with its menu";
+    EXPECT_FALSE(IsMenu(list));
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_FALSE(RemoveMenu(file, 9, MF_BYPOSITION));
+    EXPECT_TRUE(DestroyMenu(list) == FALSE);
+}
+
+TEST_F(Menus, AcceleratorSendsCommandToMainWindowAndFocusNeverSeesTheKey) {
+    HACCEL keys = LoadAccelerators(Program, "testkeys");
+    ASSERT_NE(keys, nullptr);
+    driver.PressKey('C', TestDriver::Ctrl);
+    driver.RunUntilIdle(main, keys);
+
+    auto commands = Logged(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].hwnd, main);
+    EXPECT_EQ(commands[0].wParam, 203u);
+    EXPECT_EQ(HIWORD(commands[0].lParam), 1) << "from an accelerator";
+    for (const LoggedMessage& m : Logged(WM_KEYDOWN))
+        EXPECT_NE(m.wParam, static_cast<WPARAM>('C')) << "the focused window saw the key";
+    EXPECT_TRUE(Logged(WM_CHAR).empty());
+    EXPECT_FALSE(MessagesOf(edit, {WM_KEYDOWN}).empty()) << "it still saw Ctrl itself";
+
+    struct Case {
+        UINT key;
+        unsigned modifiers;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {VK_F3, TestDriver::None, {302}},
+        {VK_F3, TestDriver::Shift, {}},         // modifiers must match exactly
+        {'C', TestDriver::Ctrl | TestDriver::Shift, {}},
+        {VK_DELETE, TestDriver::Shift, {}},     // Cut is grey: the key is swallowed
+        {'X', TestDriver::Ctrl, {}},
+    };
+    for (const Case& c : cases) {
+        ClearLog();
+        driver.PressKey(c.key, c.modifiers);
+        driver.RunUntilIdle(main, keys);
+        EXPECT_EQ(Commands(), c.commands) << "key " << c.key << " modifiers " << c.modifiers;
+    }
+    EXPECT_TRUE(MessagesOf(edit, {WM_CHAR}).empty()) << "Ctrl+X never became a character";
+}
+
+TEST_F(Menus, PopupOpeningTellsItsIndexInTheBar) {
+    ASSERT_TRUE(driver.ChooseMenuItem(main, 1, 1));
+    EXPECT_EQ(MessagesOf(main, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}),
+              (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
+    auto popups = Logged(WM_INITMENUPOPUP);
+    EXPECT_EQ(reinterpret_cast<HMENU>(popups[0].wParam), GetSubMenu(menu, 1));
+    EXPECT_EQ(LOWORD(popups[0].lParam), 1);
+    EXPECT_EQ(HIWORD(popups[0].lParam), 0) << "not the system menu";
+    EXPECT_EQ(Commands(), (std::vector<UINT>{203}));
+    EXPECT_EQ(HIWORD(Logged(WM_COMMAND)[0].lParam), 0) << "from a menu";
+    EXPECT_FALSE(driver.IsMenuOpen());
+    EXPECT_FALSE(Logged(WM_MENUSELECT).empty());
+}
+
+TEST_F(Menus, PopupFilledInAtInitIsWhatShows) {
+    Handle(main, [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_INITMENUPOPUP && LOWORD(l) == 0)
+            AppendMenu(reinterpret_cast<HMENU>(w), MF_STRING, 110, "&1 notes.txt");
+        return std::nullopt;
+    });
+    ASSERT_TRUE(driver.ChooseMenuItem(main, 0, 4));
+    EXPECT_EQ(Commands(), (std::vector<UINT>{110}));
+}
+
+TEST_F(Menus, GreyItemCannotBeChosen) {
+    ASSERT_TRUE(driver.ChooseMenuItem(main, 1, 0));
+    EXPECT_TRUE(Commands().empty());
+    driver.PressKey(VK_ESCAPE);
+    driver.PressKey(VK_ESCAPE);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+}
+
+TEST_F(Menus, KeyboardWalksTheMenu) {
+    struct Case {
+        const char* name;
+        std::function<void(TestDriver&)> keys;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {"Alt+F then x", [](TestDriver& d) { d.PressKey('F', TestDriver::Alt); d.PressKey('X'); }, {108}},
+        {"Alt alone, Enter, Enter",
+         [](TestDriver& d) { d.PressKey(VK_MENU); d.PressKey(VK_RETURN); d.PressKey(VK_RETURN); }, {100}},
+        {"F10, Right, Down, Down, Enter",
+         [](TestDriver& d) {
+             d.PressKey(VK_F10);
+             d.PressKey(VK_RIGHT);
+             d.PressKey(VK_DOWN);
+             d.PressKey(VK_DOWN);
+             d.PressKey(VK_RETURN);
+         },
+         {203}},
+        {"Alt+E, Up wraps, Enter", [](TestDriver& d) { d.PressKey('E', TestDriver::Alt); d.PressKey(VK_UP); d.PressKey(VK_RETURN); }, {204}},
+        {"Alt+F, Esc, Esc", [](TestDriver& d) { d.PressKey('F', TestDriver::Alt); d.PressKey(VK_ESCAPE); d.PressKey(VK_ESCAPE); }, {}},
+    };
+    for (const Case& c : cases) {
+        ClearLog();
+        c.keys(driver);
+        driver.RunUntilIdle();
+        EXPECT_EQ(Commands(), c.commands) << c.name;
+        EXPECT_FALSE(driver.IsMenuOpen()) << c.name;
+        EXPECT_TRUE(MessagesOf(edit, {WM_CHAR}).empty()) << c.name << ": a menu key reached the window";
+    }
+}
+
+TEST_F(Menus, SystemMenuClosesTheWindow) {
+    driver.PressKey(VK_SPACE, TestDriver::Alt);
+    driver.RunUntilIdle();
+    ASSERT_TRUE(driver.IsMenuOpen());
+    auto popups = Logged(WM_INITMENUPOPUP);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(HIWORD(popups[0].lParam), 1) << "the system menu";
+    driver.PressKey('C');
+    driver.RunUntilIdle();
+    auto commands = Logged(WM_SYSCOMMAND);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().wParam, static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_FALSE(IsWindow(main));
+}
+} // namespace

@@ -1,0 +1,176 @@
+#include "UserTestSupport.h"
+
+namespace {
+using MessageLoop = UserTest;
+
+TEST_F(MessageLoop, PaintComesOnlyWhenNothingElseWaits) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    InvalidateRect(top, nullptr, TRUE);
+    PostMessage(top, WM_USER, 1, 0);
+    PostMessage(top, WM_USER, 2, 0);
+
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(msg.hwnd, top);
+    DispatchMessage(&msg);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) << "painted once, nothing left";
+}
+
+TEST_F(MessageLoop, PaintWaitsUntilTheWindowIsValidated) {
+    HWND top = MakeTopLevel();
+    Handle(top, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        return m == WM_PAINT ? std::optional<LRESULT>(0) : std::nullopt; // ignores painting
+    });
+    driver.RunUntilIdle(nullptr, nullptr, 5);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT)) << "an unvalidated window keeps asking";
+    ValidateRect(top, nullptr);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MessageLoop, TimerFiresOnTheFakeClockOncePerDueTime) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    ASSERT_EQ(SetTimer(top, 5, 100, nullptr), 5u);
+    driver.AdvanceClock(99);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(Logged(WM_TIMER).empty());
+    driver.AdvanceClock(1);
+    driver.RunUntilIdle();
+    ASSERT_EQ(Logged(WM_TIMER).size(), 1u);
+    EXPECT_EQ(Logged(WM_TIMER)[0].wParam, 5u);
+    driver.AdvanceClock(1000);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Logged(WM_TIMER).size(), 2u) << "a late timer fires once, not once per interval";
+    EXPECT_TRUE(KillTimer(top, 5));
+    driver.AdvanceClock(1000);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Logged(WM_TIMER).size(), 2u);
+}
+
+TEST_F(MessageLoop, TimerWithProcedureCallsItInsteadOfTheWindow) {
+    HWND top = MakeTopLevel();
+    static int calls = 0;
+    calls = 0;
+    SetTimer(top, 9, 10, [](HWND, UINT, UINT id, DWORD) { calls += id == 9; });
+    driver.AdvanceClock(10);
+    driver.RunUntilIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Logged(WM_TIMER).empty());
+}
+
+TEST_F(MessageLoop, KeyStateIsAsItWasWhenTheKeyWentDown) {
+    HWND top = MakeTopLevel();
+    std::vector<bool> shiftAtKeyDown;
+    Handle(top, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_KEYDOWN && w == 'A')
+            shiftAtKeyDown.push_back(GetKeyState(VK_SHIFT) < 0);
+        return std::nullopt;
+    });
+    driver.PressKey('A', TestDriver::Shift);
+    driver.PressKey('A');
+    driver.RunUntilIdle();
+    EXPECT_EQ(shiftAtKeyDown, (std::vector<bool>{true, false}));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+    short capsBefore = GetKeyState(VK_CAPITAL);
+    driver.PressKey(VK_CAPITAL);
+    driver.RunUntilIdle();
+    EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, capsBefore & 1) << "the low bit toggles with each press";
+}
+
+TEST_F(MessageLoop, TranslateMessageMakesCharactersFromKeysAndShift) {
+    MakeTopLevel();
+    const std::string typed = "aZ1!;\"\r\t";
+    driver.TypeText(typed);
+    driver.PressKey('C', TestDriver::Ctrl);
+    driver.PressKey(VK_LEFT);
+    driver.RunUntilIdle();
+    std::string chars;
+    for (const LoggedMessage& m : Logged(WM_CHAR))
+        chars.push_back(static_cast<char>(m.wParam));
+    EXPECT_EQ(chars, typed + "\x03") << "Ctrl+C is byte 3; Left makes no character";
+}
+
+TEST_F(MessageLoop, SendMessageIsReentrant) {
+    HWND top = MakeTopLevel();
+    Handle(top, [](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_USER)
+            return std::nullopt;
+        return w == 0 ? 1 : static_cast<LRESULT>(w) * SendMessage(h, WM_USER, w - 1, 0);
+    });
+    EXPECT_EQ(SendMessage(top, WM_USER, 5, 0), 120);
+}
+
+TEST_F(MessageLoop, QuitComesAfterPostedMessagesWithItsCode) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    PostQuitMessage(3);
+    PostMessage(top, WM_USER, 0, 0);
+    MSG msg;
+    EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(MessageLoop, MouseGoesToTheWindowUnderItOrToTheCaptureWithSignedPoints) {
+    HWND top = MakeTopLevel();
+    HWND child = MakeChild(top, 1, {50, 40, 150, 140});
+    driver.MouseDown(child, {10, 20});
+    driver.RunUntilIdle();
+    auto downs = Logged(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].hwnd, child);
+    EXPECT_EQ(LOWORD(downs[0].lParam), 10);
+    EXPECT_EQ(HIWORD(downs[0].lParam), 20);
+    EXPECT_TRUE(downs[0].wParam & MK_LBUTTON);
+
+    SetCapture(child);
+    driver.MouseMove(child, {-30, -5});
+    driver.MouseUp(child, {-30, -5});
+    driver.RunUntilIdle();
+    auto moves = Logged(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().hwnd, child);
+    EXPECT_EQ(static_cast<short>(LOWORD(moves.back().lParam)), -30);
+    EXPECT_EQ(static_cast<short>(HIWORD(moves.back().lParam)), -5);
+    EXPECT_EQ(Logged(WM_LBUTTONUP).back().hwnd, child);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(MessageLoop, IdleScriptFeedsTheProgramsOwnLoop) {
+    HWND top = MakeTopLevel();
+    std::string typed;
+    Handle(top, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_CHAR)
+            typed.push_back(static_cast<char>(w));
+        return std::nullopt;
+    });
+    driver.SetIdleScript({[&] { driver.TypeText("hi"); }, [&] { driver.TypeText("!"); }});
+
+    // The program's loop: poll, and do idle work whenever the queue is empty.
+    MSG msg;
+    for (;;) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (msg.message == WM_QUIT)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(typed, "hi!");
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(TestDriver::ScriptEndedExitCode));
+    EXPECT_TRUE(driver.ScriptFinished());
+}
+} // namespace

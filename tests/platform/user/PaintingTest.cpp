@@ -1,0 +1,237 @@
+#include "UserTestSupport.h"
+
+namespace {
+using Painting = UserTest;
+
+constexpr COLORREF Blue = RGB(0, 0, 255);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Green = RGB(0, 160, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
+
+TEST_F(Painting, PaintIsClippedToWhatWasInvalidated) {
+    HWND top = MakeTopLevel();
+    int paints = 0;
+    Handle(top, SolidPainter{Blue, &paints});
+    driver.RunUntilIdle();
+    ASSERT_EQ(paints, 1);
+    ASSERT_EQ(driver.PixelAt(top, {15, 15}), Blue);
+
+    RECT paintRect{};
+    Handle(top, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_PAINT) {
+            RECT update{};
+            GetUpdateRect(h, &update, FALSE);
+            paintRect = update;
+        }
+        return SolidPainter{Red, &paints}(h, m, w, l);
+    });
+    RECT area{10, 10, 30, 20};
+    InvalidateRect(top, &area, FALSE);
+    InvalidateRect(top, &area, FALSE); // twice is still one paint
+    driver.RunUntilIdle();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(paintRect.left, 10);
+    EXPECT_EQ(paintRect.bottom, 20);
+    EXPECT_EQ(driver.PixelAt(top, {10, 10}), Red);
+    EXPECT_EQ(driver.PixelAt(top, {29, 19}), Red);
+    EXPECT_EQ(driver.PixelAt(top, {30, 19}), Blue);
+    EXPECT_EQ(driver.PixelAt(top, {9, 10}), Blue);
+    EXPECT_EQ(driver.PixelAt(top, {15, 20}), Blue);
+    EXPECT_GT(driver.PresentCount(top), 0) << "painted pixels reach the host";
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceAndEraseFollowsTheRequest) {
+    HWND top = MakeTopLevel();
+    int paints = 0;
+    Handle(top, SolidPainter{Blue, &paints});
+    driver.RunUntilIdle();
+    ClearLog();
+    InvalidateRect(top, nullptr, FALSE);
+    UpdateWindow(top);
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(Logged(WM_ERASEBKGND).empty());
+    InvalidateRect(top, nullptr, TRUE);
+    UpdateWindow(top);
+    EXPECT_EQ(Logged(WM_ERASEBKGND).size(), 1u);
+    UpdateWindow(top);
+    EXPECT_EQ(paints, 3) << "nothing invalid, nothing painted";
+}
+
+TEST_F(Painting, ParentThatClipsChildrenNeverPaintsOverThem) {
+    HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND child = MakeChild(top, 1, {20, 20, 60, 60});
+    Handle(top, SolidPainter{Red, nullptr});
+    Handle(child, SolidPainter{Green, nullptr});
+    driver.RunUntilIdle();
+    InvalidateRect(top, nullptr, TRUE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {30, 30}), Green);
+    EXPECT_EQ(driver.PixelAt(top, {10, 10}), Red);
+}
+
+TEST_F(Painting, ShowingAScrollBarSendsSizeAndShrinksTheClientArea) {
+    HWND top = MakeTopLevel();
+    HWND child = MakeChild(top, 1, {0, 0, 200, 100});
+    ASSERT_EQ(driver.ClientRect(child).right, 200);
+    ClearLog();
+
+    ShowScrollBar(child, SB_VERT, TRUE);
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(driver.ClientRect(child).right, 200 - bar);
+    ASSERT_EQ(Logged(WM_SIZE).size(), 1u);
+    EXPECT_EQ(LOWORD(Logged(WM_SIZE)[0].lParam), 200 - bar);
+    EXPECT_TRUE(GetWindowLong(child, GWL_STYLE) & WS_VSCROLL);
+
+    ShowScrollBar(child, SB_VERT, TRUE);
+    EXPECT_EQ(Logged(WM_SIZE).size(), 1u) << "no change, no message";
+
+    // A bar whose range is empty disappears; a range brings it back.
+    SetScrollRange(child, SB_VERT, 1, 1, TRUE);
+    EXPECT_EQ(driver.ClientRect(child).right, 200);
+    EXPECT_EQ(Logged(WM_SIZE).size(), 2u);
+    SetScrollRange(child, SB_HORZ, 0, 3000000, FALSE);
+    EXPECT_EQ(driver.ClientRect(child).bottom, 100 - GetSystemMetrics(SM_CYHSCROLL));
+    SetScrollPos(child, SB_HORZ, 2999999, TRUE);
+    EXPECT_EQ(GetScrollPos(child, SB_HORZ), 2999999) << "positions are 32-bit";
+    int lo = 0, hi = 0;
+    GetScrollRange(child, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, 3000000);
+}
+
+// Paints horizontal bands: row y gets a grey level that names y / 10.
+struct BandPainter {
+    std::vector<RECT>* paintRects;
+    std::optional<LRESULT> operator()(HWND hwnd, UINT message, WPARAM, LPARAM) const {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintRects->push_back(ps.rcPaint);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        for (int y = 0; y < client.bottom; y += 10) {
+            RECT band{0, y, client.right, y + 10};
+            HBRUSH brush = CreateSolidBrush(RGB(y, y, y));
+            FillRect(dc, &band, brush);
+            DeleteObject(brush);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+};
+
+TEST_F(Painting, ScrollWindowMovesPixelsAndRepaintsOnlyTheExposedStrip) {
+    HWND top = MakeTopLevel();
+    HWND child = MakeChild(top, 1, {0, 0, 100, 100});
+    std::vector<RECT> paints;
+    Handle(child, BandPainter{&paints});
+    driver.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 1u);
+    // Mark a pixel the band painter would never paint, to see it travel.
+    HDC dc = GetDC(child);
+    RECT mark{50, 55, 51, 56};
+    HBRUSH red = CreateSolidBrush(Red);
+    FillRect(dc, &mark, red);
+    DeleteObject(red);
+    ReleaseDC(child, dc);
+
+    ScrollWindow(child, 0, -10, nullptr, nullptr);
+    EXPECT_EQ(driver.PixelAt(child, {50, 45}), Red) << "pixels moved up by 10";
+    EXPECT_EQ(driver.PixelAt(child, {5, 0}), RGB(10, 10, 10));
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.top, 90);
+    EXPECT_EQ(update.bottom, 100);
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.right, 100);
+    driver.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_EQ(paints[1].top, 90);
+    EXPECT_EQ(driver.PixelAt(child, {50, 45}), Red) << "the repaint stayed in the strip";
+    EXPECT_EQ(driver.PixelAt(child, {5, 95}), RGB(90, 90, 90));
+}
+
+TEST_F(Painting, ScrollWindowKeepsPixelsOutsideTheClipRectangle) {
+    HWND top = MakeTopLevel();
+    HWND child = MakeChild(top, 1, {0, 0, 100, 100});
+    std::vector<RECT> paints;
+    Handle(child, BandPainter{&paints});
+    driver.RunUntilIdle();
+    // The editor's one-line scroll: the whole client moves, but the 3-pixel margins stay.
+    RECT clip{3, 3, 103, 103};
+    ScrollWindow(child, 0, 10, nullptr, &clip);
+    EXPECT_EQ(driver.PixelAt(child, {1, 25}), RGB(20, 20, 20)) << "left margin kept";
+    EXPECT_EQ(driver.PixelAt(child, {5, 25}), RGB(10, 10, 10));
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.top, 3);
+    EXPECT_EQ(update.bottom, 10);
+    EXPECT_EQ(update.left, 3);
+}
+
+TEST_F(Painting, FixedFontTextIsCountTimesAverageWidthWide) {
+    HWND top = MakeTopLevel();
+    Handle(top, SolidPainter{White, nullptr});
+    driver.RunUntilIdle();
+    HDC dc = GetDC(top);
+    ASSERT_NE(dc, nullptr);
+    SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    ASSERT_GT(tm.tmAveCharWidth, 0);
+    const char text[] = "MiWil.0123";
+    const int n = 10;
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, Red);
+    TextOut(dc, 0, 0, text, n);
+    SIZE extent{};
+    GetTextExtentPoint(dc, text, n, &extent);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(extent.cx, n * tm.tmAveCharWidth);
+    int y = tm.tmHeight - 1; // the bottom row: background in every cell, below any glyph's ink
+    EXPECT_EQ(driver.PixelAt(top, {0, y}), Red);
+    EXPECT_EQ(driver.PixelAt(top, {n * tm.tmAveCharWidth - 1, y}), Red);
+    EXPECT_EQ(driver.PixelAt(top, {n * tm.tmAveCharWidth, y}), White);
+}
+
+TEST_F(Painting, CaretInvertsItsCellAndNeverLeavesMarks) {
+    HWND top = MakeTopLevel();
+    Handle(top, SolidPainter{White, nullptr});
+    driver.RunUntilIdle();
+    ASSERT_TRUE(CreateCaret(top, nullptr, 2, 16));
+    SetCaretPos(20, 10);
+    EXPECT_EQ(driver.PixelAt(top, {20, 10}), White) << "a new caret is hidden";
+    ShowCaret(top);
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black);
+    driver.AdvanceClock(GetCaretBlinkTime());
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), White) << "blinked off";
+    driver.AdvanceClock(GetCaretBlinkTime());
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black) << "blinked on";
+
+    // Painting over the caret, and scrolling, keep exactly one caret on screen.
+    InvalidateRect(top, nullptr, TRUE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black);
+    ScrollWindow(top, 0, 20, nullptr, nullptr);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {21, 45}), White) << "the caret's pixels did not travel";
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black);
+
+    SetCaretPos(40, 10);
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), White);
+    EXPECT_EQ(driver.PixelAt(top, {41, 25}), Black);
+    HideCaret(top);
+    HideCaret(top);
+    ShowCaret(top);
+    EXPECT_EQ(driver.PixelAt(top, {41, 25}), White) << "hides nest";
+    ShowCaret(top);
+    EXPECT_EQ(driver.PixelAt(top, {41, 25}), Black);
+    DestroyCaret();
+    EXPECT_EQ(driver.PixelAt(top, {41, 25}), White);
+    POINT p;
+    EXPECT_FALSE(GetCaretPos(&p));
+}
+} // namespace
