@@ -264,8 +264,6 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
     TEXTMETRIC& tm = metrics_;
     tm = TEXTMETRIC{};
     tm.tmHeight = static_cast<int16_t>(std::max(1L, std::lround(em * cellRatio)));
-    if (request_.lfHeight > 0)
-        tm.tmHeight = request_.lfHeight;
     tm.tmAscent = static_cast<int16_t>(std::min<long>(tm.tmHeight, std::lround(em * ascentRatio)));
     tm.tmDescent = static_cast<int16_t>(tm.tmHeight - tm.tmAscent);
     tm.tmInternalLeading = static_cast<int16_t>(std::max(0L, tm.tmHeight - std::lround(em)));

@@ -67,6 +67,25 @@ TEST_F(GdiTextTest, NegativeHeightIsCharacterHeightPositiveIsCellHeight) {
     }
 }
 
+// The editor font's height and width come from the settings file unchecked.
+TEST_F(GdiTextTest, ExtremeSizesFromSettingsGiveUsableFonts) {
+    for (int height : {-32768, -1, 1, 2, 32767})
+        for (int width : {-5, 0, 1, 32767}) {
+            SCOPED_TRACE(std::to_string(height) + "x" + std::to_string(width));
+            HFONT font = MakeFont(height, "Fixedsys", 0, width);
+            ASSERT_NE(font, nullptr);
+            SelectObject(dc, font);
+            TEXTMETRIC tm{};
+            ASSERT_TRUE(GetTextMetrics(dc, &tm));
+            EXPECT_GT(tm.tmHeight, 0);
+            EXPECT_GT(tm.tmAveCharWidth, 0);
+            EXPECT_EQ(LOWORD(GetTextExtent(dc, "ab", 2)), 2 * tm.tmAveCharWidth);
+            EXPECT_TRUE(TextOut(dc, 0, 0, "Wide", 4));
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+            DeleteObject(font);
+        }
+}
+
 TEST_F(GdiTextTest, WidthRequestSetsTheAdvance) {
     HFONT font = MakeFont(-16, "Fixedsys", 0, 11);
     SelectObject(dc, font);
