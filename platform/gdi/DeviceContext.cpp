@@ -7,8 +7,10 @@ namespace {
 constexpr unsigned DeviceContextTag = 0x44;
 
 HandleTable<std::unique_ptr<DeviceContext>>& Contexts() {
-    static HandleTable<std::unique_ptr<DeviceContext>> table(DeviceContextTag);
-    return table;
+    // Never destroyed: other parts of the platform may still release contexts while the
+    // program's static objects are torn down.
+    static auto* table = new HandleTable<std::unique_ptr<DeviceContext>>(DeviceContextTag);
+    return *table;
 }
 
 } // namespace

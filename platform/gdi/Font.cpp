@@ -159,8 +159,8 @@ std::string CacheKey(const LOGFONT& f) {
 }
 
 std::map<std::string, std::weak_ptr<Font>>& FontCache() {
-    static std::map<std::string, std::weak_ptr<Font>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::weak_ptr<Font>>; // never destroyed
+    return *cache;
 }
 
 } // namespace

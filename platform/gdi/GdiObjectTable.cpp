@@ -18,8 +18,9 @@ LOGFONT StockFontRequest(int height, int pitchAndFamily, const char* face) {
 } // namespace
 
 GdiObjectTable& GdiObjectTable::Instance() {
-    static GdiObjectTable instance;
-    return instance;
+    // Never destroyed: objects may still be deleted while static objects are torn down.
+    static auto* instance = new GdiObjectTable();
+    return *instance;
 }
 
 GdiObjectTable::GdiObjectTable() : table_(GdiObjectTag) {

@@ -14,8 +14,8 @@ namespace {
 
 // Only descriptors this layer opened are accepted as file handles.
 std::set<int>& OpenFiles() {
-    static std::set<int> files;
-    return files;
+    static auto* files = new std::set<int>; // never destroyed, so files close safely at exit
+    return *files;
 }
 
 bool IsOurs(HFILE file) {

@@ -6,8 +6,9 @@
 #include <cstring>
 
 MemoryBlocks& MemoryBlocks::Instance() {
-    static MemoryBlocks instance;
-    return instance;
+    // Never destroyed: blocks may still be freed while static objects are torn down.
+    static auto* instance = new MemoryBlocks();
+    return *instance;
 }
 
 uintptr_t MemoryBlocks::Allocate(size_t bytes, bool fixed, bool zeroed, unsigned flags) {
