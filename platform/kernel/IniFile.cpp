@@ -58,6 +58,7 @@ std::string ResolvedTarget(const std::string& path) {
 bool IniFile::Load(const std::string& path) {
     lines_.clear();
     crlf_ = false;
+    bom_ = false;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR;
@@ -76,7 +77,11 @@ bool IniFile::Load(const std::string& path) {
         text.append(block, static_cast<size_t>(n));
     }
     close(fd);
+    // A byte-order mark some editors add would otherwise hide the first section header.
     size_t start = 0;
+    bom_ = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom_)
+        start = 3;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -94,7 +99,7 @@ bool IniFile::Load(const std::string& path) {
 
 bool IniFile::Save(const std::string& requested) const {
     std::string path = ResolvedTarget(requested);
-    std::string text;
+    std::string text = bom_ ? "\xEF\xBB\xBF" : "";
     const char* eol = crlf_ ? "\r\n" : "\n";
     for (const std::string& line : lines_)
         text.append(line).append(eol);

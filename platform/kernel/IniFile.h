@@ -39,4 +39,5 @@ private:
 
     std::vector<std::string> lines_;
     bool crlf_ = false;
+    bool bom_ = false;
 };

@@ -81,6 +81,13 @@ TEST_F(ProfileTest, WritesKeepEverythingElseInOrder) {
                               "Key=v\r\n");
 }
 
+TEST_F(ProfileTest, ByteOrderMarkNeitherHidesTheFirstSectionNorIsLost) {
+    WriteWhole(ini, "\xEF\xBB\xBF[S]\nk=1\n");
+    EXPECT_EQ(Get("S", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", ini.c_str()));
+    EXPECT_EQ(ReadWhole(ini), "\xEF\xBB\xBF[S]\nk=2\n");
+}
+
 TEST_F(ProfileTest, NullValueDeletesKeyNullKeyDeletesSection) {
     WriteWhole(ini, "[A]\nk1=1\nk2=2\n[B]\nk=3\n");
     ASSERT_TRUE(WritePrivateProfileString("a", "K1", nullptr, ini.c_str()));
