@@ -151,6 +151,12 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
             painter.FillRect(r, brush.color);
         return TRUE;
     }
+    case PATINVERT: {
+        Brush brush = context->CurrentBrush();
+        if (!brush.hollow)
+            painter.XorRect(r, brush.color);
+        return TRUE;
+    }
     case DSTINVERT:
         painter.InvertRect(r);
         return TRUE;

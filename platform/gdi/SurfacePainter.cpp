@@ -47,7 +47,7 @@ void SurfacePainter::FillRect(const RECT& rect, COLORREF color) {
     cairo_restore(cr_);
 }
 
-void SurfacePainter::InvertImagePixels(const RECT& rect) {
+void SurfacePainter::XorImagePixels(const RECT& rect, uint32_t mask) {
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
     if (!data)
@@ -55,14 +55,22 @@ void SurfacePainter::InvertImagePixels(const RECT& rect) {
     for (int y = rect.top; y < rect.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = rect.left; x < rect.right; ++x)
-            row[x] ^= 0x00FFFFFFu;
+            row[x] ^= mask;
     }
     cairo_surface_mark_dirty_rectangle(surface_, rect.left, rect.top, rect.right - rect.left,
                                        rect.bottom - rect.top);
 }
 
 void SurfacePainter::InvertRect(const RECT& rect) {
-    bool image = cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE;
+    XorRect(rect, RGB(255, 255, 255));
+}
+
+void SurfacePainter::XorRect(const RECT& rect, COLORREF color) {
+    // The same bits in the image's own layout (0x00RRGGBB).
+    uint32_t mask = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    bool image = cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE &&
+                 (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24 ||
+                  cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32);
     if (image)
         cairo_surface_flush(surface_);
     for (const RECT& r : clip_.Rects()) {
@@ -70,13 +78,13 @@ void SurfacePainter::InvertRect(const RECT& rect) {
         if (Region::IsEmptyRect(cut))
             continue;
         if (image) {
-            InvertImagePixels(cut);
+            XorImagePixels(cut, mask);
             continue;
         }
-        // Surfaces without pixels of their own (printer pages) get the nearest cairo operation.
+        // Other surfaces (printer pages) get the nearest cairo operation.
         cairo_save(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_DIFFERENCE);
-        cairo_set_source_rgb(cr_, 1, 1, 1);
+        SetColor(color);
         cairo_rectangle(cr_, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top);
         cairo_fill(cr_);
         cairo_restore(cr_);

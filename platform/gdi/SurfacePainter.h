@@ -6,6 +6,7 @@
 #include "Region.h"
 
 #include <cairo.h>
+#include <cstdint>
 
 class Font;
 
@@ -17,6 +18,9 @@ public:
     void FillRect(const RECT& rect, COLORREF color);
     // Flips every RGB bit, so inverting twice restores the pixels exactly.
     void InvertRect(const RECT& rect);
+    // Flips the bits set in `color` (PATINVERT); images only, other surfaces get the nearest
+    // blend.
+    void XorRect(const RECT& rect, COLORREF color);
     // A line of `width` pixels from `from` up to, not including, `to`.
     void DrawLine(POINT from, POINT to, int width, COLORREF color);
     // Bytes of text with their left end at x and their baseline at y.
@@ -27,7 +31,7 @@ private:
     void SetColor(COLORREF color);
     bool BeginClip(); // false when the clip is empty; pair with EndClip
     void EndClip();
-    void InvertImagePixels(const RECT& rect);
+    void XorImagePixels(const RECT& rect, uint32_t mask);
 
     cairo_t* cr_;
     cairo_surface_t* surface_;

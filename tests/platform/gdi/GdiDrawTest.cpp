@@ -201,6 +201,14 @@ TEST_F(GdiDrawTest, FrameRectAndPatBltRops) {
     PatBlt(dc, 60, 60, -10, -10, PATCOPY);
     EXPECT_EQ(Pixel(50, 50), PixelOf(RGB(128, 128, 128)));
     EXPECT_EQ(Pixel(60, 60), White);
+    HBRUSH pattern = CreateSolidBrush(RGB(0x0F, 0xF0, 0x55));
+    SelectObject(dc, pattern);
+    PatBlt(dc, 100, 100, 4, 4, PATINVERT);
+    EXPECT_EQ(Pixel(101, 101), White ^ 0x0FF055u);
+    PatBlt(dc, 100, 100, 4, 4, PATINVERT);
+    EXPECT_EQ(Pixel(101, 101), White) << "a second PATINVERT undoes the first";
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pattern);
     EXPECT_FALSE(PatBlt(dc, 0, 0, 5, 5, 0x12345678));
 }
 
