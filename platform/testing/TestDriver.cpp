@@ -196,10 +196,18 @@ void TestDriver::SetIdleScript(std::vector<std::function<void()>> steps, std::fu
     onEnd_ = std::move(onEnd);
     nextStep_ = 0;
     endRun_ = false;
+    idleTurnSeen_ = false;
     backend_->SetIdleHook([this] { RunIdleStep(); });
 }
 
 void TestDriver::RunIdleStep() {
+    // A step runs only after the program has had an idle turn since the last one: the first
+    // empty look at the queue lets the program's loop do its idle work, the next one feeds input.
+    if (!idleTurnSeen_) {
+        idleTurnSeen_ = true;
+        return;
+    }
+    idleTurnSeen_ = false;
     if (nextStep_ < steps_.size()) {
         // Take the step out first: it may run a nested loop that comes back here.
         auto step = steps_[nextStep_++];

@@ -69,7 +69,8 @@ public:
     // Whether RunUntilIdle met WM_QUIT, and its exit code.
     bool QuitSeen() const { return quitSeen_; }
     int QuitCode() const { return quitCode_; }
-    // For a program that runs its own loop: each time that loop finds the queue empty, the next
+    // For a program that runs its own loop: each time that loop has found the queue empty and
+    // had its idle turn (a PeekMessage that returned FALSE, or a wait in GetMessage), the next
     // step runs. When the steps run out, `onEnd` runs once (by default it posts WM_QUIT with
     // ScriptEndedExitCode, so a program that never ends still returns).
     static constexpr int ScriptEndedExitCode = 0x5C;
@@ -107,6 +108,7 @@ private:
     std::function<void()> onEnd_;
     size_t nextStep_ = 0;
     bool endRun_ = false;
+    bool idleTurnSeen_ = false;
     bool quitSeen_ = false;
     int quitCode_ = 0;
 };

@@ -15,8 +15,8 @@ struct OpenDC {
     Region area; // surface pixels the DC may touch
 };
 std::map<HDC, OpenDC>& OpenDCs() {
-    static std::map<HDC, OpenDC> dcs;
-    return dcs;
+    static auto* dcs = new std::map<HDC, OpenDC>; // outlives static destruction, like User()
+    return *dcs;
 }
 
 RECT ClientBounds(const Window& w) {

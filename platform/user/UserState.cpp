@@ -23,8 +23,10 @@ const std::vector<ACCEL>* UserState::FindAccelerators(HACCEL table) {
 }
 
 UserState& User() {
-    static UserState state;
-    return state;
+    // Never destroyed: a window or DC released by another static's destructor at exit still
+    // finds the tables.
+    static UserState* state = new UserState;
+    return *state;
 }
 
 void ResetUserState() {

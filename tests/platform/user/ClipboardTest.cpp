@@ -34,7 +34,9 @@ TEST_F(ClipboardUse, OnlyOneOpenerAtATime) {
 
 TEST_F(ClipboardUse, TextGoesToTheHostAndComesBack) {
     HWND main = MakeTopLevel();
-    EXPECT_EQ(SetClipboardData(CF_TEXT, TextBlock("closed")), nullptr) << "needs an open clipboard";
+    HGLOBAL refused = TextBlock("closed");
+    EXPECT_EQ(SetClipboardData(CF_TEXT, refused), nullptr) << "needs an open clipboard";
+    GlobalFree(refused); // a refused block stays the caller's
     ASSERT_TRUE(OpenClipboard(main));
     ASSERT_TRUE(EmptyClipboard());
     HGLOBAL block = TextBlock("two\r\nlines");

@@ -174,3 +174,29 @@ TEST_F(MessageLoop, IdleScriptFeedsTheProgramsOwnLoop) {
     EXPECT_TRUE(driver.ScriptFinished());
 }
 } // namespace
+
+namespace {
+TEST_F(MessageLoop, EachScriptStepComesAfterTheProgramsIdleTurn) {
+    MakeTopLevel();
+    std::vector<std::string> events;
+    driver.SetIdleScript({[&] { events.push_back("step 1"); }, [&] { events.push_back("step 2"); }},
+                         [&] { PostQuitMessage(0); });
+    MSG msg;
+    for (;;) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            events.push_back("idle");
+            continue;
+        }
+        if (msg.message == WM_QUIT)
+            break;
+        DispatchMessage(&msg);
+    }
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "idle");
+    for (size_t i = 1; i < events.size(); ++i) {
+        if (events[i] != "idle") {
+            EXPECT_EQ(events[i - 1], "idle") << "two steps without an idle turn between them";
+        }
+    }
+}
+} // namespace
