@@ -1,6 +1,10 @@
 // A table of objects reached through opaque handle values. A handle carries its slot, the table's
 // tag and the slot's generation, so a handle to a removed object (or one from another table) is
 // refused instead of reaching freed memory. Single-threaded, like the rest of the platform.
+//
+// Every table takes a tag of its own, so a handle of one kind is never taken for another. Tags in
+// use: 0x41 accelerators, 0x44 device contexts, 0x47 GDI objects, 0x4B global and local memory,
+// 0x4D menus, 0x50 deferred window positions, 0x52 resources, 0x57 windows.
 #pragma once
 
 #include <cstdint>

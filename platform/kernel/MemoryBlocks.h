@@ -28,7 +28,7 @@ public:
 
 private:
     MemoryBlocks() : moveable_(MoveableTag) {}
-    static constexpr unsigned MoveableTag = 0x4D;
+    static constexpr unsigned MoveableTag = 0x4B;
 
     HandleTable<Block> moveable_;
     std::unordered_map<uintptr_t, Block> fixed_;
