@@ -104,7 +104,11 @@ bool IniFile::Save(const std::string& requested) const {
     for (const std::string& line : lines_)
         text.append(line).append(eol);
 
-    std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    // A short name of its own beside the file: a long file name plus a suffix could exceed the
+    // longest name the file system allows.
+    size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string temporary = directory + ".profile-" + std::to_string(getpid()) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {
         unlink(temporary.c_str()); // a leftover of an earlier run of this process id

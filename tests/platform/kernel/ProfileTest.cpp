@@ -132,6 +132,13 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Get("S", "k"), "new");
 }
 
+TEST_F(ProfileTest, LongestFileNameCanStillBeReplaced) {
+    std::string longest = dir.File(std::string(251, 'n') + ".ini"); // 255 bytes, the usual limit
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "1", longest.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", longest.c_str()));
+    EXPECT_EQ(ReadWhole(longest), "[S]\nk=2\n");
+}
+
 TEST_F(ProfileTest, StringsAreCutToTheBuffer) {
     WriteWhole(ini, "[S]\nFontFace=Courier New\n");
     char buffer[8];
