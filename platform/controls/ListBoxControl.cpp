@@ -1,0 +1,480 @@
+#include "controls/ListBoxControl.h"
+
+#include "controls/ControlPaint.h"
+#include "controls/FontDC.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Space between the item's left edge and its text.
+constexpr int ItemMargin = 2;
+
+char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII letters compare without regard to case; other bytes as unsigned values.
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(FoldCase(x)) < static_cast<unsigned char>(FoldCase(y));
+    });
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
+    size_t length = std::strlen(prefix);
+    if (length > text.size())
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (FoldCase(text[i]) != FoldCase(prefix[i]))
+            return false;
+    return true;
+}
+
+int YOf(LPARAM lParam) {
+    return static_cast<short>(HIWORD(lParam));
+}
+} // namespace
+
+LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = Window();
+    int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
+    // The 16-bit -1 the editor's generation of programs passes for "none".
+    if (index == 0xFFFF)
+        index = -1;
+    LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+    switch (message) {
+    case WM_CREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        wantsScrollBar_ = create && (create->style & WS_VSCROLL);
+        UpdateScrollBar();
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT: {
+        LRESULT result = SetFont(wParam, lParam);
+        UpdateScrollBar();
+        return result;
+    }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(AssignedFont());
+    case WM_SIZE:
+        SetTop(top_);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<unsigned char>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(lParam, false);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(lParam, true);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        if (tracking_) {
+            tracking_ = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam));
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills the whole client area
+    case LB_ADDSTRING:
+        return AddString(text);
+    case LB_INSERTSTRING:
+        return InsertString(index, text);
+    case LB_DELETESTRING:
+        return DeleteString(index);
+    case LB_RESETCONTENT:
+        ResetContent();
+        return 0;
+    case LB_GETCOUNT:
+        return Count();
+    case LB_GETCURSEL:
+        return selection_ >= 0 ? selection_ : LB_ERR;
+    case LB_SETCURSEL:
+        return SetCurSel(index);
+    case LB_GETTEXT:
+        return GetText(index, reinterpret_cast<LPSTR>(lParam));
+    case LB_GETTEXTLEN:
+        return index >= 0 && index < Count() ? static_cast<LRESULT>(items_[index].size()) : LB_ERR;
+    case LB_FINDSTRING:
+        return FindString(index, text);
+    case LB_SELECTSTRING:
+        return SelectString(index, text);
+    case LB_GETTOPINDEX:
+        return top_;
+    case LB_SETTOPINDEX:
+        if (index < 0 || index >= std::max(Count(), 1))
+            return LB_ERR;
+        SetTop(index);
+        return LB_OKAY;
+    case LB_SETTABSTOPS:
+        return SetTabStops(index, reinterpret_cast<const int*>(lParam));
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ListBoxControl::AddString(LPCSTR text) {
+    if (!(Style() & LBS_SORT))
+        return InsertString(-1, text);
+    std::string item = text ? text : "";
+    auto at = std::upper_bound(items_.begin(), items_.end(), item, LessIgnoringCase);
+    return InsertString(static_cast<int>(at - items_.begin()), text);
+}
+
+LRESULT ListBoxControl::InsertString(int index, LPCSTR text) {
+    if (index < -1 || index > Count())
+        return LB_ERR;
+    if (index == -1)
+        index = Count();
+    try {
+        items_.insert(items_.begin() + index, text ? text : "");
+    } catch (...) {
+        NotifyParent(LBN_ERRSPACE);
+        return LB_ERRSPACE;
+    }
+    if (selection_ >= index)
+        ++selection_;
+    UpdateScrollBar();
+    InvalidateRect(Window(), nullptr, FALSE);
+    return index;
+}
+
+LRESULT ListBoxControl::DeleteString(int index) {
+    if (index < 0 || index >= Count())
+        return LB_ERR;
+    items_.erase(items_.begin() + index);
+    if (selection_ == index)
+        selection_ = -1;
+    else if (selection_ > index)
+        --selection_;
+    UpdateScrollBar();
+    SetTop(top_);
+    InvalidateRect(Window(), nullptr, FALSE);
+    return Count();
+}
+
+void ListBoxControl::ResetContent() {
+    items_.clear();
+    selection_ = -1;
+    top_ = 0;
+    UpdateScrollBar();
+    InvalidateRect(Window(), nullptr, FALSE);
+}
+
+LRESULT ListBoxControl::SetCurSel(int index) {
+    if (index < -1 || index >= Count())
+        return LB_ERR;
+    Select(index, false);
+    // Clearing the selection answers LB_ERR, though nothing failed.
+    return index >= 0 ? index : LB_ERR;
+}
+
+LRESULT ListBoxControl::GetText(int index, LPSTR buffer) const {
+    if (index < 0 || index >= Count() || !buffer)
+        return LB_ERR;
+    const std::string& item = items_[index];
+    std::memcpy(buffer, item.c_str(), item.size() + 1);
+    return static_cast<LRESULT>(item.size());
+}
+
+LRESULT ListBoxControl::FindString(int start, LPCSTR prefix) const {
+    int count = Count();
+    if (!prefix || count == 0 || start >= count)
+        return LB_ERR;
+    // The search begins after `start` and wraps round to it.
+    for (int step = 1; step <= count; ++step) {
+        int i = (start + step) % count;
+        if (i < 0)
+            i += count;
+        if (StartsWithIgnoringCase(items_[i], prefix))
+            return i;
+    }
+    return LB_ERR;
+}
+
+LRESULT ListBoxControl::SelectString(int start, LPCSTR prefix) {
+    LRESULT found = FindString(start, prefix);
+    if (found != LB_ERR)
+        Select(static_cast<int>(found), false);
+    return found;
+}
+
+LRESULT ListBoxControl::SetTabStops(int count, const int* stops) {
+    if (count < 0 || (count > 0 && !stops))
+        return FALSE;
+    try {
+        tabStops_.assign(stops, stops + count);
+    } catch (...) {
+        return FALSE;
+    }
+    InvalidateRect(Window(), nullptr, FALSE);
+    return TRUE;
+}
+
+void ListBoxControl::OnKeyDown(UINT key) {
+    if (Count() == 0)
+        return;
+    int page = PageSize();
+    int current = selection_;
+    int target = current;
+    switch (key) {
+    case VK_UP:
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case VK_DOWN:
+        target = current + 1;
+        break;
+    case VK_PRIOR:
+        target = current < 0 ? 0 : current - (page - 1);
+        break;
+    case VK_NEXT:
+        target = current < 0 ? 0 : current + (page - 1);
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = Count() - 1;
+        break;
+    default:
+        return;
+    }
+    Select(std::clamp(target, 0, Count() - 1), true);
+}
+
+void ListBoxControl::OnChar(unsigned char ch) {
+    if (ch < 0x20)
+        return;
+    char prefix[2] = {static_cast<char>(ch), 0};
+    LRESULT found = FindString(selection_, prefix);
+    if (found != LB_ERR)
+        Select(static_cast<int>(found), true);
+}
+
+void ListBoxControl::OnButtonDown(LPARAM point, bool doubleClick) {
+    HWND hwnd = Window();
+    if (!HasFocus()) {
+        SetFocus(hwnd);
+        if (Destroyed())
+            return;
+    }
+    int index = ItemAt(YOf(point));
+    if (index < 0)
+        return;
+    if (!Select(index, true))
+        return;
+    if (doubleClick) {
+        if (Style() & LBS_NOTIFY)
+            NotifyParent(LBN_DBLCLK);
+        return;
+    }
+    tracking_ = true;
+    SetCapture(hwnd);
+}
+
+void ListBoxControl::OnMouseMove(LPARAM point) {
+    if (!tracking_ || GetCapture() != Window() || Count() == 0)
+        return;
+    int y = YOf(point);
+    int index = y < 0 ? top_ - 1 : ItemAt(y);
+    if (index < 0 && y >= 0)
+        index = std::min(Count() - 1, top_ + PageSize());
+    Select(std::clamp(index, 0, Count() - 1), true);
+}
+
+void ListBoxControl::OnVScroll(int code) {
+    int page = PageSize();
+    switch (code) {
+    case SB_LINEUP:
+        SetTop(top_ - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTop(top_ + 1);
+        break;
+    case SB_PAGEUP:
+        SetTop(top_ - page);
+        break;
+    case SB_PAGEDOWN:
+        SetTop(top_ + page);
+        break;
+    case SB_TOP:
+        SetTop(0);
+        break;
+    case SB_BOTTOM:
+        SetTop(Count());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetTop(GetScrollTrackPos(Window(), SB_VERT));
+        break;
+    default:
+        break;
+    }
+}
+
+void ListBoxControl::OnPaint() {
+    HWND hwnd = Window();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (!dc)
+        return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ControlPaint::Fill(dc, client, GetSysColor(COLOR_WINDOW));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SetBkMode(dc, TRANSPARENT);
+    int height = ItemHeight();
+    for (int i = top_; i < Count(); ++i) {
+        RECT rect{client.left, client.top + (i - top_) * height, client.right,
+                  client.top + (i - top_ + 1) * height};
+        if (rect.top >= client.bottom)
+            break;
+        DrawItem(dc, i, rect, i == selection_);
+    }
+    if (HasFocus()) {
+        // The focus frame sits on the selected item, or on the top one when none is selected.
+        int focus = selection_ >= 0 ? selection_ : top_;
+        RECT rect{client.left, client.top + (focus - top_) * height, client.right,
+                  client.top + (focus - top_ + 1) * height};
+        if (focus >= top_ && rect.top < client.bottom)
+            ControlPaint::FocusFrame(dc, rect);
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &paint);
+}
+
+int ListBoxControl::ItemHeight() const {
+    TEXTMETRIC metrics{};
+    if (FontDC dc{Window(), Font()})
+        GetTextMetrics(dc.Get(), &metrics);
+    return std::max<int>(1, metrics.tmHeight);
+}
+
+int ListBoxControl::PageSize() const {
+    RECT client;
+    GetClientRect(Window(), &client);
+    return std::max(1, static_cast<int>(client.bottom - client.top) / ItemHeight());
+}
+
+int ListBoxControl::ItemAt(int y) const {
+    if (y < 0)
+        return -1;
+    int index = top_ + y / ItemHeight();
+    return index < Count() ? index : -1;
+}
+
+bool ListBoxControl::Select(int index, bool notify) {
+    if (index >= 0)
+        ScrollIntoView(index);
+    if (index == selection_)
+        return true;
+    selection_ = index;
+    InvalidateRect(Window(), nullptr, FALSE);
+    if (notify && (Style() & LBS_NOTIFY))
+        return NotifyParent(LBN_SELCHANGE);
+    return true;
+}
+
+void ListBoxControl::ScrollIntoView(int index) {
+    int page = PageSize();
+    if (index < top_)
+        SetTop(index);
+    else if (index >= top_ + page)
+        SetTop(index - page + 1);
+}
+
+void ListBoxControl::SetTop(int top) {
+    int highest = std::max(0, Count() - PageSize());
+    top = std::clamp(top, 0, highest);
+    if (top != top_) {
+        top_ = top;
+        InvalidateRect(Window(), nullptr, FALSE);
+    }
+    if (GetScrollPos(Window(), SB_VERT) != top_)
+        SetScrollPos(Window(), SB_VERT, top_, TRUE);
+}
+
+void ListBoxControl::UpdateScrollBar() {
+    // The bar shows while there are more items than fit, and only where the style asked for one.
+    if (!wantsScrollBar_)
+        return;
+    HWND hwnd = Window();
+    SetScrollRange(hwnd, SB_VERT, 0, std::max(0, Count() - PageSize()), TRUE);
+    SetScrollPos(hwnd, SB_VERT, top_, TRUE);
+}
+
+void ListBoxControl::DrawItem(HDC dc, int index, const RECT& rect, bool selected) const {
+    if (selected)
+        ControlPaint::Fill(dc, rect, GetSysColor(COLOR_HIGHLIGHT));
+    int color = selected                             ? COLOR_HIGHLIGHTTEXT
+                : IsWindowEnabled(Window()) != FALSE ? COLOR_WINDOWTEXT
+                                                     : COLOR_GRAYTEXT;
+    SetTextColor(dc, GetSysColor(color));
+    const std::string& item = items_[index];
+    if (Style() & LBS_USETABSTOPS)
+        DrawTabbed(dc, rect.left + ItemMargin, rect.top, item);
+    else
+        TextOut(dc, rect.left + ItemMargin, rect.top, item.data(), static_cast<int>(item.size()));
+}
+
+void ListBoxControl::DrawTabbed(HDC dc, int x, int y, const std::string& text) const {
+    int offset = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t tab = text.find('\t', start);
+        size_t end = tab == std::string::npos ? text.size() : tab;
+        int count = static_cast<int>(end - start);
+        if (count > 0) {
+            TextOut(dc, x + offset, y, text.data() + start, count);
+            SIZE size{};
+            GetTextExtentPoint(dc, text.data() + start, count, &size);
+            offset += size.cx;
+        }
+        if (tab == std::string::npos)
+            break;
+        offset = NextTabStop(dc, offset);
+        start = tab + 1;
+    }
+}
+
+int ListBoxControl::NextTabStop(HDC dc, int x) const {
+    // Dialog units across are a quarter of the system font's average character width.
+    TEXTMETRIC metrics{};
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    auto pixels = [&](int units) { return units * metrics.tmAveCharWidth / 4; };
+    if (tabStops_.size() <= 1) {
+        int every = pixels(tabStops_.empty() ? DefaultTabStop : tabStops_[0]);
+        if (every <= 0)
+            return x + 1;
+        return (x / every + 1) * every;
+    }
+    for (int stop : tabStops_)
+        if (pixels(stop) > x)
+            return pixels(stop);
+    // Past the last stop a TAB is one space wide.
+    SIZE space{};
+    GetTextExtentPoint(dc, " ", 1, &space);
+    return x + space.cx;
+}

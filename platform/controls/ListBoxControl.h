@@ -1,0 +1,58 @@
+// The "ListBox" control: a list of strings (kept sorted with LBS_SORT) with one selected item,
+// chosen by mouse or keys, scrolled with a vertical scroll bar, TABs in items at tab stops.
+#pragma once
+
+#include "controls/ControlBase.h"
+
+#include <string>
+#include <vector>
+
+class ListBoxControl : public ControlBase {
+public:
+    // Tab stops fall every this many dialog units until LB_SETTABSTOPS says otherwise.
+    static constexpr int DefaultTabStop = 32;
+
+    explicit ListBoxControl(HWND hwnd) : ControlBase(hwnd) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT AddString(LPCSTR text);
+    LRESULT InsertString(int index, LPCSTR text);
+    LRESULT DeleteString(int index);
+    void ResetContent();
+    LRESULT SetCurSel(int index);
+    LRESULT GetText(int index, LPSTR buffer) const;
+    LRESULT FindString(int start, LPCSTR prefix) const;
+    LRESULT SelectString(int start, LPCSTR prefix);
+    LRESULT SetTabStops(int count, const int* stops);
+
+    void OnKeyDown(UINT key);
+    void OnChar(unsigned char ch);
+    void OnButtonDown(LPARAM point, bool doubleClick);
+    void OnMouseMove(LPARAM point);
+    void OnVScroll(int code);
+    void OnPaint();
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    int ItemHeight() const;
+    // Items that fit whole in the client area; at least one.
+    int PageSize() const;
+    int ItemAt(int y) const;
+    // Makes `index` the selection, scrolled into view; notifies the parent when asked and changed.
+    // False when the control's window did not survive the notification.
+    bool Select(int index, bool notify);
+    void ScrollIntoView(int index);
+    void SetTop(int top);
+    void UpdateScrollBar();
+    void DrawItem(HDC dc, int index, const RECT& rect, bool selected) const;
+    void DrawTabbed(HDC dc, int x, int y, const std::string& text) const;
+    // The next tab stop right of x (x measured from the item's left edge), in pixels.
+    int NextTabStop(HDC dc, int x) const;
+
+    std::vector<std::string> items_;
+    int selection_ = -1;
+    int top_ = 0;
+    std::vector<int> tabStops_; // dialog units; empty: every DefaultTabStop
+    bool tracking_ = false;
+    bool wantsScrollBar_ = false;
+};

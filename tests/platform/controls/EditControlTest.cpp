@@ -1,0 +1,281 @@
+#include "ControlFixture.h"
+
+namespace {
+constexpr int EditId = 100;
+constexpr int TextMargin = 2;
+
+// One key, with modifiers, or text typed through the keyboard.
+struct Step {
+    UINT key;
+    unsigned modifiers;
+    const char* typed;
+};
+Step Key(UINT key, unsigned modifiers = TestDriver::None) {
+    return Step{key, modifiers, nullptr};
+}
+Step Type(const char* text) {
+    return Step{0, 0, text};
+}
+
+// Text with its selection marked: "ab[cd]e" selects "cd"; "ab|cd" is a caret without a selection.
+// '[' stands at the anchor when it comes first in the string.
+struct Marked {
+    std::string text;
+    size_t anchor;
+    size_t caret;
+};
+
+Marked Parse(const std::string& marked) {
+    Marked out{"", 0, 0};
+    size_t open = std::string::npos, close = std::string::npos;
+    for (char c : marked) {
+        if (c == '[')
+            open = out.text.size();
+        else if (c == ']')
+            close = out.text.size();
+        else if (c == '|')
+            open = close = out.text.size();
+        else
+            out.text.push_back(c);
+    }
+    out.anchor = open;
+    out.caret = close;
+    return out;
+}
+
+std::string Render(const std::string& text, size_t start, size_t end) {
+    if (start == end)
+        return text.substr(0, start) + "|" + text.substr(start);
+    return text.substr(0, start) + "[" + text.substr(start, end - start) + "]" + text.substr(end);
+}
+
+struct EditCase {
+    const char* name;
+    const char* before;
+    std::vector<Step> steps;
+    const char* after;
+};
+} // namespace
+
+class EditControlTest : public ControlFixture {
+protected:
+    HWND MakeEdit(DWORD style = 0, int width = 200, const char* text = "") {
+        edit = Make("EDIT", text, WS_BORDER | WS_TABSTOP | style, RECT{10, 10, 10 + width, 34},
+                    EditId);
+        SetFocus(edit);
+        driver.RunUntilIdle();
+        return edit;
+    }
+
+    std::string Shown() {
+        LRESULT selection = SendMessage(edit, EM_GETSEL, 0, 0);
+        return Render(driver.WindowText(edit), LOWORD(selection), HIWORD(selection));
+    }
+
+    void Run(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            if (step.typed)
+                driver.TypeText(step.typed);
+            else
+                driver.PressKey(step.key, step.modifiers);
+            driver.RunUntilIdle();
+        }
+    }
+
+    // x of the boundary before character `index` of the edit's text while it is not scrolled.
+    int BoundaryX(const std::string& text, size_t index) {
+        return TextMargin + TextWidth(text.substr(0, index));
+    }
+
+    HWND edit = nullptr;
+};
+
+TEST_F(EditControlTest, KeysEditAndSelectAsTheTableSays) {
+    using D = TestDriver;
+    const std::vector<EditCase> cases = {
+        {"typing appends at the caret", "hel|", {Type("lo w")}, "hello w|"},
+        {"typing replaces the selection", "a[bcd]e", {Type("X")}, "aX|e"},
+        {"backspace deletes before the caret", "ab|cd", {Key(VK_BACK)}, "a|cd"},
+        {"backspace at the start does nothing", "|abcd", {Key(VK_BACK)}, "|abcd"},
+        {"delete deletes after the caret", "ab|cd", {Key(VK_DELETE)}, "ab|d"},
+        {"delete at the end does nothing", "abcd|", {Key(VK_DELETE)}, "abcd|"},
+        {"backspace deletes the selection", "a[bcd]e", {Key(VK_BACK)}, "a|e"},
+        {"delete deletes the selection", "a]bcd[e", {Key(VK_DELETE)}, "a|e"},
+        {"shift+left selects",
+         "hello world|",
+         {Key(VK_LEFT, D::Shift), Key(VK_LEFT, D::Shift)},
+         "hello wor[ld]"},
+        {"shift+right after shift+left shrinks",
+         "abc|",
+         {Key(VK_LEFT, D::Shift), Key(VK_LEFT, D::Shift), Key(VK_RIGHT, D::Shift)},
+         "ab[c]"},
+        {"shift+home selects to the start", "ab|cd", {Key(VK_HOME, D::Shift)}, "[ab]cd"},
+        {"shift+end selects to the end", "ab|cd", {Key(VK_END, D::Shift)}, "ab[cd]"},
+        {"left collapses to the selection's start", "a[bc]d", {Key(VK_LEFT)}, "a|bcd"},
+        {"right collapses to the selection's end", "a[bc]d", {Key(VK_RIGHT)}, "abc|d"},
+        {"home and end", "ab|cd", {Key(VK_HOME), Type("<"), Key(VK_END), Type(">")}, "<abcd>|"},
+        {"ctrl+x then ctrl+v moves text",
+         "a[bc]d",
+         {Key('X', D::Ctrl), Key(VK_END), Key('V', D::Ctrl)},
+         "adbc|"},
+        {"ctrl+c keeps the text",
+         "a[bc]d",
+         {Key('C', D::Ctrl), Key(VK_HOME), Key('V', D::Ctrl)},
+         "bc|abcd"},
+        {"shift+delete and shift+insert",
+         "a[bc]d",
+         {Key(VK_DELETE, D::Shift), Key(VK_HOME), Key(VK_INSERT, D::Shift)},
+         "bc|ad"},
+        {"ctrl+insert copies",
+         "[ab]c",
+         {Key(VK_INSERT, D::Ctrl), Key(VK_END), Key(VK_INSERT, D::Shift)},
+         "abcab|"},
+    };
+    MakeEdit();
+    for (const EditCase& each : cases) {
+        Marked start = Parse(each.before);
+        SetWindowText(edit, start.text.c_str());
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(start.anchor, start.caret));
+        Run(each.steps);
+        EXPECT_EQ(Shown(), each.after) << each.name;
+    }
+}
+
+TEST_F(EditControlTest, EveryChangeNotifiesTheParentAndTheWindowTextAgrees) {
+    MakeEdit();
+    Log().clear();
+    driver.TypeText("abc");
+    driver.RunUntilIdle();
+    EXPECT_EQ(Count(EditId, EN_CHANGE), 3);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back().handleLow, reinterpret_cast<uintptr_t>(edit) & 0xFFFF);
+
+    driver.PressKey(VK_BACK);
+    driver.RunUntilIdle();
+    SetWindowText(edit, "fresh");
+    driver.RunUntilIdle();
+    EXPECT_EQ(Count(EditId, EN_CHANGE), 5);
+    EXPECT_EQ(driver.WindowText(edit), "fresh");
+    EXPECT_EQ(GetWindowTextLength(edit), 5);
+
+    // Keys that change nothing say nothing.
+    driver.PressKey(VK_HOME);
+    driver.PressKey(VK_BACK);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Count(EditId, EN_CHANGE), 5);
+}
+
+TEST_F(EditControlTest, LimitRefusesFurtherCharactersWithABeep) {
+    MakeEdit();
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    driver.TypeText("abcdefg");
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.WindowText(edit), "abcde");
+    EXPECT_FALSE(driver.Beeps().empty());
+    EXPECT_GE(Count(EditId, EN_MAXTEXT), 1);
+
+    // Replacing a selection within the limit still works; a paste is cut to what fits.
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(4, 5));
+    driver.TypeText("Z");
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "abcdZ|");
+    driver.SetHostClipboardText("12345");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 3));
+    driver.PressKey('V', TestDriver::Ctrl);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "a12|dZ");
+}
+
+TEST_F(EditControlTest, SetSelClampsAndGetSelReportsStartAndEnd) {
+    struct Case {
+        int start, end;
+        int wantStart, wantEnd;
+    };
+    const Case cases[] = {
+        {1, 3, 1, 3},  {3, 1, 1, 3}, {2, 2, 2, 2},   {0, 30000, 0, 5},
+        {0, -1, 0, 5}, {7, 9, 5, 5}, {-1, -1, 5, 5}, {4, 30000, 4, 5},
+    };
+    MakeEdit(0, 200, "hello");
+    for (const Case& each : cases) {
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(each.start, each.end));
+        LRESULT got = SendMessage(edit, EM_GETSEL, 0, 0);
+        EXPECT_EQ(LOWORD(got), each.wantStart) << each.start << "," << each.end;
+        EXPECT_EQ(HIWORD(got), each.wantEnd) << each.start << "," << each.end;
+    }
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 4));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("ipp"));
+    EXPECT_EQ(Shown(), "hipp|o");
+}
+
+TEST_F(EditControlTest, MouseClickDragAndDoubleClickSelect) {
+    const std::string text = "hello world";
+    MakeEdit(0, 200, text.c_str());
+    int y = 12;
+    driver.MouseDown(edit, POINT{BoundaryX(text, 2), y});
+    driver.MouseMove(edit, POINT{BoundaryX(text, 5), y});
+    driver.MouseMove(edit, POINT{BoundaryX(text, 8), y});
+    driver.MouseUp(edit, POINT{BoundaryX(text, 8), y});
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "he[llo wo]rld");
+
+    driver.Click(edit, POINT{BoundaryX(text, 4) + 1, y});
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "hell|o world");
+
+    int insideWorld = (BoundaryX(text, 7) + BoundaryX(text, 8)) / 2;
+    driver.Click(edit, POINT{insideWorld, y});
+    driver.Click(edit, POINT{insideWorld, y});
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "hello [world]");
+}
+
+TEST_F(EditControlTest, ACaretThatLeavesTheBoxScrollsTheTextAlong) {
+    const int width = 60;
+    MakeEdit(0, width);
+    RECT client = driver.ClientRect(edit);
+    auto caretInBox = [&] {
+        POINT caret = driver.CaretPos();
+        return caret.x >= 0 && caret.x < client.right;
+    };
+    for (const char* piece : {"the quick ", "brown fox ", "jumps over"}) {
+        driver.TypeText(piece);
+        driver.RunUntilIdle();
+        EXPECT_EQ(driver.CaretOwner(), edit);
+        EXPECT_TRUE(caretInBox()) << piece << " caret at " << driver.CaretPos().x;
+    }
+    EXPECT_EQ(driver.WindowText(edit), "the quick brown fox jumps over");
+
+    driver.PressKey(VK_HOME);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.CaretPos().x, TextMargin);
+    driver.PressKey(VK_END);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(caretInBox());
+    // The end of the text fills the box: the last letter is drawn just left of the caret.
+    TEXTMETRIC metrics = SystemMetrics();
+    POINT caret = driver.CaretPos();
+    EXPECT_TRUE(
+        HasInk(edit, RECT{caret.x - TextWidth("r"), caret.y, caret.x, caret.y + metrics.tmHeight}));
+}
+
+TEST_F(EditControlTest, FocusMakesTheCaretAndAFocusHandlerMayChooseTheSelection) {
+    HWND other = Make("Button", "Other", BS_PUSHBUTTON, RECT{10, 60, 80, 84}, 1);
+    MakeEdit(0, 200, "hello");
+    EXPECT_EQ(driver.CaretOwner(), edit);
+    EXPECT_EQ(Count(EditId, EN_SETFOCUS), 1);
+    SetFocus(other);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.CaretOwner(), nullptr);
+    EXPECT_EQ(Count(EditId, EN_KILLFOCUS), 1);
+
+    // The parent selects the whole text whenever the edit gains the focus; a click that brings
+    // the focus keeps that selection.
+    OnCommand() = [this](int id, int code) {
+        if (id == EditId && code == EN_SETFOCUS)
+            SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 30000));
+    };
+    driver.Click(edit, POINT{BoundaryX("hello", 2), 12});
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.Focus(), edit);
+    EXPECT_EQ(Shown(), "[hello]");
+}

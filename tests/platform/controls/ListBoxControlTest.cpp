@@ -1,0 +1,186 @@
+#include "ControlFixture.h"
+
+namespace {
+constexpr int ListId = 100;
+} // namespace
+
+class ListBoxControlTest : public ControlFixture {
+protected:
+    HWND MakeList(DWORD style, int height = 120) {
+        list = Make("ListBox", "", WS_BORDER | style, RECT{10, 10, 170, 10 + height}, ListId);
+        return list;
+    }
+
+    void Add(std::initializer_list<const char*> items) {
+        for (const char* item : items)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        driver.RunUntilIdle();
+    }
+
+    std::string Item(int index) {
+        LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == LB_ERR)
+            return "<none>";
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        return text;
+    }
+
+    std::vector<std::string> Items() {
+        std::vector<std::string> all;
+        for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i)
+            all.push_back(Item(i));
+        return all;
+    }
+
+    int Selected() { return static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)); }
+    int ItemHeight() { return SystemMetrics().tmHeight; }
+    POINT ItemPoint(int visibleRow) {
+        return POINT{20, visibleRow * ItemHeight() + ItemHeight() / 2};
+    }
+
+    HWND list = nullptr;
+};
+
+TEST_F(ListBoxControlTest, SortedListKeepsCaseInsensitiveOrder) {
+    MakeList(LBS_SORT | LBS_NOTIFY);
+    const std::pair<const char*, int> adds[] = {
+        {"pear", 0}, {"Apple", 0}, {"cherry", 1}, {"banana", 1}, {"apple", 1}, {"Banana2", 3},
+    };
+    for (auto [text, index] : adds)
+        EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)), index)
+            << text;
+    EXPECT_EQ(Items(),
+              (std::vector<std::string>{"Apple", "apple", "banana", "Banana2", "cherry", "pear"}));
+
+    EXPECT_EQ(
+        SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BAN")),
+        2);
+    // The search starts after the given index and wraps round.
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 3, reinterpret_cast<LPARAM>("ban")), 2);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 0, reinterpret_cast<LPARAM>("kiwi")), LB_ERR);
+    EXPECT_EQ(
+        SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ch")),
+        4);
+    EXPECT_EQ(Selected(), 4);
+
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 5);
+    EXPECT_EQ(Selected(), 3);
+    EXPECT_EQ(Item(3), "cherry");
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(nullptr)), LB_ERR);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(Selected(), LB_ERR);
+}
+
+TEST_F(ListBoxControlTest, UnsortedListKeepsInsertionOrder) {
+    MakeList(LBS_NOTIFY);
+    Add({"one", "two", "three"});
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("between")), 1);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>("last")),
+              4);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("far")), LB_ERR);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"one", "between", "two", "three", "last"}));
+}
+
+TEST_F(ListBoxControlTest, ClickAndKeysSelectAndNotify) {
+    MakeList(LBS_NOTIFY);
+    Add({"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+         "juliet", "kilo", "lima", "mike", "november"});
+    driver.Click(list, ItemPoint(2));
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.Focus(), list);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(Item(Selected()), "charlie");
+    EXPECT_EQ(Count(ListId, LBN_SELCHANGE), 1);
+
+    struct Case {
+        UINT key;
+        int selected;
+    };
+    int page = static_cast<int>(driver.ClientRect(list).bottom) / ItemHeight();
+    const Case keys[] = {
+        {VK_DOWN, 3}, {VK_UP, 2}, {VK_UP, 1},          {VK_END, 13},  {VK_DOWN, 13},
+        {VK_HOME, 0}, {VK_UP, 0}, {VK_NEXT, page - 1}, {VK_PRIOR, 0},
+    };
+    for (const Case& each : keys) {
+        driver.PressKey(each.key);
+        driver.RunUntilIdle();
+        EXPECT_EQ(Selected(), each.selected) << "key " << each.key;
+    }
+    // Typing a letter goes to the next item starting with it.
+    driver.TypeText("m");
+    driver.RunUntilIdle();
+    EXPECT_EQ(Item(Selected()), "mike");
+
+    // The selection stays in view, whoever chose it.
+    driver.PressKey(VK_END);
+    driver.RunUntilIdle();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 14 - page);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(Selected(), LB_ERR);
+}
+
+TEST_F(ListBoxControlTest, ScrollBarShowsOnlyWhileItemsOverflow) {
+    MakeList(LBS_NOTIFY | WS_VSCROLL, 3 * ItemHeight() + 2);
+    Add({"a", "b"});
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    Add({"c", "d", "e"});
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    SendMessage(list, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
+    SendMessage(list, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    SendMessage(list, LB_DELETESTRING, 4, 0);
+    SendMessage(list, LB_DELETESTRING, 3, 0);
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(ListBoxControlTest, DoubleClickNotifiesWithTheClickedItemSelected) {
+    MakeList(LBS_NOTIFY);
+    Add({"first", "second", "third"});
+    driver.Click(list, ItemPoint(1));
+    driver.Click(list, ItemPoint(1));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Count(ListId, LBN_DBLCLK), 1);
+    EXPECT_EQ(Selected(), 1);
+}
+
+TEST_F(ListBoxControlTest, AParentThatDestroysTheListOnDoubleClickIsSafe) {
+    MakeList(LBS_NOTIFY);
+    Add({"first", "second"});
+    OnCommand() = [this](int id, int code) {
+        if (id == ListId && code == LBN_DBLCLK)
+            DestroyWindow(list);
+    };
+    driver.Click(list, ItemPoint(0));
+    driver.Click(list, ItemPoint(0));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Count(ListId, LBN_DBLCLK), 1);
+    EXPECT_FALSE(IsWindow(list));
+}
+
+TEST_F(ListBoxControlTest, TabsLineItemsUpAtTabStops) {
+    MakeList(LBS_USETABSTOPS);
+    Add({"a\tb"});
+    int rowTop = 0, rowBottom = ItemHeight();
+    const int margin = 2;
+    int averageWidth = SystemMetrics().tmAveCharWidth;
+    auto columnOfB = [&] {
+        driver.RunUntilIdle();
+        return FirstInkColumn(list, margin + TextWidth("a") + 1, 160, rowTop, rowBottom);
+    };
+    // By default every 32 dialog units, a dialog unit being a quarter of the average width.
+    // (A glyph's ink may start a pixel right of its origin.)
+    EXPECT_NEAR(columnOfB(), margin + 32 * averageWidth / 4, 1);
+    int stops[] = {16};
+    SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
+    InvalidateRect(list, nullptr, TRUE);
+    EXPECT_NEAR(columnOfB(), margin + 16 * averageWidth / 4, 1);
+}
