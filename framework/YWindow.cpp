@@ -27,6 +27,10 @@ void YWindow::operator delete(YWindow* window, std::destroying_delete_t) noexcep
     std::free(block);
 }
 
+void YWindow::operator delete(void* block) noexcept {
+    std::free(block);
+}
+
 YWindow::YWindow(LPCSTR className, YWindow* parent, UINT id) {
     Deleteable = this == LastAllocated;
     LastAllocated = nullptr;

@@ -23,6 +23,9 @@ public:
     // throws; a new expression yields null when memory runs out.
     static void* operator new(size_t size) noexcept;
     static void operator delete(YWindow* window, std::destroying_delete_t) noexcept;
+    // Frees the block of an object whose constructor did not complete (code built with
+    // exceptions, such as tests, needs it to exist).
+    static void operator delete(void* block) noexcept;
     // Test seam: when set, each allocation asks it first and fails when it returns false.
     static bool (*AllocationGate)();
 

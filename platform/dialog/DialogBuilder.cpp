@@ -101,6 +101,8 @@ HWND DialogBuilder::Build(HINSTANCE instance, const DialogTemplate& dialog, HWND
             DialogState::Remove(window);
             return nullptr;
         }
+        // The template's order is the tab order: each control goes below the ones before it.
+        SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     return window;
 }

@@ -47,6 +47,13 @@ std::vector<std::string> SplitLines(LPCSTR text) {
     return lines;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
 SIZE TextSize(HDC dc, const std::string& text) {
     SIZE size{0, 0};
     GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -92,6 +99,12 @@ void MessageBoxDialog::Layout() {
     int buttonTop = top + bodyHeight + margin;
     client_.cy = buttonTop + buttonHeight + margin;
 
+    // The text is a static control, as a person (or a test) reading the box finds it.
+    text_ = JoinLines(lines_);
+    items_.push_back({"Static", text_.c_str(), MessageTextId, SS_LEFT | SS_NOPREFIX,
+                      static_cast<short>(textRect_.left), static_cast<short>(textRect_.top),
+                      static_cast<short>(text.cx + charWidth), static_cast<short>(text.cy)});
+
     UINT defaultIndex = (type_ & MB_DEFMASK) >> 8;
     if (defaultIndex >= static_cast<UINT>(set.count))
         defaultIndex = 0;
@@ -99,15 +112,23 @@ void MessageBoxDialog::Layout() {
     for (int i = 0; i < set.count; ++i) {
         DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                       (static_cast<UINT>(i) == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        buttons_.push_back({"Button", set.texts[i], set.ids[i], style,
-                            static_cast<short>(left + i * (buttonWidth + gap)),
-                            static_cast<short>(buttonTop), static_cast<short>(buttonWidth),
-                            static_cast<short>(buttonHeight)});
+        items_.push_back({"Button", set.texts[i], set.ids[i], style,
+                          static_cast<short>(left + i * (buttonWidth + gap)),
+                          static_cast<short>(buttonTop), static_cast<short>(buttonWidth),
+                          static_cast<short>(buttonHeight)});
     }
 }
 
+int MessageBoxDialog::DefaultId() const {
+    for (const DialogItemTemplate& item : items_)
+        if (item.id != MessageTextId && (item.style & 0x0F) == BS_DEFPUSHBUTTON)
+            return item.id;
+    return IDOK;
+}
+
 bool MessageBoxDialog::HasButton(int id) const {
-    return std::any_of(buttons_.begin(), buttons_.end(),
+    return id != MessageTextId &&
+           std::any_of(items_.begin(), items_.end(),
                        [id](const DialogItemTemplate& b) { return b.id == id; });
 }
 
@@ -131,6 +152,8 @@ void MessageBoxDialog::DrawIcon(HDC dc) const {
                          : icon == MB_ICONQUESTION    ? "?"
                          : icon == MB_ICONEXCLAMATION ? "!"
                                                       : "i";
+    HFONT font = CreateFont(IconSize * 3 / 4, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+    HGDIOBJ oldFont = SelectObject(dc, font);
     HBRUSH brush = CreateSolidBrush(fill);
     HBRUSH edge = CreateSolidBrush(RGB(0, 0, 0));
     int radius = IconSize / 2;
@@ -151,25 +174,24 @@ void MessageBoxDialog::DrawIcon(HDC dc) const {
     SIZE size = TextSize(dc, symbol);
     TextOut(dc, iconRect_.left + (IconSize - size.cx) / 2, iconRect_.top + (IconSize - size.cy) / 2,
             symbol, 1);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
 }
 
 void MessageBoxDialog::Paint(HWND dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
     DrawIcon(dc);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    int lineHeight = SystemFontMetrics().tmHeight;
-    for (size_t i = 0; i < lines_.size(); ++i)
-        TextOut(dc, textRect_.left, textRect_.top + static_cast<int>(i) * lineHeight,
-                lines_[i].data(), static_cast<int>(lines_[i].size()));
     EndPaint(dialog, &paint);
 }
 
 BOOL CALLBACK MessageBoxDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetProp(dialog, ObjectProperty, reinterpret_cast<HANDLE>(lParam));
-        return TRUE;
+        // The default button starts with the focus, so Enter answers with it.
+        auto* box = reinterpret_cast<MessageBoxDialog*>(lParam);
+        SetFocus(GetDlgItem(dialog, box->DefaultId()));
+        return FALSE;
     }
     auto* box = static_cast<MessageBoxDialog*>(GetProp(dialog, ObjectProperty));
     if (!box)
@@ -200,8 +222,8 @@ int MessageBoxDialog::Run(HWND owner) {
                        static_cast<short>(client_.cx),
                        static_cast<short>(client_.cy),
                        caption_.c_str(),
-                       buttons_.data(),
-                       static_cast<int>(buttons_.size())};
+                       items_.data(),
+                       static_cast<int>(items_.size())};
     HWND active = GetActiveWindow();
     std::vector<HWND> disabled;
     if (!owner) {

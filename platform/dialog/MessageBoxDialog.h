@@ -9,6 +9,9 @@
 
 class MessageBoxDialog {
 public:
+    // The id of the static control that holds the message.
+    static constexpr int MessageTextId = 0xFFFF;
+
     MessageBoxDialog(LPCSTR text, LPCSTR caption, UINT type);
     int Run(HWND owner);
 
@@ -18,13 +21,14 @@ private:
     void Paint(HWND dialog);
     void DrawIcon(HDC dc) const;
     int Answer(int id) const;
+    int DefaultId() const;
     bool HasButton(int id) const;
 
     std::vector<std::string> lines_;
     std::string caption_;
     UINT type_;
-    std::vector<DialogItemTemplate> buttons_;
-    std::vector<std::string> buttonTexts_;
+    std::string text_;
+    std::vector<DialogItemTemplate> items_;
     RECT textRect_{};
     RECT iconRect_{};
     SIZE client_{};
