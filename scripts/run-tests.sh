@@ -14,6 +14,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BEN
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")
 
+if [ -f scripts/run-realwindow-tests.sh ]; then
+    echo "== real-window tests"
+    bash scripts/run-realwindow-tests.sh build/test
+fi
+
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON >/dev/null
