@@ -117,8 +117,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             return nullptr;
         Window* w = Find(hwnd);
         w->handle = hwnd;
+        // A new child goes to the bottom of its siblings, so creation order is z-order and tab
+        // order, as dialogs expect; a new top-level window comes to the top.
         if (child)
-            parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+            parentWindow->children.push_back(hwnd);
         else
             user.topLevels.insert(user.topLevels.begin(), hwnd);
     } catch (...) {
@@ -393,7 +395,13 @@ HWND WindowFromPoint(POINT screenPoint) {
             Window* hit = nullptr;
             for (HWND child : w->children) {
                 Window* c = Find(child);
-                if (c && c->IsVisibleFlag() && WindowGeometry::Contains(c->rect, local)) {
+                if (!c || !c->IsVisibleFlag() || !WindowGeometry::Contains(c->rect, local))
+                    continue;
+                // A window that calls itself transparent (a group box) lets the point through
+                // to the windows beneath it.
+                if (SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y))) == HTTRANSPARENT)
+                    continue;
+                if ((c = Find(child))) {
                     hit = c;
                     break;
                 }
