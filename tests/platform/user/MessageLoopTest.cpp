@@ -200,3 +200,21 @@ TEST_F(MessageLoop, EachScriptStepComesAfterTheProgramsIdleTurn) {
     }
 }
 } // namespace
+
+namespace {
+TEST_F(MessageLoop, PollingLoopWithoutRemovingEndsWhenTheNextInputArrives) {
+    // The shape of a drag that scrolls while the mouse is held outside: work until anything
+    // at all is waiting, then let the waiting message be handled normally.
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    int passes = 0;
+    driver.SetIdleScript({[] {}, [] {}, [&] { driver.MouseUp(top, {5, 5}); }});
+    MSG msg;
+    while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        ++passes;
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_GE(passes, 3);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONUP)) << "still there for the normal loop";
+}
+} // namespace

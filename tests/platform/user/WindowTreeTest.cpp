@@ -307,3 +307,42 @@ TEST_F(WindowTree, DisabledWindowLosesFocusAndGetsNoMouse) {
     EXPECT_TRUE(EnableWindow(child, TRUE)) << "it was disabled";
 }
 } // namespace
+
+namespace {
+TEST_F(WindowTree, ChildrenStackInCreationOrderAndTransparentOnesLetClicksThrough) {
+    HWND top = MakeTopLevel();
+    HWND group = MakeChild(top, 1, {0, 0, 200, 100});
+    HWND inside = MakeChild(top, 2, {20, 20, 80, 60});
+    EXPECT_EQ(GetWindow(top, GW_CHILD), group);
+    EXPECT_EQ(GetWindow(group, GW_HWNDNEXT), inside);
+    EXPECT_EQ(GetWindow(inside, GW_HWNDNEXT), nullptr);
+
+    driver.Click(top, {30, 30});
+    driver.RunUntilIdle();
+    EXPECT_EQ(MessagesOf(group, {WM_LBUTTONDOWN}).size(), 1u) << "the first child lies on top";
+
+    Handle(group, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        return m == WM_NCHITTEST ? std::optional<LRESULT>(HTTRANSPARENT) : std::nullopt;
+    });
+    driver.Click(top, {30, 30});
+    driver.RunUntilIdle();
+    EXPECT_EQ(MessagesOf(inside, {WM_LBUTTONDOWN}).size(), 1u);
+    EXPECT_EQ(MessagesOf(group, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+TEST_F(WindowTree, ClickingAnInactiveTopLevelWindowActivatesIt) {
+    HWND first = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+    HWND second = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {300, 0, 500, 200});
+    ASSERT_EQ(driver.ActiveWindow(), second);
+    ClearLog();
+    driver.Click(first, {10, 10});
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.ActiveWindow(), first);
+    auto activations = Logged(WM_ACTIVATE);
+    ASSERT_EQ(activations.size(), 2u);
+    EXPECT_EQ(activations[0].hwnd, second);
+    EXPECT_EQ(LOWORD(activations[0].wParam), WA_INACTIVE);
+    EXPECT_EQ(activations[1].hwnd, first);
+    EXPECT_EQ(driver.Focus(), first) << "the default activation gives the window the focus";
+}
+} // namespace
