@@ -19,7 +19,10 @@ struct BackendEvent {
     Kind kind = Kind::KeyDown;
     int hostWindow = 0;
     UINT virtualKey = 0;    // KeyDown, KeyUp
-    unsigned char text = 0; // Text: one byte of the program's character set
+    // Text: one byte of the program's character set (converted from the host's by the backend).
+    // Only for characters no key makes through TranslateMessage (other layouts, composed
+    // characters): a key that TranslateMessage turns into a character must not come as Text too.
+    unsigned char text = 0;
     int button = Left;      // MouseDown, MouseUp
     POINT point{};          // mouse events
     SIZE size{};            // Resize: the new size of the whole window

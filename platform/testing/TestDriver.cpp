@@ -135,6 +135,15 @@ void TestDriver::RequestClose(HWND topLevel) {
     Push(static_cast<int>(BackendEvent::Kind::CloseRequest), topLevel, {}, 0, 0, 0);
 }
 
+void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Resize;
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    event.size = SIZE{width, height};
+    backend_->PushEvent(event);
+}
+
 bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const {
     Window* w = User().FindWindow(topLevel);
     if (!w)

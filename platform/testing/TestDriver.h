@@ -51,6 +51,8 @@ public:
     void ClickScreen(POINT screen);
     // Asks the host window of a top-level window to close, as its close button would.
     void RequestClose(HWND topLevel);
+    // The host resized the window (frame included), as a user dragging its edge would.
+    void ResizeHost(HWND topLevel, int width, int height);
     // Opens bar item `barIndex` of `topLevel`'s menu with the mouse and clicks item `itemIndex`
     // of its popup. Runs the queue as it goes. False when the menu or item is not there.
     bool ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex);

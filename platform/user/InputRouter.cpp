@@ -141,6 +141,8 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
     bool isUp = event.kind == BackendEvent::Kind::MouseUp;
     if (isDown || isUp)
         user.keys.ApplyAsync(ButtonKey(event.button), isDown);
+    if (isDown)
+        user.altAlone = false; // Alt held over a click is no menu key
     if (user.scrollTracker->IsActive()) {
         user.keys.ApplySync(ButtonKey(event.button), isDown);
         user.scrollTracker->HandleMouse(screen, isDown, isUp);

@@ -202,6 +202,18 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scrollRect, LPCRECT clipRec
         w->update.Union(moving);
     }
     PaintManager::Invalidate(*w, exposed, true, false);
+    if (!scrollRect) {
+        // Scrolling the whole client area carries the children along.
+        std::vector<HWND> children = w->children;
+        for (HWND child : children) {
+            Window* c = Find(child);
+            if (!c)
+                continue;
+            RECT moved = c->rect;
+            moved = RECT{moved.left + dx, moved.top + dy, moved.right + dx, moved.bottom + dy};
+            MoveWindow(child, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top, TRUE);
+        }
+    }
     User().caret.Resume();
     return TRUE;
 }

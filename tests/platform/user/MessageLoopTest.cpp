@@ -218,3 +218,49 @@ TEST_F(MessageLoop, PollingLoopWithoutRemovingEndsWhenTheNextInputArrives) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONUP)) << "still there for the normal loop";
 }
 } // namespace
+
+namespace {
+TEST_F(MessageLoop, DoubleClicksNeedTheClassStyleAndComeQuickly) {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = reinterpret_cast<HINSTANCE>(1);
+    wc.lpszClassName = "DoubleClicker";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND plain = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+    HWND clicker = CreateWindow("DoubleClicker", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200, nullptr,
+                                nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    struct Case {
+        HWND hwnd;
+        uint32_t pauseMs;
+        size_t doubleClicks;
+    };
+    const Case cases[] = {{clicker, 100, 1}, {clicker, 600, 0}, {plain, 100, 0}};
+    for (const Case& c : cases) {
+        ClearLog();
+        driver.Click(c.hwnd, {20, 20});
+        driver.RunUntilIdle();
+        driver.AdvanceClock(c.pauseMs);
+        driver.Click(c.hwnd, {21, 20});
+        driver.RunUntilIdle();
+        driver.AdvanceClock(1000); // the next case starts afresh
+        EXPECT_EQ(MessagesOf(c.hwnd, {WM_LBUTTONDBLCLK}).size(), c.doubleClicks) << c.pauseMs;
+        EXPECT_EQ(MessagesOf(c.hwnd, {WM_LBUTTONDOWN}).size(), 2 - c.doubleClicks);
+    }
+}
+
+TEST_F(MessageLoop, HostResizeGivesANewClientSizeAndImage) {
+    HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200});
+    int paints = 0;
+    Handle(top, SolidPainter{RGB(0, 0, 255), &paints});
+    driver.RunUntilIdle();
+    ClearLog();
+    driver.ResizeHost(top, 500, 400);
+    driver.RunUntilIdle();
+    RECT client = driver.ClientRect(top);
+    ASSERT_EQ(Logged(WM_SIZE).size(), 1u);
+    EXPECT_EQ(LOWORD(Logged(WM_SIZE)[0].lParam), client.right);
+    EXPECT_EQ(driver.WindowRect(top).right, 500);
+    EXPECT_EQ(driver.PixelAt(top, {client.right - 1, client.bottom - 1}), RGB(0, 0, 255)) << "the new part painted";
+}
+} // namespace
