@@ -1,0 +1,104 @@
+#include "SettingsFile.h"
+
+#include <cstdio>
+
+namespace {
+
+struct BitKey {
+    const char* key;
+    SettingBit bit;
+};
+
+// The on/off keys in the order the file is written.
+const BitKey BitKeys[] = {
+    {"VertScrollBar", SettingBit::VertScrollBar},
+    {"HorizScrollBar", SettingBit::HorizScrollBar},
+    {"AutoIndent", SettingBit::AutoIndent},
+    {"ShowInfoBar", SettingBit::ShowInfoBar},
+    {"BAKFiles", SettingBit::BAKFiles},
+    {"FindCaseSensitive", SettingBit::FindCaseSensitive},
+    {"FindWholeWords", SettingBit::FindWholeWords},
+    {"FindStartAtTop", SettingBit::FindStartAtTop},
+    {"RepCaseSensitive", SettingBit::RepCaseSensitive},
+    {"RepWholeWords", SettingBit::RepWholeWords},
+    {"RepStartAtTop", SettingBit::RepStartAtTop},
+    {"RepPrompt", SettingBit::RepPrompt},
+};
+
+struct ValueKey {
+    const char* key;
+    SettingValue index;
+    int16_t fallback;
+};
+
+const ValueKey PositionKeys[] = {
+    {"WinLeftPos", SettingValue::WinLeftPos, 50},
+    {"WinTopPos", SettingValue::WinTopPos, 50},
+    {"WinRightPos", SettingValue::WinRightPos, 550},
+    {"WinBottomPos", SettingValue::WinBottomPos, 400},
+};
+
+// Numbers are kept as signed 16-bit values.
+int16_t ReadNumber(const char* key, int fallback, const char* iniPath) {
+    return static_cast<int16_t>(
+        GetPrivateProfileInt(SettingsFile::Section, key, fallback, iniPath));
+}
+
+} // namespace
+
+void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& font) {
+    for (const ValueKey& value : PositionKeys)
+        settings.Put(value.index, ReadNumber(value.key, value.fallback, iniPath));
+    int16_t tabWidth = ReadNumber("TabWidth", SettingsRecord::DefaultTabWidth, iniPath);
+    if (tabWidth < SettingsRecord::MinTabWidth || tabWidth > SettingsRecord::MaxTabWidth)
+        tabWidth = SettingsRecord::DefaultTabWidth;
+    settings.SetTabWidth(tabWidth);
+
+    GetPrivateProfileString(Section, "FontFace", "Fixedsys", font.lfFaceName,
+                            sizeof font.lfFaceName, iniPath);
+    font.lfWidth = ReadNumber("FontWidth", 0, iniPath);
+    font.lfHeight = ReadNumber("FontHeight", -12, iniPath);
+
+    for (const BitKey& bitKey : BitKeys) // any number but 0 means on
+        settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
+}
+
+bool SettingsFile::EnsureWritable(const char* iniPath) {
+    HFILE file = _lopen(iniPath, OF_READ);
+    if (file == HFILE_ERROR)
+        file = _lcreat(iniPath, 0);
+    if (file == HFILE_ERROR)
+        return false;
+    _lclose(file);
+    return true;
+}
+
+void SettingsFile::WriteNumber(const char* key, int value, const char* iniPath) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    WritePrivateProfileString(Section, key, text, iniPath);
+}
+
+bool SettingsFile::Write(const char* iniPath, const SettingsRecord& settings, const LOGFONT& font,
+                         HWND mainWindow) {
+    if (!EnsureWritable(iniPath))
+        return false;
+    LONG_PTR style = GetWindowLong(mainWindow, GWL_STYLE);
+    if (!(style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        RECT place;
+        GetWindowRect(mainWindow, &place);
+        const LONG edges[] = {place.left, place.top, place.right, place.bottom};
+        for (int i = 0; i < 4; ++i)
+            WriteNumber(PositionKeys[i].key, edges[i], iniPath);
+    }
+    WritePrivateProfileString(Section, "FontFace", font.lfFaceName, iniPath);
+    WriteNumber("FontWidth", font.lfWidth, iniPath);
+    WriteNumber("FontHeight", font.lfHeight, iniPath);
+    WriteNumber("TabWidth", settings.TabWidth(), iniPath);
+    WritePrivateProfileString(Section, "VersionMaj", "1", iniPath);
+    WritePrivateProfileString(Section, "VersionMin", "00", iniPath);
+    for (const BitKey& bitKey : BitKeys)
+        WritePrivateProfileString(Section, bitKey.key, settings.Test(bitKey.bit) ? "1" : "0",
+                                  iniPath);
+    return true;
+}

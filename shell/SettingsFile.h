@@ -1,0 +1,24 @@
+// The settings file: a private profile beside the program with one section of 22 keys, read once
+// while the main window is built and written once at Exit.
+#pragma once
+
+#include "SettingsRecord.h"
+
+#include <windows.h>
+
+class SettingsFile {
+public:
+    static constexpr const char* Section = "TavrinEdit 1.0";
+
+    // Missing file, section or key: the defaults. A tab width outside 1 to 64 falls back to 8.
+    static void Read(const char* iniPath, SettingsRecord& settings, LOGFONT& font);
+
+    // The window's rectangle is written only while it is neither minimised nor maximised.
+    // False when the file can be neither opened nor created; nothing is written then.
+    static bool Write(const char* iniPath, const SettingsRecord& settings, const LOGFONT& font,
+                      HWND mainWindow);
+
+private:
+    static bool EnsureWritable(const char* iniPath);
+    static void WriteNumber(const char* key, int value, const char* iniPath);
+};

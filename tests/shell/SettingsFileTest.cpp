@@ -1,0 +1,154 @@
+#include "SettingsFile.h"
+#include "TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/settings-XXXXXX";
+        directory = mkdtemp(pattern);
+        ini = directory / "tavedit.ini";
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.lpszClassName = "SettingsTestWindow";
+        RegisterClass(&windowClass);
+        window = CreateWindowEx(0, "SettingsTestWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                120, 80, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::string FileText() const {
+        std::ifstream in(ini);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void WriteFile(const std::string& text) { std::ofstream(ini) << text; }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        std::istringstream in(FileText());
+        for (std::string line; std::getline(in, line);)
+            if (auto equals = line.find('='); equals != std::string::npos)
+                keys.push_back(line.substr(0, equals));
+        return keys;
+    }
+
+    TestDriver driver;
+    fs::path directory, ini;
+    HWND window = nullptr;
+};
+
+TEST_F(SettingsFileTest, WithoutAFileEverythingTakesItsDefault) {
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    EXPECT_EQ(settings.WinLeftPos(), 50);
+    EXPECT_EQ(settings.WinTopPos(), 50);
+    EXPECT_EQ(settings.WinRightPos(), 550);
+    EXPECT_EQ(settings.WinBottomPos(), 400);
+    EXPECT_EQ(settings.TabWidth(), 8);
+    EXPECT_STREQ(font.lfFaceName, "Fixedsys");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfWidth, 0);
+    EXPECT_EQ(settings.Flags[0], 0xFF) << "every on/off setting is on";
+    EXPECT_EQ(settings.Flags[1], 0xF0);
+}
+
+TEST_F(SettingsFileTest, ExitFromANormalWindowWritesAllKeysInOrder) {
+    ASSERT_NE(window, nullptr);
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    settings.ClearAutoIndent();
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+
+    const std::vector<std::string> order = {
+        "WinLeftPos",     "WinTopPos",      "WinRightPos",      "WinBottomPos",
+        "FontFace",       "FontWidth",      "FontHeight",       "TabWidth",
+        "VersionMaj",     "VersionMin",     "VertScrollBar",    "HorizScrollBar",
+        "AutoIndent",     "ShowInfoBar",    "BAKFiles",         "FindCaseSensitive",
+        "FindWholeWords", "FindStartAtTop", "RepCaseSensitive", "RepWholeWords",
+        "RepStartAtTop",  "RepPrompt"};
+    EXPECT_EQ(Keys(), order);
+    EXPECT_NE(FileText().find("[TavrinEdit 1.0]"), std::string::npos);
+    EXPECT_NE(FileText().find("WinLeftPos=120"), std::string::npos);
+    EXPECT_NE(FileText().find("WinBottomPos=480"), std::string::npos);
+    EXPECT_NE(FileText().find("AutoIndent=0"), std::string::npos);
+
+    SettingsRecord again;
+    LOGFONT fontAgain{};
+    SettingsFile::Read(ini.c_str(), again, fontAgain);
+    EXPECT_EQ(again.WinRightPos(), 720);
+    EXPECT_FALSE(again.AutoIndent());
+    EXPECT_TRUE(again.RepPrompt());
+}
+
+TEST_F(SettingsFileTest, AMaximisedWindowLeavesThePositionKeysAsTheyWere) {
+    WriteFile("[TavrinEdit 1.0]\nWinLeftPos=7\nWinTopPos=8\nWinRightPos=9\nWinBottomPos=10\n");
+    ShowWindow(window, SW_MAXIMIZE);
+    ASSERT_TRUE(GetWindowLong(window, GWL_STYLE) & WS_MAXIMIZE);
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+    EXPECT_EQ(Keys().size(), 22u);
+    EXPECT_NE(FileText().find("WinLeftPos=7\n"), std::string::npos);
+    EXPECT_NE(FileText().find("WinBottomPos=10\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ValuesRoundTripAndUnknownKeysSurvive) {
+    WriteFile("; kept comment\n[TavrinEdit 1.0]\nFontHeight=-16\nFontFace=Courier New\n"
+              "ShowInfoBar=0\nBAKFiles=2\nVersionMaj=9\nMystery=42\n[Other]\nKeep=me\n");
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    EXPECT_FALSE(settings.ShowInfoBar());
+    EXPECT_TRUE(settings.BAKFiles()) << "any number but 0 means on";
+
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+    std::string text = FileText();
+    for (const char* kept : {"; kept comment", "Mystery=42", "[Other]", "Keep=me", "FontHeight=-16",
+                             "ShowInfoBar=0", "BAKFiles=1", "VersionMaj=1", "VersionMin=00"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+TEST_F(SettingsFileTest, ATabWidthOutOfRangeFallsBackToEight) {
+    for (const char* width : {"0", "65", "-3", "64", "1"}) {
+        WriteFile(std::string("[TavrinEdit 1.0]\nTabWidth=") + width + "\n");
+        SettingsRecord settings;
+        LOGFONT font{};
+        SettingsFile::Read(ini.c_str(), settings, font);
+        int expected = std::string(width) == "64" ? 64 : std::string(width) == "1" ? 1 : 8;
+        EXPECT_EQ(settings.TabWidth(), expected) << width;
+    }
+}
+
+TEST_F(SettingsFileTest, AMissingDirectoryMeansNothingIsWritten) {
+    fs::path nowhere = directory / "missing" / "tavedit.ini";
+    SettingsRecord settings;
+    LOGFONT font{};
+    EXPECT_FALSE(SettingsFile::Write(nowhere.c_str(), settings, font, window));
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+TEST(SettingsRecord, BitsAreNumberedFromTheTopOfEachByte) {
+    SettingsRecord settings;
+    settings.SetHorizScrollBar();
+    settings.SetRepPrompt();
+    EXPECT_EQ(settings.Flags[0], 0x80);
+    EXPECT_EQ(settings.Flags[1], 0x10);
+    settings.ClearHorizScrollBar();
+    EXPECT_FALSE(settings.Test(SettingBit::HorizScrollBar));
+    EXPECT_TRUE(settings.RepPrompt());
+    settings.SetTabWidth(12);
+    EXPECT_EQ(settings.Get(SettingValue::TabWidth), 12);
+}
