@@ -47,6 +47,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
         auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         wantsScrollBar_ = create && (create->style & WS_VSCROLL);
+        FitWholeItems();
         UpdateScrollBar();
         return 0;
     }
@@ -54,6 +55,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT: {
         LRESULT result = SetFont(wParam, lParam);
+        FitWholeItems();
         UpdateScrollBar();
         return result;
     }
@@ -414,6 +416,22 @@ void ListBoxControl::SetTop(int top) {
         SetScrollPos(Window(), SB_VERT, top_, TRUE);
 }
 
+void ListBoxControl::FitWholeItems() {
+    if (Style() & LBS_NOINTEGRALHEIGHT)
+        return;
+    HWND hwnd = Window();
+    RECT client, frame;
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &frame);
+    int height = ItemHeight();
+    int extra = static_cast<int>(client.bottom - client.top) % height;
+    // A box lower than one item keeps its height rather than vanish.
+    if (extra == 0 || client.bottom - client.top < height)
+        return;
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ListBoxControl::UpdateScrollBar() {
     // The bar shows while there are more items than fit, and only where the style asked for one.
     if (!wantsScrollBar_)
@@ -458,12 +476,9 @@ void ListBoxControl::DrawTabbed(HDC dc, int x, int y, const std::string& text) c
 }
 
 int ListBoxControl::NextTabStop(HDC dc, int x) const {
-    // Dialog units across are a quarter of the system font's average character width.
-    TEXTMETRIC metrics{};
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, previous);
-    auto pixels = [&](int units) { return units * metrics.tmAveCharWidth / 4; };
+    // Dialog units across, rounded as the dialog manager rounds them.
+    int base = LOWORD(GetDialogBaseUnits());
+    auto pixels = [base](int units) { return (units * base + 2) / 4; };
     if (tabStops_.size() <= 1) {
         int every = pixels(tabStops_.empty() ? DefaultTabStop : tabStops_[0]);
         if (every <= 0)

@@ -43,6 +43,8 @@ private:
     bool Select(int index, bool notify);
     void ScrollIntoView(int index);
     void SetTop(int top);
+    // Trims the height to a whole number of items, unless LBS_NOINTEGRALHEIGHT.
+    void FitWholeItems();
     void UpdateScrollBar();
     void DrawItem(HDC dc, int index, const RECT& rect, bool selected) const;
     void DrawTabbed(HDC dc, int x, int y, const std::string& text) const;

@@ -141,6 +141,8 @@ LONG GetDialogBaseUnits();
 #define LBS_NOREDRAW 0x0004L
 #define LBS_USETABSTOPS 0x0080L
 #define LBS_WANTKEYBOARDINPUT 0x0400L
+// Without it a list box trims its height to a whole number of items.
+#define LBS_NOINTEGRALHEIGHT 0x0100L
 #define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
 
 #define LB_ADDSTRING (WM_USER + 1)

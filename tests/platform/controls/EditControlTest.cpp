@@ -279,3 +279,43 @@ TEST_F(EditControlTest, FocusMakesTheCaretAndAFocusHandlerMayChooseTheSelection)
     EXPECT_EQ(driver.Focus(), edit);
     EXPECT_EQ(Shown(), "[hello]");
 }
+
+TEST_F(EditControlTest, CaseStylesFoldTypedTextAndPasswordsStayOffTheClipboard) {
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ES_UPPERCASE, "Mixed Case 1", "MIXED CASE 1"},
+        {ES_LOWERCASE, "Mixed Case 1", "mixed case 1"},
+        {ES_PASSWORD, "Secret", "Secret"},
+    };
+    for (const Case& each : cases) {
+        MakeEdit(each.style);
+        driver.TypeText(each.typed);
+        driver.RunUntilIdle();
+        EXPECT_EQ(driver.WindowText(edit), each.text) << each.style;
+        DestroyWindow(edit);
+    }
+    MakeEdit(ES_PASSWORD, 200, "hidden");
+    driver.SetHostClipboardText("before");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    driver.PressKey('C', TestDriver::Ctrl);
+    driver.PressKey('X', TestDriver::Ctrl);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.ClipboardText(), "before");
+    EXPECT_EQ(driver.WindowText(edit), "hidden");
+
+    // What shows is one mask character a byte, never the text: the same pixels as "******".
+    HWND masked = edit;
+    HWND plain = Make("EDIT", "******", WS_BORDER, RECT{10, 60, 210, 84}, EditId + 1);
+    SetFocus(parent);
+    driver.RunUntilIdle();
+    RECT client = driver.ClientRect(masked);
+    int differing = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            differing += driver.PixelAt(masked, POINT{x, y}) != driver.PixelAt(plain, POINT{x, y});
+    EXPECT_EQ(differing, 0);
+}

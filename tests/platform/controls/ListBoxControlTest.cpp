@@ -171,16 +171,25 @@ TEST_F(ListBoxControlTest, TabsLineItemsUpAtTabStops) {
     Add({"a\tb"});
     int rowTop = 0, rowBottom = ItemHeight();
     const int margin = 2;
-    int averageWidth = SystemMetrics().tmAveCharWidth;
+    auto units = [](int du) { return (du * LOWORD(GetDialogBaseUnits()) + 2) / 4; };
     auto columnOfB = [&] {
         driver.RunUntilIdle();
         return FirstInkColumn(list, margin + TextWidth("a") + 1, 160, rowTop, rowBottom);
     };
     // By default every 32 dialog units, a dialog unit being a quarter of the average width.
     // (A glyph's ink may start a pixel right of its origin.)
-    EXPECT_NEAR(columnOfB(), margin + 32 * averageWidth / 4, 1);
+    EXPECT_NEAR(columnOfB(), margin + units(32), 1);
     int stops[] = {16};
     SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
     InvalidateRect(list, nullptr, TRUE);
-    EXPECT_NEAR(columnOfB(), margin + 16 * averageWidth / 4, 1);
+    EXPECT_NEAR(columnOfB(), margin + units(16), 1);
+}
+
+TEST_F(ListBoxControlTest, HeightIsTrimmedToWholeItemsUnlessAskedNotTo) {
+    int item = ItemHeight();
+    MakeList(0, 5 * item + item / 2);
+    EXPECT_EQ(driver.ClientRect(list).bottom, 5 * item);
+    HWND loose = Make("ListBox", "", LBS_NOINTEGRALHEIGHT,
+                      RECT{200, 10, 300, 10 + 5 * item + item / 2}, 101);
+    EXPECT_EQ(driver.ClientRect(loose).bottom, 5 * item + item / 2);
 }
