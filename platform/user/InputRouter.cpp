@@ -54,6 +54,21 @@ WPARAM MouseKeys() {
     return flags;
 }
 
+// A second press of the same button soon and near enough becomes a double click, for classes
+// that ask for them.
+UINT WithDoubleClick(const Window& w, UINT message, POINT client) {
+    DWORD now = static_cast<DWORD>(CurrentBackend().Milliseconds());
+    bool wanted = w.windowClass && (w.windowClass->info.style & CS_DBLCLKS);
+    if (wanted && lastClick.hwnd == w.handle && lastClick.message == message && now - lastClick.time <= DoubleClickMs &&
+        std::abs(client.x - lastClick.point.x) <= DoubleClickSlop &&
+        std::abs(client.y - lastClick.point.y) <= DoubleClickSlop) {
+        lastClick = LastClick{};
+        return message + 2; // each button's DBLCLK message follows its UP message
+    }
+    lastClick = LastClick{w.handle, message, now, client};
+    return message;
+}
+
 Window* TopLevelForHost(int hostWindow) {
     for (HWND h : User().topLevels) {
         Window* w = User().FindWindow(h);
@@ -171,16 +186,8 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
     if (hit == HTCLIENT) {
         POINT client = screen;
         ScreenToClient(target, &client);
-        DWORD now = static_cast<DWORD>(CurrentBackend().Milliseconds());
-        if (isDown && w->windowClass && (w->windowClass->info.style & CS_DBLCLKS) &&
-            lastClick.hwnd == target && lastClick.message == message && now - lastClick.time <= DoubleClickMs &&
-            std::abs(client.x - lastClick.point.x) <= DoubleClickSlop &&
-            std::abs(client.y - lastClick.point.y) <= DoubleClickSlop) {
-            lastClick = LastClick{};
-            message += 2; // the DBLCLK message follows the UP message of each button
-        } else if (isDown) {
-            lastClick = LastClick{target, message, now, client};
-        }
+        if (isDown)
+            message = WithDoubleClick(*w, message, client);
         user.queue.Post(MakeMessage(target, message, MouseKeys(),
                                     MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y))));
         return;

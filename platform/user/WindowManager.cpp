@@ -123,29 +123,58 @@ void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
 }
 
 BOOL WindowManager::Show(Window& w, int command) {
+    if (command == SW_HIDE)
+        return Hide(w);
     HWND h = w.handle;
     bool wasVisible = w.IsVisibleFlag();
-    if (command == SW_HIDE) {
-        if (!wasVisible)
+    bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    ApplyPlacement(w, command);
+    Window* again = User().FindWindow(h);
+    if (!again)
+        return wasVisible;
+    if (!wasVisible) {
+        SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
+        if (!(again = User().FindWindow(h)))
             return FALSE;
-        SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
-        Window* again = User().FindWindow(h);
-        if (!again)
-            return TRUE;
-        Region was = WindowGeometry::VisibleWindowRegion(*again);
-        again->style &= ~WS_VISIBLE;
-        PaintManager::ExposeUnder(*again, was);
+        again->style |= WS_VISIBLE;
         if (!again->IsChild() && again->hostWindow)
-            CurrentBackend().ShowHostWindow(again->hostWindow, false);
-        UserState& user = User();
-        if (user.focus && IsSelfOrAncestor(h, user.focus) && again->IsChild())
-            Focus(again->parent);
-        if (user.active == h)
-            ActivateNextTopLevel(h);
-        return TRUE;
+            CurrentBackend().ShowHostWindow(again->hostWindow, true);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
+    if (!again->sizeSent)
+        SendSizeAndMove(*again);
+    else if (!wasMinMax && (again->style & WS_MINIMIZE))
+        SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
+    bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
+                     command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
+    again = User().FindWindow(h);
+    if (again && activates && !again->IsChild())
+        Activate(h);
+    return wasVisible;
+}
 
-    RECT restoreTo = w.normalRect;
+BOOL WindowManager::Hide(Window& w) {
+    HWND h = w.handle;
+    if (!w.IsVisibleFlag())
+        return FALSE;
+    SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
+    Window* again = User().FindWindow(h);
+    if (!again)
+        return TRUE;
+    Region was = WindowGeometry::VisibleWindowRegion(*again);
+    again->style &= ~WS_VISIBLE;
+    PaintManager::ExposeUnder(*again, was);
+    if (!again->IsChild() && again->hostWindow)
+        CurrentBackend().ShowHostWindow(again->hostWindow, false);
+    UserState& user = User();
+    if (user.focus && IsSelfOrAncestor(h, user.focus) && again->IsChild())
+        Focus(again->parent);
+    if (user.active == h)
+        ActivateNextTopLevel(h);
+    return TRUE;
+}
+
+void WindowManager::ApplyPlacement(Window& w, int command) {
     bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
     switch (command) {
     case SW_MINIMIZE:
@@ -155,54 +184,34 @@ BOOL WindowManager::Show(Window& w, int command) {
             w.normalRect = w.rect;
         w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
         break;
-    case SW_SHOWMAXIMIZED: {
+    case SW_SHOWMAXIMIZED:
         if (!wasMinMax)
             w.normalRect = w.rect;
         w.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-        SIZE screen = CurrentBackend().ScreenSize();
-        RECT full = w.IsChild() ? w.rect : RECT{0, 0, screen.cx, screen.cy};
-        if (w.IsChild() && w.parent)
-            if (Window* parent = User().FindWindow(w.parent)) {
-                RECT pc = WindowGeometry::ClientArea(*parent);
-                full = RECT{0, 0, pc.right - pc.left, pc.bottom - pc.top};
-            }
-        SetRect(w, full, true);
+        SetRect(w, MaximizedRect(w), true);
         break;
-    }
     case SW_RESTORE:
     case SW_SHOWNORMAL:
         if (wasMinMax) {
             w.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            SetRect(w, restoreTo, true);
+            SetRect(w, w.normalRect, true);
         }
         break;
     default:
         break;
     }
-    Window* again = User().FindWindow(h);
-    if (!again)
-        return wasVisible;
-    if (!wasVisible) {
-        SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
-        again = User().FindWindow(h);
-        if (!again)
-            return FALSE;
-        again->style |= WS_VISIBLE;
-        if (!again->IsChild() && again->hostWindow)
-            CurrentBackend().ShowHostWindow(again->hostWindow, true);
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+RECT WindowManager::MaximizedRect(const Window& w) {
+    if (w.IsChild()) {
+        if (Window* parent = User().FindWindow(w.parent)) {
+            RECT pc = WindowGeometry::ClientArea(*parent);
+            return RECT{0, 0, pc.right - pc.left, pc.bottom - pc.top};
+        }
+        return w.rect;
     }
-    if (again && !again->sizeSent)
-        SendSizeAndMove(*again);
-    else if (again && wasMinMax != ((again->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0) &&
-             (again->style & WS_MINIMIZE))
-        SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
-    bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
-                     command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
-    again = User().FindWindow(h);
-    if (again && activates && !again->IsChild())
-        Activate(h);
-    return wasVisible;
+    SIZE screen = CurrentBackend().ScreenSize();
+    return RECT{0, 0, screen.cx, screen.cy};
 }
 
 HWND WindowManager::Activate(HWND hwnd) {

@@ -21,6 +21,10 @@ public:
     static bool IsSelfOrAncestor(HWND ancestor, HWND hwnd);
 
 private:
+    static BOOL Hide(Window& w);
+    // Minimize, maximize and restore: styles and rectangle.
+    static void ApplyPlacement(Window& w, int command);
+    static RECT MaximizedRect(const Window& w);
     static void SendDestroyMessages(HWND hwnd);
     static void FreeWindow(HWND hwnd);
     static void ForgetStateOf(HWND hwnd);
