@@ -12,4 +12,6 @@ Backend& CurrentBackend() {
     return fallback;
 }
 
-void SetCurrentBackend(Backend* backend) { installed = backend; }
+void SetCurrentBackend(Backend* backend) {
+    installed = backend;
+}

@@ -18,14 +18,14 @@ struct BackendEvent {
 
     Kind kind = Kind::KeyDown;
     int hostWindow = 0;
-    UINT virtualKey = 0;    // KeyDown, KeyUp
+    UINT virtualKey = 0; // KeyDown, KeyUp
     // Text: one byte of the program's character set (converted from the host's by the backend).
     // Only for characters no key makes through TranslateMessage (other layouts, composed
     // characters): a key that TranslateMessage turns into a character must not come as Text too.
     unsigned char text = 0;
-    int button = Left;      // MouseDown, MouseUp
-    POINT point{};          // mouse events
-    SIZE size{};            // Resize: the new size of the whole window
+    int button = Left; // MouseDown, MouseUp
+    POINT point{};     // mouse events
+    SIZE size{};       // Resize: the new size of the whole window
 };
 
 class Backend {
@@ -53,7 +53,8 @@ public:
     virtual uint64_t Milliseconds() = 0;
 };
 
-// The backend the platform runs on. Until one is installed, a headless backend is made on first use.
+// The backend the platform runs on. Until one is installed, a headless backend is made on first
+// use.
 Backend& CurrentBackend();
 // Installs `backend` (not owned; null returns to the default headless one).
 void SetCurrentBackend(Backend* backend);

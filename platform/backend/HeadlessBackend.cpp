@@ -11,7 +11,9 @@ int HeadlessBackend::CreateHostWindow(const RECT& screenRect, const char* title)
     }
 }
 
-void HeadlessBackend::DestroyHostWindow(int id) { windows_.erase(id); }
+void HeadlessBackend::DestroyHostWindow(int id) {
+    windows_.erase(id);
+}
 
 void HeadlessBackend::SetHostWindowTitle(int id, const char* title) {
     auto it = windows_.find(id);

@@ -11,13 +11,18 @@
 #include <filesystem>
 
 namespace {
-BackendEvent::Kind KindOf(int kind) { return static_cast<BackendEvent::Kind>(kind); }
+BackendEvent::Kind KindOf(int kind) {
+    return static_cast<BackendEvent::Kind>(kind);
+}
 
 int ButtonOf(TestDriver::Button button) {
     switch (button) {
-    case TestDriver::Button::Right: return BackendEvent::Right;
-    case TestDriver::Button::Middle: return BackendEvent::Middle;
-    default: return BackendEvent::Left;
+    case TestDriver::Button::Right:
+        return BackendEvent::Right;
+    case TestDriver::Button::Middle:
+        return BackendEvent::Middle;
+    default:
+        return BackendEvent::Left;
     }
 }
 } // namespace
@@ -32,7 +37,8 @@ TestDriver::~TestDriver() {
     SetCurrentBackend(nullptr);
 }
 
-void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button, unsigned char text) {
+void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button,
+                      unsigned char text) {
     BackendEvent event;
     event.kind = KindOf(kind);
     if (Window* w = User().FindWindow(topLevel))
@@ -44,9 +50,13 @@ void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button
     backend_->PushEvent(event);
 }
 
-void TestDriver::KeyDown(UINT vk) { Push(static_cast<int>(BackendEvent::Kind::KeyDown), nullptr, {}, vk, 0, 0); }
+void TestDriver::KeyDown(UINT vk) {
+    Push(static_cast<int>(BackendEvent::Kind::KeyDown), nullptr, {}, vk, 0, 0);
+}
 
-void TestDriver::KeyUp(UINT vk) { Push(static_cast<int>(BackendEvent::Kind::KeyUp), nullptr, {}, vk, 0, 0); }
+void TestDriver::KeyUp(UINT vk) {
+    Push(static_cast<int>(BackendEvent::Kind::KeyUp), nullptr, {}, vk, 0, 0);
+}
 
 void TestDriver::Modifiers(unsigned modifiers, bool down) {
     const UINT keys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
@@ -149,7 +159,8 @@ bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) cons
     if (!w)
         return false;
     std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);
-    if (barIndex < 0 || barIndex >= static_cast<int>(rects.size()) || Region::IsEmptyRect(rects[barIndex]))
+    if (barIndex < 0 || barIndex >= static_cast<int>(rects.size()) ||
+        Region::IsEmptyRect(rects[barIndex]))
         return false;
     POINT origin = WindowGeometry::WindowOriginScreen(*w);
     screen = WindowGeometry::Offset(rects[barIndex], origin.x, origin.y);
@@ -160,7 +171,9 @@ bool TestDriver::OpenPopupItemRect(int level, int itemIndex, RECT& screen) const
     return User().menuTracker->PopupItemRect(level, itemIndex, screen);
 }
 
-bool TestDriver::IsMenuOpen() const { return User().menuTracker->IsActive(); }
+bool TestDriver::IsMenuOpen() const {
+    return User().menuTracker->IsActive();
+}
 
 bool TestDriver::ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex) {
     RECT bar;
@@ -177,9 +190,13 @@ bool TestDriver::ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex) {
     return true;
 }
 
-void TestDriver::AdvanceClock(uint32_t ms) { backend_->AdvanceClock(ms); }
+void TestDriver::AdvanceClock(uint32_t ms) {
+    backend_->AdvanceClock(ms);
+}
 
-uint64_t TestDriver::Now() const { return backend_->Milliseconds(); }
+uint64_t TestDriver::Now() const {
+    return backend_->Milliseconds();
+}
 
 int TestDriver::RunUntilIdle(HWND accelWindow, HACCEL accelerators, int limit) {
     int count = 0;
@@ -200,7 +217,8 @@ int TestDriver::RunUntilIdle(HWND accelWindow, HACCEL accelerators, int limit) {
     return count;
 }
 
-void TestDriver::SetIdleScript(std::vector<std::function<void()>> steps, std::function<void()> onEnd) {
+void TestDriver::SetIdleScript(std::vector<std::function<void()>> steps,
+                               std::function<void()> onEnd) {
     steps_ = std::move(steps);
     onEnd_ = std::move(onEnd);
     nextStep_ = 0;
@@ -252,11 +270,17 @@ RECT TestDriver::ClientRect(HWND hwnd) const {
     return r;
 }
 
-bool TestDriver::IsVisible(HWND hwnd) const { return IsWindowVisible(hwnd) != FALSE; }
+bool TestDriver::IsVisible(HWND hwnd) const {
+    return IsWindowVisible(hwnd) != FALSE;
+}
 
-HWND TestDriver::Focus() const { return GetFocus(); }
+HWND TestDriver::Focus() const {
+    return GetFocus();
+}
 
-HWND TestDriver::ActiveWindow() const { return GetActiveWindow(); }
+HWND TestDriver::ActiveWindow() const {
+    return GetActiveWindow();
+}
 
 POINT TestDriver::CaretPos() const {
     POINT p{};
@@ -264,9 +288,13 @@ POINT TestDriver::CaretPos() const {
     return p;
 }
 
-HWND TestDriver::CaretOwner() const { return User().caret.Owner(); }
+HWND TestDriver::CaretOwner() const {
+    return User().caret.Owner();
+}
 
-bool TestDriver::CaretShown() const { return User().caret.IsShown(); }
+bool TestDriver::CaretShown() const {
+    return User().caret.IsShown();
+}
 
 std::string TestDriver::ClipboardText() const {
     std::string text;
@@ -274,9 +302,13 @@ std::string TestDriver::ClipboardText() const {
     return text;
 }
 
-void TestDriver::SetHostClipboardText(const std::string& bytes) { backend_->SetClipboardText(bytes); }
+void TestDriver::SetHostClipboardText(const std::string& bytes) {
+    backend_->SetClipboardText(bytes);
+}
 
-const std::vector<UINT>& TestDriver::Beeps() const { return User().beeps; }
+const std::vector<UINT>& TestDriver::Beeps() const {
+    return User().beeps;
+}
 
 uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
     Window* w = User().FindWindow(hwnd);
@@ -287,9 +319,11 @@ uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
     int x = origin.x + client.x, y = origin.y + client.y;
     cairo_surface_t* s = top->surface;
     cairo_surface_flush(s);
-    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
+        y >= cairo_image_surface_get_height(s))
         return 0xFFFFFFFF;
-    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
@@ -313,7 +347,8 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);
     POINT origin = WindowGeometry::WindowOriginInSurface(*w);
-    cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w->Width()), std::max(1, w->Height()));
+    cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w->Width()),
+                                                       std::max(1, w->Height()));
     cairo_t* cr = cairo_create(crop);
     cairo_set_source_surface(cr, top->surface, -origin.x, -origin.y);
     cairo_paint(cr);

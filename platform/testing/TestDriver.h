@@ -81,8 +81,8 @@ public:
 
     // ---- What can be seen -------------------------------------------------------------------
     std::string WindowText(HWND hwnd) const;
-    RECT WindowRect(HWND hwnd) const;  // screen coordinates
-    RECT ClientRect(HWND hwnd) const;  // (0, 0, width, height)
+    RECT WindowRect(HWND hwnd) const; // screen coordinates
+    RECT ClientRect(HWND hwnd) const; // (0, 0, width, height)
     bool IsVisible(HWND hwnd) const;
     HWND Focus() const;
     HWND ActiveWindow() const;

@@ -1,9 +1,9 @@
 #include "user/Caret.h"
 #include "backend/Backend.h"
+#include "gdi/SurfaceDC.h"
 #include "user/PaintManager.h"
 #include "user/UserState.h"
 #include "user/WindowGeometry.h"
-#include "gdi/SurfaceDC.h"
 
 bool Caret::Create(HWND owner, int width, int height) {
     Window* w = User().FindWindow(owner);
@@ -99,8 +99,8 @@ void Caret::Toggle() {
 }
 
 void Caret::RestartBlink() {
-    User().timers.SetInternal(CaretBlinkTimerId, blinkMs_, [this] { Toggle(); },
-                              CurrentBackend().Milliseconds());
+    User().timers.SetInternal(
+        CaretBlinkTimerId, blinkMs_, [this] { Toggle(); }, CurrentBackend().Milliseconds());
 }
 
 void Caret::Sync() {

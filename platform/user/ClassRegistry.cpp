@@ -3,7 +3,9 @@
 #include <strings.h>
 
 namespace {
-bool SameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
+bool SameName(const std::string& a, LPCSTR b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
 } // namespace
 
 bool ClassRegistry::Register(const WNDCLASS& info, bool system) {

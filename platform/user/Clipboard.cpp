@@ -5,7 +5,9 @@
 #include <cstring>
 
 namespace {
-HGLOBAL AsBlock(HANDLE h) { return static_cast<HGLOBAL>(h); }
+HGLOBAL AsBlock(HANDLE h) {
+    return static_cast<HGLOBAL>(h);
+}
 
 // The text of a CF_TEXT block: its bytes up to the first zero or its end.
 bool ReadText(HANDLE block, std::string& text) {

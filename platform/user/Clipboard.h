@@ -22,12 +22,12 @@ public:
     void Reset();
 
 private:
-    bool TakeHostText();           // makes a CF_TEXT block from host text newer than ours
+    bool TakeHostText(); // makes a CF_TEXT block from host text newer than ours
     void FreeBlocks();
     std::map<UINT, HANDLE> blocks_;
     bool open_ = false;
     HWND opener_ = nullptr;
     HWND owner_ = nullptr;
-    std::string publishedText_;    // what we last gave the host, to tell its own changes apart
+    std::string publishedText_; // what we last gave the host, to tell its own changes apart
     bool published_ = false;
 };

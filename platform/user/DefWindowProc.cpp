@@ -64,19 +64,33 @@ LRESULT NonClientButtonDown(Window& w, WPARAM hit, LPARAM lParam) {
     POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (hit) {
     case HTVSCROLL:
-    case HTHSCROLL: User().scrollTracker->Start(w.handle, hit == HTVSCROLL, screen); return 0;
-    case HTMENU: User().menuTracker->StartWithMouse(w.handle, screen); return 0;
-    case HTSYSMENU: User().menuTracker->StartSystemMenu(w.handle); return 0;
-    default: return 0;
+    case HTHSCROLL:
+        User().scrollTracker->Start(w.handle, hit == HTVSCROLL, screen);
+        return 0;
+    case HTMENU:
+        User().menuTracker->StartWithMouse(w.handle, screen);
+        return 0;
+    case HTSYSMENU:
+        User().menuTracker->StartSystemMenu(w.handle);
+        return 0;
+    default:
+        return 0;
     }
 }
 
 LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
     switch (command & 0xFFF0) {
-    case SC_CLOSE: return SendMessage(w.handle, WM_CLOSE, 0, 0);
-    case SC_MINIMIZE: ShowWindow(w.handle, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(w.handle, SW_MAXIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(w.handle, SW_RESTORE); return 0;
+    case SC_CLOSE:
+        return SendMessage(w.handle, WM_CLOSE, 0, 0);
+    case SC_MINIMIZE:
+        ShowWindow(w.handle, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(w.handle, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(w.handle, SW_RESTORE);
+        return 0;
     case SC_KEYMENU: {
         Window* top = WindowGeometry::TopLevelOf(&w);
         if (!top)
@@ -87,7 +101,8 @@ LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
             User().menuTracker->StartWithKey(top->handle, static_cast<char>(lParam));
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -103,9 +118,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SetText(*w, cs->lpszName);
         return TRUE;
     }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return SysCommand(*w, wParam, lParam);
-    case WM_ERASEBKGND: return EraseBackground(*w, reinterpret_cast<HDC>(wParam));
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        return SysCommand(*w, wParam, lParam);
+    case WM_ERASEBKGND:
+        return EraseBackground(*w, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps))
@@ -114,23 +133,33 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ValidateRect(hwnd, nullptr);
         return 0;
     }
-    case WM_NCPAINT: NonClientPainter::Paint(*w); return 0;
-    case WM_NCACTIVATE: w->frameDirty = true; return TRUE;
+    case WM_NCPAINT:
+        NonClientPainter::Paint(*w);
+        return 0;
+    case WM_NCACTIVATE:
+        w->frameDirty = true;
+        return TRUE;
     case WM_NCHITTEST: {
         POINT origin = WindowGeometry::WindowOriginScreen(*w);
-        POINT p{static_cast<short>(LOWORD(lParam)) - origin.x, static_cast<short>(HIWORD(lParam)) - origin.y};
+        POINT p{static_cast<short>(LOWORD(lParam)) - origin.x,
+                static_cast<short>(HIWORD(lParam)) - origin.y};
         return WindowGeometry::HitTest(*w, p);
     }
-    case WM_NCLBUTTONDOWN: return NonClientButtonDown(*w, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+        return NonClientButtonDown(*w, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam))
             SetFocus(hwnd);
         return 0;
-    case WM_SETTEXT: return SetText(*w, reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT: return CopyText(*w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT:
+        return SetText(*w, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+        return CopyText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
+    case WM_QUERYOPEN:
+        return TRUE;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F10) {
             if (Window* top = WindowGeometry::TopLevelOf(w))
@@ -155,8 +184,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Window* top = WindowGeometry::TopLevelOf(w))
             SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
-    case WM_MOUSEACTIVATE: return 1;
-    case WM_SETCURSOR: return FALSE;
-    default: return 0;
+    case WM_MOUSEACTIVATE:
+        return 1;
+    case WM_SETCURSOR:
+        return FALSE;
+    default:
+        return 0;
     }
 }

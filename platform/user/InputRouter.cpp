@@ -30,11 +30,15 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 UINT ButtonKey(int button) {
-    return button == BackendEvent::Right ? VK_RBUTTON : button == BackendEvent::Middle ? VK_MBUTTON : VK_LBUTTON;
+    return button == BackendEvent::Right    ? VK_RBUTTON
+           : button == BackendEvent::Middle ? VK_MBUTTON
+                                            : VK_LBUTTON;
 }
 
 UINT ButtonMessage(int button, bool down) {
-    UINT base = button == BackendEvent::Right ? WM_RBUTTONDOWN : button == BackendEvent::Middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    UINT base = button == BackendEvent::Right    ? WM_RBUTTONDOWN
+                : button == BackendEvent::Middle ? WM_MBUTTONDOWN
+                                                 : WM_LBUTTONDOWN;
     return down ? base : base + 1;
 }
 
@@ -59,7 +63,8 @@ WPARAM MouseKeys() {
 UINT WithDoubleClick(const Window& w, UINT message, POINT client) {
     DWORD now = static_cast<DWORD>(CurrentBackend().Milliseconds());
     bool wanted = w.windowClass && (w.windowClass->info.style & CS_DBLCLKS);
-    if (wanted && lastClick.hwnd == w.handle && lastClick.message == message && now - lastClick.time <= DoubleClickMs &&
+    if (wanted && lastClick.hwnd == w.handle && lastClick.message == message &&
+        now - lastClick.time <= DoubleClickMs &&
         std::abs(client.x - lastClick.point.x) <= DoubleClickSlop &&
         std::abs(client.y - lastClick.point.y) <= DoubleClickSlop) {
         lastClick = LastClick{};
@@ -89,18 +94,25 @@ void InputRouter::Pump() {
 void InputRouter::Route(const BackendEvent& event) {
     switch (event.kind) {
     case BackendEvent::Kind::KeyDown:
-    case BackendEvent::Kind::KeyUp: RouteKey(event); break;
-    case BackendEvent::Kind::Text: RouteText(event); break;
+    case BackendEvent::Kind::KeyUp:
+        RouteKey(event);
+        break;
+    case BackendEvent::Kind::Text:
+        RouteText(event);
+        break;
     case BackendEvent::Kind::MouseMove:
     case BackendEvent::Kind::MouseDown:
-    case BackendEvent::Kind::MouseUp: RouteMouse(event); break;
+    case BackendEvent::Kind::MouseUp:
+        RouteMouse(event);
+        break;
     case BackendEvent::Kind::CloseRequest:
         if (Window* top = TopLevelForHost(event.hostWindow))
             User().queue.Post(MakeMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0));
         break;
     case BackendEvent::Kind::Resize:
         if (Window* top = TopLevelForHost(event.hostWindow))
-            MoveWindow(top->handle, top->rect.left, top->rect.top, event.size.cx, event.size.cy, TRUE);
+            MoveWindow(top->handle, top->rect.left, top->rect.top, event.size.cx, event.size.cy,
+                       TRUE);
         break;
     }
 }
@@ -181,18 +193,21 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
     }
     POINT windowOrigin = WindowGeometry::WindowOriginScreen(*w);
     int hit = user.capture ? HTCLIENT
-                           : WindowGeometry::HitTest(*w, POINT{screen.x - windowOrigin.x, screen.y - windowOrigin.y});
+                           : WindowGeometry::HitTest(
+                                 *w, POINT{screen.x - windowOrigin.x, screen.y - windowOrigin.y});
     UINT message = isDown || isUp ? ButtonMessage(event.button, isDown) : WM_MOUSEMOVE;
     if (hit == HTCLIENT) {
         POINT client = screen;
         ScreenToClient(target, &client);
         if (isDown)
             message = WithDoubleClick(*w, message, client);
-        user.queue.Post(MakeMessage(target, message, MouseKeys(),
-                                    MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y))));
+        user.queue.Post(
+            MakeMessage(target, message, MouseKeys(),
+                        MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y))));
         return;
     }
     UINT ncMessage = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-    user.queue.Post(MakeMessage(target, ncMessage, static_cast<WPARAM>(hit),
-                                MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
+    user.queue.Post(
+        MakeMessage(target, ncMessage, static_cast<WPARAM>(hit),
+                    MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
 }

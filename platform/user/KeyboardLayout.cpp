@@ -8,10 +8,10 @@ struct Punctuation {
     char shifted;
 };
 constexpr Punctuation PunctuationKeys[] = {
-    {VK_OEM_1, ';', ':'},  {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
     {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},  {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},  {VK_OEM_7, '\'', '"'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
 };
 constexpr char ShiftedDigits[] = ")!@#$%^&*(";
 } // namespace
@@ -24,12 +24,18 @@ int KeyboardLayout::CharFor(UINT vk, bool shift, bool control, bool capsLock, bo
         return static_cast<int>(upper ? vk : vk - 'A' + 'a');
     }
     switch (vk) {
-    case VK_RETURN: return control ? '\n' : '\r';
-    case VK_BACK: return control ? 0x7F : '\b';
-    case VK_TAB: return control ? -1 : '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_SPACE: return ' ';
-    default: break;
+    case VK_RETURN:
+        return control ? '\n' : '\r';
+    case VK_BACK:
+        return control ? 0x7F : '\b';
+    case VK_TAB:
+        return control ? -1 : '\t';
+    case VK_ESCAPE:
+        return 0x1B;
+    case VK_SPACE:
+        return ' ';
+    default:
+        break;
     }
     if (control) {
         if (vk == VK_OEM_4)
@@ -45,12 +51,18 @@ int KeyboardLayout::CharFor(UINT vk, bool shift, bool control, bool capsLock, bo
     if (numLock && vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         return static_cast<int>('0' + vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return numLock ? '.' : -1;
-    case VK_DIVIDE: return '/';
-    default: break;
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return numLock ? '.' : -1;
+    case VK_DIVIDE:
+        return '/';
+    default:
+        break;
     }
     for (const Punctuation& p : PunctuationKeys)
         if (p.key == vk)
@@ -81,12 +93,23 @@ bool KeyboardLayout::KeyFor(unsigned char ch, UINT& vk, bool& shift) {
         }
     }
     switch (ch) {
-    case ' ': vk = VK_SPACE; return true;
-    case '\r': vk = VK_RETURN; return true;
-    case '\t': vk = VK_TAB; return true;
-    case '\b': vk = VK_BACK; return true;
-    case 0x1B: vk = VK_ESCAPE; return true;
-    default: break;
+    case ' ':
+        vk = VK_SPACE;
+        return true;
+    case '\r':
+        vk = VK_RETURN;
+        return true;
+    case '\t':
+        vk = VK_TAB;
+        return true;
+    case '\b':
+        vk = VK_BACK;
+        return true;
+    case 0x1B:
+        vk = VK_ESCAPE;
+        return true;
+    default:
+        break;
     }
     for (const Punctuation& p : PunctuationKeys) {
         if (p.plain == static_cast<char>(ch) || p.shifted == static_cast<char>(ch)) {

@@ -11,7 +11,9 @@ namespace {
 constexpr uintptr_t ResourceHandleTag = 0x52000000;
 constexpr int MaxMenuDepth = 8; // deeper resource menus are refused rather than recursed into
 
-Menu* FindMenu(HMENU menu) { return User().FindMenu(menu); }
+Menu* FindMenu(HMENU menu) {
+    return User().FindMenu(menu);
+}
 
 HMENU NewMenu(bool popup) {
     try {
@@ -99,7 +101,9 @@ HMENU BuildMenu(const MenuResourceItem* items, int count, bool popup, int depth)
     return handle;
 }
 
-bool ModifierMatches(BYTE fVirt, BYTE flag, bool down) { return ((fVirt & flag) != 0) == down; }
+bool ModifierMatches(BYTE fVirt, BYTE flag, bool down) {
+    return ((fVirt & flag) != 0) == down;
+}
 } // namespace
 
 BOOL RegisterResource(HINSTANCE, LPCSTR type, LPCSTR name, const void* data, int count) {
@@ -125,13 +129,18 @@ const void* LockResourceData(HRSRC resource, int* count) {
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
     int count = 0;
-    auto* items = static_cast<const MenuResourceItem*>(LockResourceData(FindResource(instance, name, RT_MENU), &count));
+    auto* items = static_cast<const MenuResourceItem*>(
+        LockResourceData(FindResource(instance, name, RT_MENU), &count));
     return items ? BuildMenu(items, count, false, 0) : nullptr;
 }
 
-HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
 
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
 BOOL DestroyMenu(HMENU handle) {
     Menu* menu = FindMenu(handle);
@@ -147,7 +156,9 @@ BOOL DestroyMenu(HMENU handle) {
     return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return FindMenu(menu) != nullptr;
+}
 
 HMENU GetMenu(HWND hwnd) {
     Window* w = User().FindWindow(hwnd);
@@ -185,11 +196,15 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return nullptr;
-    bool ok = AppendMenu(menu, MF_STRING | ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? 0 : MF_GRAYED), SC_RESTORE, "&Restore") &&
-              AppendMenu(menu, MF_STRING | ((w->style & WS_MINIMIZEBOX) ? 0 : MF_GRAYED), SC_MINIMIZE, "Mi&nimize") &&
-              AppendMenu(menu, MF_STRING | ((w->style & WS_MAXIMIZEBOX) ? 0 : MF_GRAYED), SC_MAXIMIZE, "Ma&ximize") &&
-              AppendMenu(menu, MF_SEPARATOR, 0, nullptr) &&
-              AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    bool ok =
+        AppendMenu(menu, MF_STRING | ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? 0 : MF_GRAYED),
+                   SC_RESTORE, "&Restore") &&
+        AppendMenu(menu, MF_STRING | ((w->style & WS_MINIMIZEBOX) ? 0 : MF_GRAYED), SC_MINIMIZE,
+                   "Mi&nimize") &&
+        AppendMenu(menu, MF_STRING | ((w->style & WS_MAXIMIZEBOX) ? 0 : MF_GRAYED), SC_MAXIMIZE,
+                   "Ma&ximize") &&
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr) &&
+        AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
     if (!ok) {
         DestroyMenu(menu);
         return nullptr;
@@ -230,7 +245,8 @@ BOOL InsertMenu(HMENU handle, UINT position, UINT flags, UINT_PTR idOrPopup, LPC
     if (!MakeItem(item, flags, idOrPopup, text))
         return FALSE;
     try {
-        at.menu->items.insert(at.menu->items.begin() + static_cast<long>(at.index), std::move(item));
+        at.menu->items.insert(at.menu->items.begin() + static_cast<long>(at.index),
+                              std::move(item));
     } catch (...) {
         return FALSE;
     }
@@ -336,7 +352,8 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
     if (!entries || count < 0)
         return nullptr;
     try {
-        return reinterpret_cast<HACCEL>(User().accelerators.Add(std::vector<ACCEL>(entries, entries + count)));
+        return reinterpret_cast<HACCEL>(
+            User().accelerators.Add(std::vector<ACCEL>(entries, entries + count)));
     } catch (...) {
         return nullptr;
     }
@@ -344,7 +361,8 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
 
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
     int count = 0;
-    auto* entries = static_cast<const ACCEL*>(LockResourceData(FindResource(instance, name, RT_ACCELERATOR), &count));
+    auto* entries = static_cast<const ACCEL*>(
+        LockResourceData(FindResource(instance, name, RT_ACCELERATOR), &count));
     return entries ? CreateAcceleratorTable(entries, count) : nullptr;
 }
 
@@ -368,7 +386,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
         if (a.fVirt & FVIRTKEY) {
             if (!keyDown || a.key != (msg->wParam & 0xFFFF))
                 continue;
-            if (!ModifierMatches(a.fVirt, FSHIFT, shift) || !ModifierMatches(a.fVirt, FCONTROL, control) ||
+            if (!ModifierMatches(a.fVirt, FSHIFT, shift) ||
+                !ModifierMatches(a.fVirt, FCONTROL, control) ||
                 !ModifierMatches(a.fVirt, FALT, alt))
                 continue;
         } else {
@@ -386,7 +405,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
             for (size_t i = 0; barMenu && i < barMenu->items.size(); ++i) {
                 HMENU popup = barMenu->items[i].popup;
                 if (popup && FindByCommand(FindMenu(popup), a.cmd, 0).menu) {
-                    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(i), 0));
+                    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                                MAKELPARAM(static_cast<WORD>(i), 0));
                     break;
                 }
             }

@@ -10,13 +10,17 @@
 #include <cctype>
 
 namespace {
-std::string LabelOf(const std::string& text) { return text.substr(0, text.find('\t')); }
+std::string LabelOf(const std::string& text) {
+    return text.substr(0, text.find('\t'));
+}
 std::string ShortcutOf(const std::string& text) {
     size_t tab = text.find('\t');
     return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
-Window* OwnerWindow(HWND owner) { return User().FindWindow(owner); }
+Window* OwnerWindow(HWND owner) {
+    return User().FindWindow(owner);
+}
 
 POINT ToWindow(const Window& w, POINT screen) {
     POINT origin = WindowGeometry::WindowOriginScreen(w);
@@ -126,7 +130,8 @@ void MenuTracker::SelectBarItem(int index, bool openPopup) {
         Window* w = OwnerWindow(owner_);
         std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);
         RECT r = index < static_cast<int>(rects.size()) ? rects[index] : RECT{};
-        OpenPopupMenu(item.popup, POINT{r.left, WindowGeometry::MenuBarRect(*w).bottom}, index, false);
+        OpenPopupMenu(item.popup, POINT{r.left, WindowGeometry::MenuBarRect(*w).bottom}, index,
+                      false);
     }
 }
 
@@ -164,7 +169,8 @@ void MenuTracker::LayoutPopup(Popup& popup, POINT at) {
     }
     if (dc)
         ReleaseDC(nullptr, dc);
-    int width = CheckColumn + labelWidth + (shortcutWidth ? AcceleratorGap + shortcutWidth : 0) + RightMargin + 2;
+    int width = CheckColumn + labelWidth + (shortcutWidth ? AcceleratorGap + shortcutWidth : 0) +
+                RightMargin + 2;
     int y = 1;
     popup.items.clear();
     for (const Menu::Item& item : menu->items) {
@@ -211,8 +217,8 @@ void MenuTracker::DrawPopup(size_t level) {
         if (lit)
             UiPaint::Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
         COLORREF color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
-                         : lit                                   ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                                 : GetSysColor(COLOR_MENUTEXT);
+                         : lit                                    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                                  : GetSysColor(COLOR_MENUTEXT);
         int ty = r.top + (r.bottom - r.top - textHeight) / 2;
         if (item.flags & MF_CHECKED) {
             // A check mark: two strokes, drawn as small squares.
@@ -229,7 +235,8 @@ void MenuTracker::DrawPopup(size_t level) {
             UiPaint::MenuText(dc, r.right - RightMargin - sw, ty, shortcut, color);
         }
         if (item.flags & MF_POPUP)
-            UiPaint::ArrowGlyph(dc, RECT{r.right - RightMargin, r.top, r.right, r.bottom}, UiPaint::Arrow::Right, color);
+            UiPaint::ArrowGlyph(dc, RECT{r.right - RightMargin, r.top, r.right, r.bottom},
+                                UiPaint::Arrow::Right, color);
     }
     DeleteSurfaceDC(dc);
     w->presentPending.Union(p.rect);
@@ -377,7 +384,9 @@ void MenuTracker::HandleKey(UINT vk) {
         }
         return;
     case VK_MENU:
-    case VK_F10: End(); return;
+    case VK_F10:
+        End();
+        return;
     case VK_LEFT:
         if (popups_.size() > 1)
             ClosePopupsFrom(popups_.size() - 1);
@@ -452,7 +461,8 @@ void MenuTracker::HandleMouse(POINT screen, bool down, bool up) {
         for (size_t i = 0; i < rects.size(); ++i) {
             if (!WindowGeometry::Contains(rects[i], p))
                 continue;
-            if (down && static_cast<int>(i) == barSelected_ && !popups_.empty() && !mouseDownSeen_) {
+            if (down && static_cast<int>(i) == barSelected_ && !popups_.empty() &&
+                !mouseDownSeen_) {
                 End(); // a second click on the open title closes the menu
                 return;
             }
@@ -481,7 +491,9 @@ void MenuTracker::End() {
     SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
 }
 
-void MenuTracker::Cancel() { End(); }
+void MenuTracker::Cancel() {
+    End();
+}
 
 void MenuTracker::WindowGone(HWND hwnd) {
     if (hwnd == owner_) {

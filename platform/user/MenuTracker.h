@@ -37,7 +37,7 @@ public:
 private:
     struct Popup {
         HMENU menu = nullptr;
-        RECT rect{};        // on the owner's image
+        RECT rect{}; // on the owner's image
         int selected = -1;
         std::vector<RECT> items;
     };
@@ -49,8 +49,8 @@ private:
     void ClosePopupsFrom(size_t level);
     void SelectInPopup(size_t level, int index);
     void Choose(size_t level, int index);
-    void Step(int direction);          // Up/Down within the innermost popup
-    void StepBar(int direction);       // Left/Right along the bar
+    void Step(int direction);    // Up/Down within the innermost popup
+    void StepBar(int direction); // Left/Right along the bar
     bool ChooseByMnemonic(char letter);
     void DrawPopup(size_t level);
     void RedrawBar();
@@ -59,7 +59,7 @@ private:
     HMENU BarMenu() const;
 
     HWND owner_ = nullptr;
-    bool system_ = false;   // the system menu is open instead of the bar
+    bool system_ = false; // the system menu is open instead of the bar
     int barSelected_ = -1;
     bool mouseDownSeen_ = false;
     std::vector<Popup> popups_;

@@ -15,16 +15,33 @@ void NoteTaken(const MSG& msg) {
     KeyState& keys = User().keys;
     switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: keys.ApplySync(static_cast<UINT>(msg.wParam), true); break;
+    case WM_SYSKEYDOWN:
+        keys.ApplySync(static_cast<UINT>(msg.wParam), true);
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: keys.ApplySync(static_cast<UINT>(msg.wParam), false); break;
-    case WM_LBUTTONDOWN: keys.ApplySync(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: keys.ApplySync(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: keys.ApplySync(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: keys.ApplySync(VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: keys.ApplySync(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: keys.ApplySync(VK_MBUTTON, false); break;
-    default: break;
+    case WM_SYSKEYUP:
+        keys.ApplySync(static_cast<UINT>(msg.wParam), false);
+        break;
+    case WM_LBUTTONDOWN:
+        keys.ApplySync(VK_LBUTTON, true);
+        break;
+    case WM_LBUTTONUP:
+        keys.ApplySync(VK_LBUTTON, false);
+        break;
+    case WM_RBUTTONDOWN:
+        keys.ApplySync(VK_RBUTTON, true);
+        break;
+    case WM_RBUTTONUP:
+        keys.ApplySync(VK_RBUTTON, false);
+        break;
+    case WM_MBUTTONDOWN:
+        keys.ApplySync(VK_MBUTTON, true);
+        break;
+    case WM_MBUTTONUP:
+        keys.ApplySync(VK_MBUTTON, false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -111,16 +128,18 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc(hwnd, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode) { User().queue.RequestQuit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    User().queue.RequestQuit(exitCode);
+}
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     const KeyState& keys = User().keys;
     bool system = msg->message == WM_SYSKEYDOWN;
-    int ch = KeyboardLayout::CharFor(static_cast<UINT>(msg->wParam), keys.IsDown(VK_SHIFT),
-                                     keys.IsDown(VK_CONTROL) && !system,
-                                     (keys.Get(VK_CAPITAL) & 1) != 0, (keys.Get(VK_NUMLOCK) & 1) != 0);
+    int ch = KeyboardLayout::CharFor(
+        static_cast<UINT>(msg->wParam), keys.IsDown(VK_SHIFT), keys.IsDown(VK_CONTROL) && !system,
+        (keys.Get(VK_CAPITAL) & 1) != 0, (keys.Get(VK_NUMLOCK) & 1) != 0);
     if (ch < 0)
         return FALSE;
     MSG out = *msg;
@@ -153,4 +172,6 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
     return hwnd ? (id ? id : 1) : id;
 }
 
-BOOL KillTimer(HWND hwnd, UINT id) { return User().timers.Kill(hwnd, id) ? TRUE : FALSE; }
+BOOL KillTimer(HWND hwnd, UINT id) {
+    return User().timers.Kill(hwnd, id) ? TRUE : FALSE;
+}

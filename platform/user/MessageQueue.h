@@ -18,7 +18,10 @@ public:
     void DropMessagesFor(HWND hwnd);
     void Clear();
 
-    void RequestQuit(int exitCode) { quitPending_ = true; quitCode_ = exitCode; }
+    void RequestQuit(int exitCode) {
+        quitPending_ = true;
+        quitCode_ = exitCode;
+    }
     bool QuitPending() const { return quitPending_; }
     int QuitCode() const { return quitCode_; }
     void ClearQuit() { quitPending_ = false; }

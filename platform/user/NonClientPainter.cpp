@@ -124,7 +124,8 @@ void NonClientPainter::PaintCaptionOn(Window& w, HDC dc) {
     if (box.right > box.left) {
         RECT face{box.left, box.top, box.right - 1, box.bottom - 1};
         UiPaint::Fill(dc, face, GetSysColor(COLOR_BTNFACE));
-        UiPaint::Fill(dc, RECT{box.right - 1, box.top, box.right, box.bottom - 1}, GetSysColor(COLOR_WINDOWFRAME));
+        UiPaint::Fill(dc, RECT{box.right - 1, box.top, box.right, box.bottom - 1},
+                      GetSysColor(COLOR_WINDOWFRAME));
         int midY = (face.top + face.bottom) / 2;
         RECT dash{face.left + 4, midY - 1, face.right - 4, midY + 2};
         UiPaint::Fill(dc, RECT{dash.left + 1, dash.top + 1, dash.right + 1, dash.bottom + 1},
@@ -167,7 +168,8 @@ std::vector<RECT> NonClientPainter::MenuBarItemRects(const Window& w) {
 void NonClientPainter::PaintMenuBarOn(Window& w, HDC dc) {
     RECT bar = WindowGeometry::MenuBarRect(w);
     UiPaint::Fill(dc, RECT{bar.left, bar.top, bar.right, bar.bottom - 1}, GetSysColor(COLOR_MENU));
-    UiPaint::Fill(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    UiPaint::Fill(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom},
+                  GetSysColor(COLOR_WINDOWFRAME));
     Menu* menu = User().FindMenu(w.menu);
     if (!menu)
         return;
@@ -182,8 +184,8 @@ void NonClientPainter::PaintMenuBarOn(Window& w, HDC dc) {
         if (lit)
             UiPaint::Fill(dc, rects[i], GetSysColor(COLOR_HIGHLIGHT));
         COLORREF color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
-                         : lit                                   ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                                 : GetSysColor(COLOR_MENUTEXT);
+                         : lit                                    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                                  : GetSysColor(COLOR_MENUTEXT);
         UiPaint::MenuText(dc, rects[i].left + MenuBarItemPadding, textTop, item.text, color);
     }
 }

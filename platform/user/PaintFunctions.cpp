@@ -6,16 +6,21 @@
 #include "user/WindowGeometry.h"
 
 namespace {
-Window* Find(HWND hwnd) { return User().FindWindow(hwnd); }
+Window* Find(HWND hwnd) {
+    return User().FindWindow(hwnd);
+}
 
 RECT ClientBounds(const Window& w) {
     RECT c = WindowGeometry::ClientArea(w);
     return RECT{0, 0, c.right - c.left, c.bottom - c.top};
 }
 
-Region AreaOf(const Window& w, LPCRECT rect) { return Region(rect ? *rect : ClientBounds(w)); }
+Region AreaOf(const Window& w, LPCRECT rect) {
+    return Region(rect ? *rect : ClientBounds(w));
+}
 
-void ForSelfAndDescendants(HWND hwnd, bool descendants, void (*visit)(Window&, void*), void* context) {
+void ForSelfAndDescendants(HWND hwnd, bool descendants, void (*visit)(Window&, void*),
+                           void* context) {
     Window* w = Find(hwnd);
     if (!w)
         return;
@@ -107,7 +112,8 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
     bool children = (flags & RDW_ALLCHILDREN) && !(flags & RDW_NOCHILDREN);
     Region area = AreaOf(*w, rect);
     if (region) {
-        if (Region* r = GdiObjectTable::Instance().FindAs<Region>(reinterpret_cast<HGDIOBJ>(region)))
+        if (Region* r =
+                GdiObjectTable::Instance().FindAs<Region>(reinterpret_cast<HGDIOBJ>(region)))
             area = *r;
     }
     if (flags & RDW_INVALIDATE) {
@@ -154,7 +160,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     paint->rcPaint = area.Bounds();
     paint->fErase = TRUE; // "the background still needs erasing" when the erase was refused
     if (erase)
-        paint->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+        paint->fErase =
+            SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     else
         paint->fErase = FALSE;
     return dc;
@@ -211,7 +218,8 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scrollRect, LPCRECT clipRec
                 continue;
             RECT moved = c->rect;
             moved = RECT{moved.left + dx, moved.top + dy, moved.right + dx, moved.bottom + dy};
-            MoveWindow(child, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top, TRUE);
+            MoveWindow(child, moved.left, moved.top, moved.right - moved.left,
+                       moved.bottom - moved.top, TRUE);
         }
     }
     User().caret.Resume();

@@ -211,9 +211,11 @@ Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll,
         return destination;
     }
     for (int y = src.top; y < src.bottom; ++y)
-        std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4, bw * 4);
+        std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4,
+                    bw * 4);
     for (const RECT& r : moved.Rects()) {
-        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, co.x, co.y), RECT{0, 0, width, height});
+        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, co.x, co.y),
+                                        RECT{0, 0, width, height});
         for (int y = d.top; y < d.bottom; ++y) {
             int sy = y - dy - src.top;
             int sx = d.left - dx - src.left;

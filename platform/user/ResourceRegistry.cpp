@@ -44,8 +44,8 @@ bool ResourceRegistry::Matches(const Entry& entry, LPCSTR type, LPCSTR name) {
         return false;
     size_t i = 0;
     for (; name[i]; ++i)
-        if (i >= entry.name.size() ||
-            std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(entry.name[i]))
+        if (i >= entry.name.size() || std::toupper(static_cast<unsigned char>(name[i])) !=
+                                          static_cast<unsigned char>(entry.name[i]))
             return false;
     return i == entry.name.size();
 }

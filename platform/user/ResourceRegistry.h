@@ -10,8 +10,8 @@
 class ResourceRegistry {
 public:
     struct Entry {
-        uintptr_t type = 0;       // a numbered RT_ type
-        std::string name;         // upper case; empty for a numbered name
+        uintptr_t type = 0; // a numbered RT_ type
+        std::string name;   // upper case; empty for a numbered name
         uintptr_t number = 0;
         const void* data = nullptr;
         int count = 0;

@@ -62,21 +62,47 @@ RECT ScrollBar::PartRect(const RECT& bar, Part part) const {
     RECT r = bar;
     if (vertical_) {
         switch (part) {
-        case Part::LineUp: r.bottom = bar.top + arrow; break;
-        case Part::PageUp: r.top = bar.top + arrow; r.bottom = thumb.top; break;
-        case Part::Thumb: r = thumb; break;
-        case Part::PageDown: r.top = thumb.bottom; r.bottom = bar.bottom - arrow; break;
-        case Part::LineDown: r.top = bar.bottom - arrow; break;
-        case Part::None: return RECT{};
+        case Part::LineUp:
+            r.bottom = bar.top + arrow;
+            break;
+        case Part::PageUp:
+            r.top = bar.top + arrow;
+            r.bottom = thumb.top;
+            break;
+        case Part::Thumb:
+            r = thumb;
+            break;
+        case Part::PageDown:
+            r.top = thumb.bottom;
+            r.bottom = bar.bottom - arrow;
+            break;
+        case Part::LineDown:
+            r.top = bar.bottom - arrow;
+            break;
+        case Part::None:
+            return RECT{};
         }
     } else {
         switch (part) {
-        case Part::LineUp: r.right = bar.left + arrow; break;
-        case Part::PageUp: r.left = bar.left + arrow; r.right = thumb.left; break;
-        case Part::Thumb: r = thumb; break;
-        case Part::PageDown: r.left = thumb.right; r.right = bar.right - arrow; break;
-        case Part::LineDown: r.left = bar.right - arrow; break;
-        case Part::None: return RECT{};
+        case Part::LineUp:
+            r.right = bar.left + arrow;
+            break;
+        case Part::PageUp:
+            r.left = bar.left + arrow;
+            r.right = thumb.left;
+            break;
+        case Part::Thumb:
+            r = thumb;
+            break;
+        case Part::PageDown:
+            r.left = thumb.right;
+            r.right = bar.right - arrow;
+            break;
+        case Part::LineDown:
+            r.left = bar.right - arrow;
+            break;
+        case Part::None:
+            return RECT{};
         }
     }
     return r;

@@ -13,7 +13,9 @@ ScrollBar* BarOf(Window& w, int bar) {
     return nullptr;
 }
 
-DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+DWORD StyleBit(int bar) {
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
 
 // Shows or hides bars by their style bits; a change of the frame gives a new client area.
 void SetShown(Window& w, DWORD bits, bool show) {
@@ -83,7 +85,10 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     Window* w = User().FindWindow(hwnd);
     if (!w)
         return FALSE;
-    DWORD bits = bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : bar == SB_VERT ? WS_VSCROLL : bar == SB_HORZ ? WS_HSCROLL : 0;
+    DWORD bits = bar == SB_BOTH   ? (WS_VSCROLL | WS_HSCROLL)
+                 : bar == SB_VERT ? WS_VSCROLL
+                 : bar == SB_HORZ ? WS_HSCROLL
+                                  : 0;
     if (!bits)
         return FALSE;
     SetShown(*w, bits, show != FALSE);

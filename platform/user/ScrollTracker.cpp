@@ -7,11 +7,16 @@
 namespace {
 WPARAM CodeFor(ScrollBar::Part part) {
     switch (part) {
-    case ScrollBar::Part::LineUp: return SB_LINEUP;
-    case ScrollBar::Part::LineDown: return SB_LINEDOWN;
-    case ScrollBar::Part::PageUp: return SB_PAGEUP;
-    case ScrollBar::Part::PageDown: return SB_PAGEDOWN;
-    default: return SB_ENDSCROLL;
+    case ScrollBar::Part::LineUp:
+        return SB_LINEUP;
+    case ScrollBar::Part::LineDown:
+        return SB_LINEDOWN;
+    case ScrollBar::Part::PageUp:
+        return SB_PAGEUP;
+    case ScrollBar::Part::PageDown:
+        return SB_PAGEDOWN;
+    default:
+        return SB_ENDSCROLL;
     }
 }
 } // namespace
@@ -52,8 +57,9 @@ void ScrollTracker::Start(HWND hwnd, bool vertical, POINT screen) {
     }
     Send(CodeFor(part_), 0);
     if (IsActive())
-        User().timers.SetInternal(ScrollRepeatTimerId, FirstRepeatMs, [this] { Repeat(); },
-                                  CurrentBackend().Milliseconds());
+        User().timers.SetInternal(
+            ScrollRepeatTimerId, FirstRepeatMs, [this] { Repeat(); },
+            CurrentBackend().Milliseconds());
 }
 
 bool ScrollTracker::PointerOverPart() const {
@@ -68,8 +74,8 @@ void ScrollTracker::Repeat() {
     if (!IsActive())
         return;
     // After the first delay the repeat runs at its own pace.
-    User().timers.SetInternal(ScrollRepeatTimerId, RepeatMs, [this] { Repeat(); },
-                              CurrentBackend().Milliseconds());
+    User().timers.SetInternal(
+        ScrollRepeatTimerId, RepeatMs, [this] { Repeat(); }, CurrentBackend().Milliseconds());
     if (PointerOverPart())
         Send(CodeFor(part_), 0);
 }
@@ -88,7 +94,8 @@ void ScrollTracker::HandleMouse(POINT screen, bool, bool up) {
         RECT bar = BarRect();
         int arrow = vertical_ ? sb.PartRect(bar, ScrollBar::Part::LineUp).bottom - bar.top
                               : sb.PartRect(bar, ScrollBar::Part::LineUp).right - bar.left;
-        int offset = (vertical_ ? pointer_.y - bar.top : pointer_.x - bar.left) - arrow - grabOffset_;
+        int offset =
+            (vertical_ ? pointer_.y - bar.top : pointer_.x - bar.left) - arrow - grabOffset_;
         int pos = sb.PosFromThumbOffset(bar, offset);
         if (up) {
             HWND h = hwnd_;
@@ -117,7 +124,8 @@ void ScrollTracker::HandleMouse(POINT screen, bool, bool up) {
 void ScrollTracker::Send(WPARAM code, int pos) {
     HWND h = hwnd_;
     // The 16-bit packing of the message keeps the low word; GetScrollTrackPos has all 32 bits.
-    SendMessage(h, vertical_ ? WM_VSCROLL : WM_HSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), 0));
+    SendMessage(h, vertical_ ? WM_VSCROLL : WM_HSCROLL, code,
+                MAKELPARAM(static_cast<WORD>(pos), 0));
 }
 
 void ScrollTracker::Cancel() {

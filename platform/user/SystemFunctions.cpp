@@ -42,9 +42,13 @@ constexpr COLORREF SystemColors[] = {
 constexpr uintptr_t PredefinedHandleBase = 0x5F000000;
 } // namespace
 
-short GetKeyState(int virtualKey) { return User().keys.Get(static_cast<UINT>(virtualKey)); }
+short GetKeyState(int virtualKey) {
+    return User().keys.Get(static_cast<UINT>(virtualKey));
+}
 
-short GetAsyncKeyState(int virtualKey) { return User().keys.GetAsync(static_cast<UINT>(virtualKey)); }
+short GetAsyncKeyState(int virtualKey) {
+    return User().keys.GetAsync(static_cast<UINT>(virtualKey));
+}
 
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
@@ -66,35 +70,52 @@ int GetSystemMetrics(int index) {
     SIZE screen = CurrentBackend().ScreenSize();
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return screen.cx;
-    case SM_CYSCREEN: return screen.cy;
-    case SM_CYFULLSCREEN: return screen.cy - CaptionHeight;
+    case SM_CXFULLSCREEN:
+        return screen.cx;
+    case SM_CYSCREEN:
+        return screen.cy;
+    case SM_CYFULLSCREEN:
+        return screen.cy - CaptionHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return ScrollBarWidth;
-    case SM_CYCAPTION: return CaptionHeight;
+    case SM_CXHTHUMB:
+        return ScrollBarWidth;
+    case SM_CYCAPTION:
+        return CaptionHeight;
     case SM_CXBORDER:
-    case SM_CYBORDER: return BorderWidth;
+    case SM_CYBORDER:
+        return BorderWidth;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return DialogFrameWidth;
+    case SM_CYDLGFRAME:
+        return DialogFrameWidth;
     case SM_CXFRAME:
-    case SM_CYFRAME: return FrameWidth;
-    case SM_CYMENU: return MenuBarHeight;
+    case SM_CYFRAME:
+        return FrameWidth;
+    case SM_CYMENU:
+        return MenuBarHeight;
     case SM_CXICON:
-    case SM_CYICON: return IconSize;
+    case SM_CYICON:
+        return IconSize;
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return CursorSize;
-    case SM_MOUSEPRESENT: return 1;
+    case SM_CYCURSOR:
+        return CursorSize;
+    case SM_MOUSEPRESENT:
+        return 1;
     case SM_CXSIZE:
-    case SM_CYSIZE: return CaptionHeight;
-    case SM_CXMIN: return 100;
-    case SM_CYMIN: return CaptionHeight + 2 * FrameWidth;
+    case SM_CYSIZE:
+        return CaptionHeight;
+    case SM_CXMIN:
+        return 100;
+    case SM_CYMIN:
+        return CaptionHeight + 2 * FrameWidth;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -129,4 +150,6 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     return reinterpret_cast<HICON>(found);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(CurrentBackend().Milliseconds()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(CurrentBackend().Milliseconds());
+}

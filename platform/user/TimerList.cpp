@@ -4,7 +4,9 @@
 
 namespace {
 // A zero interval would fire on every empty queue; Windows rounds it up as well.
-UINT Interval(UINT ms) { return std::max<UINT>(ms, 1); }
+UINT Interval(UINT ms) {
+    return std::max<UINT>(ms, 1);
+}
 } // namespace
 
 bool TimerList::Set(HWND hwnd, UINT id, UINT interval, TIMERPROC proc, uint64_t now) {
@@ -110,8 +112,9 @@ UINT TimerList::NextFreeId() {
         UINT id = nextId_++;
         if (id == 0)
             continue;
-        bool used = std::any_of(timers_.begin(), timers_.end(),
-                                [&](const Timer& t) { return !t.internal && !t.hwnd && t.id == id; });
+        bool used = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+            return !t.internal && !t.hwnd && t.id == id;
+        });
         if (!used)
             return id;
     }

@@ -83,10 +83,18 @@ void UiPaint::ArrowGlyph(HDC dc, const RECT& r, Arrow direction, COLORREF color)
     constexpr int Half = 3; // the arrow's half width; its depth is Half + 1 rows
     for (int i = 0; i <= Half; ++i) {
         switch (direction) {
-        case Arrow::Up: Fill(dc, RECT{cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, color); break;
-        case Arrow::Down: Fill(dc, RECT{cx - i, cy + 2 - i, cx + i + 1, cy + 3 - i}, color); break;
-        case Arrow::Left: Fill(dc, RECT{cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, color); break;
-        case Arrow::Right: Fill(dc, RECT{cx + 2 - i, cy - i, cx + 3 - i, cy + i + 1}, color); break;
+        case Arrow::Up:
+            Fill(dc, RECT{cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, color);
+            break;
+        case Arrow::Down:
+            Fill(dc, RECT{cx - i, cy + 2 - i, cx + i + 1, cy + 3 - i}, color);
+            break;
+        case Arrow::Left:
+            Fill(dc, RECT{cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, color);
+            break;
+        case Arrow::Right:
+            Fill(dc, RECT{cx + 2 - i, cy - i, cx + 3 - i, cy + i + 1}, color);
+            break;
         }
     }
 }

@@ -4,7 +4,8 @@
 #include "user/ScrollTracker.h"
 
 UserState::UserState()
-    : menuTracker(std::make_unique<MenuTracker>()), scrollTracker(std::make_unique<ScrollTracker>()) {}
+    : menuTracker(std::make_unique<MenuTracker>()),
+      scrollTracker(std::make_unique<ScrollTracker>()) {}
 
 UserState::~UserState() = default;
 

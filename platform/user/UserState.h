@@ -56,8 +56,8 @@ public:
     HWND active = nullptr;
     HWND capture = nullptr;
     std::vector<UINT> beeps;
-    POINT cursor{};              // screen coordinates of the last mouse event
-    bool altAlone = false;       // Alt went down and no other key followed yet
+    POINT cursor{};        // screen coordinates of the last mouse event
+    bool altAlone = false; // Alt went down and no other key followed yet
 };
 
 UserState& User();

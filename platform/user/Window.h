@@ -18,26 +18,26 @@ class Window {
 public:
     HWND handle = nullptr;
     const WindowClass* windowClass = nullptr;
-    HWND parent = nullptr;         // null for top-level windows
-    HWND owner = nullptr;          // top-level windows made with a parent handle
-    std::vector<HWND> children;    // the top of the z-order first
+    HWND parent = nullptr;      // null for top-level windows
+    HWND owner = nullptr;       // top-level windows made with a parent handle
+    std::vector<HWND> children; // the top of the z-order first
     DWORD style = 0;
     DWORD exStyle = 0;
-    UINT id = 0;                   // child windows
-    HMENU menu = nullptr;          // top-level windows: the menu bar
+    UINT id = 0;          // child windows
+    HMENU menu = nullptr; // top-level windows: the menu bar
     HMENU systemMenu = nullptr;
     HINSTANCE instance = nullptr;
     WNDPROC proc = nullptr;
-    RECT rect{};                   // in the parent's client coordinates (screen for top-level)
-    RECT normalRect{};             // the rectangle to restore after maximize or minimize
+    RECT rect{};       // in the parent's client coordinates (screen for top-level)
+    RECT normalRect{}; // the rectangle to restore after maximize or minimize
     std::string text;
     std::vector<std::pair<std::string, HANDLE>> props;
 
-    Region update;                 // client coordinates
+    Region update; // client coordinates
     bool erasePending = false;
     bool frameDirty = false;
     bool internalPaint = false;
-    bool sizeSent = false;         // WM_SIZE/WM_MOVE went out (on creation or first show)
+    bool sizeSent = false; // WM_SIZE/WM_MOVE went out (on creation or first show)
     bool destroying = false;
 
     ScrollBar vertical{true};
@@ -46,8 +46,8 @@ public:
     // Top-level windows only: the image every window of this tree draws into, and its host.
     cairo_surface_t* surface = nullptr;
     int hostWindow = 0;
-    Region presentPending;         // surface pixels changed since the last presentation
-    Region overlay;                // surface pixels covered by an open menu popup
+    Region presentPending; // surface pixels changed since the last presentation
+    Region overlay;        // surface pixels covered by an open menu popup
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }

@@ -14,7 +14,9 @@ namespace {
 constexpr int DefaultPlacementStep = 24;
 int createdTopLevels = 0;
 
-Window* Find(HWND hwnd) { return User().FindWindow(hwnd); }
+Window* Find(HWND hwnd) {
+    return User().FindWindow(hwnd);
+}
 
 void PlaceByDefault(int& x, int& y, int& width, int& height, bool child) {
     if (child) {
@@ -140,8 +142,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w->hostWindow = CurrentBackend().CreateHostWindow(w->rect, windowName);
     }
 
-    CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x,
-                    static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCT cs{
+        param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -158,9 +161,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if ((w = Find(hwnd)) && (style & WS_VISIBLE)) {
         WindowManager::SendSizeAndMove(*w);
         if ((w = Find(hwnd)))
-            WindowManager::Show(*w, child ? SW_SHOWNA
-                                          : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                                  : SW_SHOW);
+            WindowManager::Show(*w, child                   ? SW_SHOWNA
+                                    : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                            : SW_SHOW);
     }
     return Find(hwnd) ? hwnd : nullptr;
 }
@@ -171,9 +174,13 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
                           instance, param);
 }
 
-BOOL DestroyWindow(HWND hwnd) { return WindowManager::Destroy(hwnd); }
+BOOL DestroyWindow(HWND hwnd) {
+    return WindowManager::Destroy(hwnd);
+}
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return Find(hwnd) != nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     return parent != hwnd && Find(parent) && WindowManager::IsSelfOrAncestor(parent, hwnd);
@@ -202,15 +209,22 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (it == list->end())
         return nullptr;
     switch (relation) {
-    case GW_HWNDFIRST: return list->front();
-    case GW_HWNDLAST: return list->back();
-    case GW_HWNDNEXT: return it + 1 == list->end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == list->begin() ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return list->front();
+    case GW_HWNDLAST:
+        return list->back();
+    case GW_HWNDNEXT:
+        return it + 1 == list->end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return it == list->begin() ? nullptr : *(it - 1);
+    default:
+        return nullptr;
     }
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    return nullptr;
+}
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = Find(hwnd);
@@ -261,7 +275,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    WindowManager::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)}, repaint);
+    WindowManager::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)},
+                           repaint);
     return TRUE;
 }
 
@@ -390,7 +405,8 @@ HWND WindowFromPoint(POINT screenPoint) {
             POINT co = WindowGeometry::ClientOriginScreen(*w);
             RECT client = WindowGeometry::ClientArea(*w);
             POINT local{screenPoint.x - co.x, screenPoint.y - co.y};
-            if (!WindowGeometry::Contains(RECT{0, 0, client.right - client.left, client.bottom - client.top}, local))
+            if (!WindowGeometry::Contains(
+                    RECT{0, 0, client.right - client.left, client.bottom - client.top}, local))
                 return w->handle;
             Window* hit = nullptr;
             for (HWND child : w->children) {
@@ -399,7 +415,9 @@ HWND WindowFromPoint(POINT screenPoint) {
                     continue;
                 // A window that calls itself transparent (a group box) lets the point through
                 // to the windows beneath it.
-                if (SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y))) == HTTRANSPARENT)
+                if (SendMessage(child, WM_NCHITTEST, 0,
+                                MAKELPARAM(static_cast<WORD>(screenPoint.x),
+                                           static_cast<WORD>(screenPoint.y))) == HTTRANSPARENT)
                     continue;
                 if ((c = Find(child))) {
                     hit = c;
@@ -419,13 +437,20 @@ LONG_PTR GetWindowLong(HWND hwnd, int index) {
     if (!w)
         return 0;
     switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->parent : w->owner);
-    case GWL_ID: return static_cast<LONG_PTR>(w->id);
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-    default: return 0;
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWL_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->parent : w->owner);
+    case GWL_ID:
+        return static_cast<LONG_PTR>(w->id);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    default:
+        return 0;
     }
 }
 
@@ -440,9 +465,15 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
             return 0;
         w->proc = reinterpret_cast<WNDPROC>(value);
         break;
-    case GWL_ID: w->id = static_cast<UINT>(value); break;
-    case GWL_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
+    case GWL_ID:
+        w->id = static_cast<UINT>(value);
+        break;
+    case GWL_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        break;
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
+        break;
     case GWL_STYLE: {
         RECT oldClient = WindowGeometry::ClientArea(*w);
         // Visibility changes only through ShowWindow, so the tree stays consistent.
@@ -451,7 +482,8 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         WindowManager::FrameChanged(*w, oldClient);
         break;
     }
-    default: return 0;
+    default:
+        return 0;
     }
     return old;
 }
@@ -507,7 +539,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
     if (!Find(hwnd))
         return FALSE;
-    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
+                                                                                        : FALSE;
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
@@ -547,7 +580,9 @@ HWND SetFocus(HWND hwnd) {
     return WindowManager::Focus(hwnd);
 }
 
-HWND GetFocus() { return User().focus; }
+HWND GetFocus() {
+    return User().focus;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -556,7 +591,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return WindowManager::Activate(hwnd);
 }
 
-HWND GetActiveWindow() { return User().active; }
+HWND GetActiveWindow() {
+    return User().active;
+}
 
 HWND SetCapture(HWND hwnd) {
     HWND old = User().capture;
@@ -570,4 +607,6 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return User().capture; }
+HWND GetCapture() {
+    return User().capture;
+}

@@ -23,7 +23,8 @@ int WindowGeometry::MenuBarHeight(const Window& w) {
 
 RECT WindowGeometry::ClientArea(const Window& w) {
     int frame = FrameWidth(w);
-    RECT r{frame, frame + CaptionHeight(w) + MenuBarHeight(w), w.Width() - frame, w.Height() - frame};
+    RECT r{frame, frame + CaptionHeight(w) + MenuBarHeight(w), w.Width() - frame,
+           w.Height() - frame};
     if (w.style & WS_VSCROLL)
         r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w.style & WS_HSCROLL)
@@ -57,11 +58,13 @@ RECT WindowGeometry::ScrollBarRect(const Window& w, bool vertical) {
     if (vertical) {
         if (!(w.style & WS_VSCROLL))
             return RECT{};
-        return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+        return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                    client.bottom};
     }
     if (!(w.style & WS_HSCROLL))
         return RECT{};
-    return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    return RECT{client.left, client.bottom, client.right,
+                client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
 POINT WindowGeometry::WindowOriginScreen(const Window& w) {
@@ -129,7 +132,8 @@ Region WindowGeometry::VisibleWindowRegion(const Window& w) {
             break;
         POINT po = ClientOriginInSurface(*parent);
         RECT pc = ClientArea(*parent);
-        r = Region::IntersectRects(r, RECT{po.x, po.y, po.x + pc.right - pc.left, po.y + pc.bottom - pc.top});
+        r = Region::IntersectRects(
+            r, RECT{po.x, po.y, po.x + pc.right - pc.left, po.y + pc.bottom - pc.top});
         cur = parent;
     }
     region.Union(r);
@@ -156,7 +160,8 @@ Region WindowGeometry::VisibleClientRegion(const Window& w, bool clipChildren) {
     Region region = VisibleWindowRegion(w);
     POINT co = ClientOriginInSurface(w);
     RECT client = ClientArea(w);
-    region.Intersect(RECT{co.x, co.y, co.x + client.right - client.left, co.y + client.bottom - client.top});
+    region.Intersect(
+        RECT{co.x, co.y, co.x + client.right - client.left, co.y + client.bottom - client.top});
     if (clipChildren) {
         for (HWND child : w.children) {
             Window* c = User().FindWindow(child);

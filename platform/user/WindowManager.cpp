@@ -10,7 +10,9 @@
 #include <algorithm>
 
 namespace {
-LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+LPARAM PackPoint(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
 
 WPARAM SizeType(const Window& w) {
     if (w.style & WS_MINIMIZE)
@@ -44,12 +46,14 @@ void WindowManager::SendSizeAndMove(Window& w) {
     HWND h = w.handle;
     w.sizeSent = true;
     RECT client = WindowGeometry::ClientArea(w);
-    SendMessage(h, WM_SIZE, SizeType(w), PackPoint(client.right - client.left, client.bottom - client.top));
+    SendMessage(h, WM_SIZE, SizeType(w),
+                PackPoint(client.right - client.left, client.bottom - client.top));
     Window* again = User().FindWindow(h);
     if (!again)
         return;
-    POINT origin = again->IsChild() ? POINT{again->rect.left + client.left, again->rect.top + client.top}
-                                    : WindowGeometry::ClientOriginScreen(*again);
+    POINT origin = again->IsChild()
+                       ? POINT{again->rect.left + client.left, again->rect.top + client.top}
+                       : WindowGeometry::ClientOriginScreen(*again);
     SendMessage(h, WM_MOVE, 0, PackPoint(origin.x, origin.y));
 }
 
@@ -71,15 +75,18 @@ void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
     }
     if (w.IsVisibleFlag() && repaint) {
         UINT classStyle = w.windowClass ? w.windowClass->info.style : 0;
-        bool redrawAll = (moved && w.IsChild()) || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
+        bool redrawAll =
+            (moved && w.IsChild()) || (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
         if (redrawAll) {
-            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            RedrawWindow(h, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         } else {
             // Only the strips the larger client area gained need painting; the frame moved.
             w.frameDirty = true;
             RECT client = WindowGeometry::ClientArea(w);
             Region fresh(RECT{0, 0, client.right - client.left, client.bottom - client.top});
-            fresh.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+            fresh.Subtract(
+                RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
             PaintManager::Invalidate(w, fresh, true, false);
         }
         Region uncovered = oldVisible;
@@ -95,8 +102,9 @@ void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
     }
     if (Window* again = User().FindWindow(h); again && moved) {
         RECT client = WindowGeometry::ClientArea(*again);
-        POINT origin = again->IsChild() ? POINT{again->rect.left + client.left, again->rect.top + client.top}
-                                        : WindowGeometry::ClientOriginScreen(*again);
+        POINT origin = again->IsChild()
+                           ? POINT{again->rect.left + client.left, again->rect.top + client.top}
+                           : WindowGeometry::ClientOriginScreen(*again);
         SendMessage(h, WM_MOVE, 0, PackPoint(origin.x, origin.y));
     }
 }
@@ -110,10 +118,12 @@ void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
     if (!originMoved && !sized)
         return;
     if (originMoved) {
-        RedrawWindow(w.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        RedrawWindow(w.handle, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     } else {
         Region fresh(RECT{0, 0, client.right - client.left, client.bottom - client.top});
-        fresh.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+        fresh.Subtract(
+            RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
         PaintManager::Invalidate(w, fresh, true, false);
         // What was client and is now frame keeps stale pixels until the frame paints over it.
     }

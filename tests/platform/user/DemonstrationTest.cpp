@@ -51,7 +51,9 @@ struct Notepad {
             SetCaretPos(CaretCell().x, CaretCell().y);
             ShowCaret(hwnd);
             return 0;
-        case WM_KILLFOCUS: DestroyCaret(); return 0;
+        case WM_KILLFOCUS:
+            DestroyCaret();
+            return 0;
         case WM_CHAR:
             if (wParam == '\r')
                 lines.emplace_back();
@@ -73,7 +75,8 @@ struct Notepad {
             EndPaint(hwnd, &ps);
             return 0;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
 };
@@ -83,11 +86,13 @@ using Demonstration = UserTest;
 TEST_F(Demonstration, WindowWithMenuScrollBarsAndCaretTypedIntoAndSaved) {
     HINSTANCE program = reinterpret_cast<HINSTANCE>(1);
     ASSERT_TRUE(RegisterResource(program, RT_MENU, "DEMOMENU", DemoBar, 3));
-    HWND main = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, {0, 0, 480, 320}, "Demonstration - notes.txt");
+    HWND main = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, {0, 0, 480, 320},
+                             "Demonstration - notes.txt");
     SetMenu(main, LoadMenu(program, "DemoMenu"));
     Handle(main, SolidPainter{GetSysColor(COLOR_APPWORKSPACE), nullptr});
     RECT area = driver.ClientRect(main);
-    HWND text = MakeChild(main, 1, {0, 0, area.right, area.bottom}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    HWND text =
+        MakeChild(main, 1, {0, 0, area.right, area.bottom}, WS_CHILD | WS_VISIBLE | WS_BORDER);
     auto notepad = std::make_shared<Notepad>();
     notepad->Measure(text);
     Handle(text, [notepad](HWND h, UINT m, WPARAM w, LPARAM l) { return (*notepad)(h, m, w, l); });

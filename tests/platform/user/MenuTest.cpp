@@ -64,12 +64,15 @@ TEST_F(Menus, ResourceMenuLoadsWithItsItemsAndStates) {
     EXPECT_EQ(GetMenuItemID(file, 3), 108u);
     EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1)) << "a popup has no id";
     char text[32];
-    EXPECT_EQ(GetMenuString(menu, 203, text, sizeof text, MF_BYCOMMAND), 12) << "found in a submenu";
+    EXPECT_EQ(GetMenuString(menu, 203, text, sizeof text, MF_BYCOMMAND), 12)
+        << "found in a submenu";
     EXPECT_STREQ(text, "&Copy\tCtrl+C");
     EXPECT_EQ(GetMenuState(editMenu, 202, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
     EXPECT_EQ(EnableMenuItem(menu, 202, MF_BYCOMMAND | MF_ENABLED), static_cast<UINT>(MF_GRAYED));
-    EXPECT_EQ(EnableMenuItem(editMenu, 0, MF_BYPOSITION | MF_GRAYED), static_cast<UINT>(MF_ENABLED));
-    EXPECT_EQ(CheckMenuItem(editMenu, 204, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+    EXPECT_EQ(EnableMenuItem(editMenu, 0, MF_BYPOSITION | MF_GRAYED),
+              static_cast<UINT>(MF_ENABLED));
+    EXPECT_EQ(CheckMenuItem(editMenu, 204, MF_BYCOMMAND | MF_UNCHECKED),
+              static_cast<DWORD>(MF_CHECKED));
     EXPECT_EQ(GetMenuState(editMenu, 204, MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_EQ(EnableMenuItem(editMenu, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_EQ(LoadMenu(Program, "missing"), nullptr);
@@ -116,9 +119,9 @@ TEST_F(Menus, AcceleratorSendsCommandToMainWindowAndFocusNeverSeesTheKey) {
     };
     const Case cases[] = {
         {VK_F3, TestDriver::None, {302}},
-        {VK_F3, TestDriver::Shift, {}},         // modifiers must match exactly
+        {VK_F3, TestDriver::Shift, {}}, // modifiers must match exactly
         {'C', TestDriver::Ctrl | TestDriver::Shift, {}},
-        {VK_DELETE, TestDriver::Shift, {}},     // Cut is grey: the key is swallowed
+        {VK_DELETE, TestDriver::Shift, {}}, // Cut is grey: the key is swallowed
         {'X', TestDriver::Ctrl, {}},
     };
     for (const Case& c : cases) {
@@ -170,9 +173,19 @@ TEST_F(Menus, KeyboardWalksTheMenu) {
         std::vector<UINT> commands;
     };
     const Case cases[] = {
-        {"Alt+F then x", [](TestDriver& d) { d.PressKey('F', TestDriver::Alt); d.PressKey('X'); }, {108}},
+        {"Alt+F then x",
+         [](TestDriver& d) {
+             d.PressKey('F', TestDriver::Alt);
+             d.PressKey('X');
+         },
+         {108}},
         {"Alt alone, Enter, Enter",
-         [](TestDriver& d) { d.PressKey(VK_MENU); d.PressKey(VK_RETURN); d.PressKey(VK_RETURN); }, {100}},
+         [](TestDriver& d) {
+             d.PressKey(VK_MENU);
+             d.PressKey(VK_RETURN);
+             d.PressKey(VK_RETURN);
+         },
+         {100}},
         {"F10, Right, Down, Down, Enter",
          [](TestDriver& d) {
              d.PressKey(VK_F10);
@@ -182,8 +195,20 @@ TEST_F(Menus, KeyboardWalksTheMenu) {
              d.PressKey(VK_RETURN);
          },
          {203}},
-        {"Alt+E, Up wraps, Enter", [](TestDriver& d) { d.PressKey('E', TestDriver::Alt); d.PressKey(VK_UP); d.PressKey(VK_RETURN); }, {204}},
-        {"Alt+F, Esc, Esc", [](TestDriver& d) { d.PressKey('F', TestDriver::Alt); d.PressKey(VK_ESCAPE); d.PressKey(VK_ESCAPE); }, {}},
+        {"Alt+E, Up wraps, Enter",
+         [](TestDriver& d) {
+             d.PressKey('E', TestDriver::Alt);
+             d.PressKey(VK_UP);
+             d.PressKey(VK_RETURN);
+         },
+         {204}},
+        {"Alt+F, Esc, Esc",
+         [](TestDriver& d) {
+             d.PressKey('F', TestDriver::Alt);
+             d.PressKey(VK_ESCAPE);
+             d.PressKey(VK_ESCAPE);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         ClearLog();
@@ -191,7 +216,8 @@ TEST_F(Menus, KeyboardWalksTheMenu) {
         driver.RunUntilIdle();
         EXPECT_EQ(Commands(), c.commands) << c.name;
         EXPECT_FALSE(driver.IsMenuOpen()) << c.name;
-        EXPECT_TRUE(MessagesOf(edit, {WM_CHAR}).empty()) << c.name << ": a menu key reached the window";
+        EXPECT_TRUE(MessagesOf(edit, {WM_CHAR}).empty())
+            << c.name << ": a menu key reached the window";
     }
 }
 

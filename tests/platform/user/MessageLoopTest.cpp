@@ -20,7 +20,8 @@ TEST_F(MessageLoop, PaintComesOnlyWhenNothingElseWaits) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
     EXPECT_EQ(msg.hwnd, top);
     DispatchMessage(&msg);
-    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) << "painted once, nothing left";
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD))
+        << "painted once, nothing left";
 }
 
 TEST_F(MessageLoop, PaintWaitsUntilTheWindowIsValidated) {
@@ -228,8 +229,8 @@ TEST_F(MessageLoop, DoubleClicksNeedTheClassStyleAndComeQuickly) {
     wc.lpszClassName = "DoubleClicker";
     ASSERT_TRUE(RegisterClass(&wc));
     HWND plain = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
-    HWND clicker = CreateWindow("DoubleClicker", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200, nullptr,
-                                nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    HWND clicker = CreateWindow("DoubleClicker", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200,
+                                200, nullptr, nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
     struct Case {
         HWND hwnd;
         uint32_t pauseMs;
@@ -261,6 +262,7 @@ TEST_F(MessageLoop, HostResizeGivesANewClientSizeAndImage) {
     ASSERT_EQ(Logged(WM_SIZE).size(), 1u);
     EXPECT_EQ(LOWORD(Logged(WM_SIZE)[0].lParam), client.right);
     EXPECT_EQ(driver.WindowRect(top).right, 500);
-    EXPECT_EQ(driver.PixelAt(top, {client.right - 1, client.bottom - 1}), RGB(0, 0, 255)) << "the new part painted";
+    EXPECT_EQ(driver.PixelAt(top, {client.right - 1, client.bottom - 1}), RGB(0, 0, 255))
+        << "the new part painted";
 }
 } // namespace

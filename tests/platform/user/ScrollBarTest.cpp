@@ -78,7 +78,8 @@ TEST_F(ScrollBars, ThumbDragTracksAndEndsWithItsPosition) {
     auto messages = Logged(WM_VSCROLL);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(SB_THUMBTRACK));
-    EXPECT_EQ(LOWORD(messages[0].lParam), 3000000 & 0xFFFF) << "the message keeps its 16-bit packing";
+    EXPECT_EQ(LOWORD(messages[0].lParam), 3000000 & 0xFFFF)
+        << "the message keeps its 16-bit packing";
     EXPECT_EQ(messages[1].wParam, static_cast<WPARAM>(SB_THUMBPOSITION));
     EXPECT_EQ(messages[2].wParam, static_cast<WPARAM>(SB_ENDSCROLL));
     EXPECT_EQ(GetScrollPos(child, SB_VERT), 0) << "the program moves the thumb, not the platform";

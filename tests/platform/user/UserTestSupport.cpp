@@ -31,14 +31,14 @@ void UserTest::TearDown() {
 }
 
 HWND UserTest::MakeTopLevel(DWORD style, RECT r, const char* title) {
-    return CreateWindow(ClassName, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                        nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    return CreateWindow(ClassName, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        nullptr, nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
 }
 
 HWND UserTest::MakeChild(HWND parent, UINT id, RECT r, DWORD style) {
-    return CreateWindow(ClassName, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), reinterpret_cast<HINSTANCE>(1),
-                        nullptr);
+    return CreateWindow(ClassName, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)),
+                        reinterpret_cast<HINSTANCE>(1), nullptr);
 }
 
 std::vector<UINT> UserTest::MessagesOf(HWND hwnd, std::initializer_list<UINT> wanted) const {

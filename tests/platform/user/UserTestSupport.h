@@ -25,8 +25,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    HWND MakeTopLevel(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT rect = {40, 30, 440, 330},
-                      const char* title = "Test");
+    HWND MakeTopLevel(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                      RECT rect = {40, 30, 440, 330}, const char* title = "Test");
     HWND MakeChild(HWND parent, UINT id, RECT rect, DWORD style = WS_CHILD | WS_VISIBLE);
     void Handle(HWND hwnd, Handler handler) { handlers[hwnd] = std::move(handler); }
     // The messages `hwnd` received (null: any window), in order, limited to `wanted` if given.

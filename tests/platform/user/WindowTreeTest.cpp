@@ -74,7 +74,8 @@ TEST_F(WindowTree, WindowIsStillWholeDuringItsDestroyMessage) {
     bool sawProperty = false;
     Handle(top, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_DESTROY)
-            sawProperty = IsWindow(h) && GetProp(h, "y+") == reinterpret_cast<HANDLE>(0x1234567890ULL);
+            sawProperty =
+                IsWindow(h) && GetProp(h, "y+") == reinterpret_cast<HANDLE>(0x1234567890ULL);
         return std::nullopt;
     });
     DestroyWindow(top);
@@ -83,8 +84,8 @@ TEST_F(WindowTree, WindowIsStillWholeDuringItsDestroyMessage) {
 
 TEST_F(WindowTree, CreationSendsCreateMessagesAndSizeWhenShown) {
     int param = 0;
-    HWND top = CreateWindow(ClassName, "Title", WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr,
-                            reinterpret_cast<HINSTANCE>(1), &param);
+    HWND top = CreateWindow(ClassName, "Title", WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100, nullptr,
+                            nullptr, reinterpret_cast<HINSTANCE>(1), &param);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(MessagesOf(top, {WM_NCCREATE, WM_CREATE, WM_SIZE}),
               (std::vector<UINT>{WM_NCCREATE, WM_CREATE}))
@@ -136,7 +137,8 @@ TEST_F(WindowTree, ClassesAreFoundByInstanceAndSystemClassesWithoutOne) {
     again.hInstance = reinterpret_cast<HINSTANCE>(1);
     again.lpszClassName = ClassName;
     EXPECT_FALSE(RegisterClass(&again)) << "registered twice";
-    EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
 }
 
 LRESULT CALLBACK Subclass(HWND h, UINT m, WPARAM w, LPARAM l);
@@ -153,15 +155,18 @@ LRESULT CALLBACK Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
 TEST_F(WindowTree, SubclassedWindowPassesMessagesToItsPreviousProcedure) {
     HWND top = MakeTopLevel();
     seenBySubclass.clear();
-    previous = reinterpret_cast<WNDPROC>(SetWindowLong(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
+    previous = reinterpret_cast<WNDPROC>(
+        SetWindowLong(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     ASSERT_EQ(previous, &Procedure);
     ClearLog();
 
     EXPECT_TRUE(SetWindowText(top, "through both"));
     EXPECT_EQ(SendMessage(top, WM_USER + 1, 0, 0), 77);
-    EXPECT_EQ(driver.WindowText(top), "through both") << "the old procedure's default kept the text";
+    EXPECT_EQ(driver.WindowText(top), "through both")
+        << "the old procedure's default kept the text";
     EXPECT_EQ(MessagesOf(top, {WM_SETTEXT, WM_USER + 1}), (std::vector<UINT>{WM_SETTEXT}));
-    EXPECT_NE(std::find(seenBySubclass.begin(), seenBySubclass.end(), WM_USER + 1), seenBySubclass.end());
+    EXPECT_NE(std::find(seenBySubclass.begin(), seenBySubclass.end(), WM_USER + 1),
+              seenBySubclass.end());
 
     // Undoing the subclass puts the old procedure back in sole charge.
     SetWindowLong(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
@@ -194,7 +199,8 @@ TEST_F(WindowTree, FocusChangeSendsKillFocusToOldBeforeSetFocusToNewEachWithTheO
 
     ClearLog();
     SetFocus(b);
-    EXPECT_TRUE(MessagesOf(nullptr, {WM_KILLFOCUS, WM_SETFOCUS}).empty()) << "no change, no messages";
+    EXPECT_TRUE(MessagesOf(nullptr, {WM_KILLFOCUS, WM_SETFOCUS}).empty())
+        << "no change, no messages";
     SetFocus(nullptr);
     EXPECT_EQ(MessagesOf(b, {WM_KILLFOCUS}).size(), 1u);
     EXPECT_EQ(driver.Focus(), nullptr);
