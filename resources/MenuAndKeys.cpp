@@ -1,0 +1,79 @@
+// The menu bar YAPPMENU and the accelerator table YAPPKEYS.
+#include "MenuAndKeys.h"
+
+namespace {
+
+#define ITEM(id, text)                                                                             \
+    { MF_STRING, id, text, nullptr, 0 }
+#define SEPARATOR                                                                                  \
+    { MF_SEPARATOR, 0, nullptr, nullptr, 0 }
+#define POPUP(text, items)                                                                         \
+    { MF_POPUP, 0, text, items, sizeof items / sizeof *items }
+
+const MenuResourceItem FileItems[] = {
+    ITEM(100, "&New"),
+    ITEM(101, "&Open..."),
+    ITEM(103, "&Save"),
+    ITEM(104, "Save &As..."),
+    ITEM(105, "Save A&ll"),
+    ITEM(102, "&Close"),
+    SEPARATOR,
+    ITEM(106, "&Print..."),
+    SEPARATOR,
+    ITEM(108, "E&xit"),
+};
+const MenuResourceItem EditItems[] = {
+    ITEM(202, "Cu&t\tCtrl+X"),
+    ITEM(203, "&Copy\tCtrl+C"),
+    ITEM(204, "&Paste\tCtrl+V"),
+    ITEM(205, "C&lear\tDel"),
+    SEPARATOR,
+    ITEM(206, "&Select All"),
+};
+const MenuResourceItem TextItems[] = {
+    ITEM(300, "&Find..."),      ITEM(301, "&Replace..."), ITEM(302, "&Search Again\tF3"), SEPARATOR,
+    ITEM(303, "&Goto line..."),
+};
+const MenuResourceItem OptionItems[] = {
+    ITEM(400, "Change &Font..."), ITEM(401, "&Environment..."), ITEM(402, "&Tabs..."), SEPARATOR,
+    ITEM(403, "Show &InfoBar"),
+};
+const MenuResourceItem WindowItems[] = {
+    ITEM(500, "Split Window &Width"),
+    ITEM(501, "Split Window &Height"),
+    SEPARATOR,
+    ITEM(502, "&Close Window"),
+    SEPARATOR,
+    ITEM(503, "&Next Window"),
+    ITEM(504, "&Previous Window"),
+};
+const MenuResourceItem HelpItems[] = {ITEM(600, "&Contents\tF1"), SEPARATOR,
+                                      ITEM(602, "&About...")};
+
+const MenuResourceItem MenuBar[] = {
+    POPUP("&File", FileItems),      POPUP("&Edit", EditItems),     POPUP("&Text", TextItems),
+    POPUP("&Options", OptionItems), POPUP("&Window", WindowItems), POPUP("&Help", HelpItems),
+};
+
+#undef ITEM
+#undef SEPARATOR
+#undef POPUP
+
+const ACCEL Keys[] = {
+    {FVIRTKEY | FSHIFT, VK_DELETE, 202},
+    {FVIRTKEY | FCONTROL, VK_INSERT, 203},
+    {FVIRTKEY | FSHIFT, VK_INSERT, 204},
+    {FVIRTKEY | FCONTROL, 'X', 202},
+    {FVIRTKEY | FCONTROL, 'C', 203},
+    {FVIRTKEY | FCONTROL, 'V', 204},
+    {FVIRTKEY, VK_F3, 302},
+    {FVIRTKEY, VK_F1, 600},
+};
+
+} // namespace
+
+bool RegisterMenuAndKeys(HINSTANCE instance) {
+    return RegisterResource(instance, RT_MENU, "YAPPMENU", MenuBar,
+                            sizeof MenuBar / sizeof *MenuBar) &&
+           RegisterResource(instance, RT_ACCELERATOR, "YAPPKEYS", Keys, sizeof Keys / sizeof *Keys);
+}
