@@ -235,3 +235,36 @@ TEST_F(Painting, CaretInvertsItsCellAndNeverLeavesMarks) {
     EXPECT_FALSE(GetCaretPos(&p));
 }
 } // namespace
+
+namespace {
+TEST_F(Painting, DefaultEraseFillsWithTheClassBrushIncludingSystemColours) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = reinterpret_cast<HINSTANCE>(1);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
+    wc.lpszClassName = "Workspace";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND top = CreateWindow("Workspace", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr,
+                            nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(top, {5, 5}), GetSysColor(COLOR_APPWORKSPACE));
+    EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE)) << "the default WM_PAINT validated";
+}
+
+TEST_F(Painting, RedrawWindowWithChildrenPaintsThemAllAtOnce) {
+    HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND a = MakeChild(top, 1, {0, 0, 50, 50});
+    HWND b = MakeChild(top, 2, {60, 0, 110, 50});
+    int paints = 0;
+    Handle(top, SolidPainter{Blue, &paints});
+    Handle(a, SolidPainter{Red, &paints});
+    Handle(b, SolidPainter{Green, &paints});
+    driver.RunUntilIdle();
+    paints = 0;
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(paints, 3) << "without a message loop";
+    InvalidateRect(top, nullptr, TRUE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(paints, 4) << "a parent that clips its children repaints alone";
+}
+} // namespace
