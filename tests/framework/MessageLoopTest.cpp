@@ -30,39 +30,28 @@ TEST_F(FrameworkTest, AnAcceleratorReachesTheMainWindowAndNeverTheFocusedWindow)
     EXPECT_TRUE(Has(log, "main deleted"));
 }
 
-TEST_F(FrameworkTest, AnIdleThatDeclinesIsNeverCalledAgain) {
-    int idleCalls = 0;
-    RunProgram([&](YApp& app) {
-        auto* main = new LoggingMainWindow(log);
-        main->IdleAnswer = 0;
-        main->IdleCalls = &idleCalls;
-        app.MainWindow = main;
-        HWND handle = main->GetHandle();
-        // A step that gives no input lets the loop find the queue empty.
-        auto nothing = [] {};
-        driver.SetIdleScript({nothing, [=] { PostMessage(handle, WM_USER + 1, 0, 0); }, nothing,
-                              [=] { PostMessage(handle, WM_USER + 2, 0, 0); }, nothing},
-                             [=] { main->Destroy(); });
-        app.Run();
-    });
-    EXPECT_EQ(idleCalls, 1);
-}
-
-TEST_F(FrameworkTest, AnIdleThatAgreesIsCalledEachTimeTheQueueEmpties) {
-    int idleCalls = 0;
-    RunProgram([&](YApp& app) {
-        auto* main = new LoggingMainWindow(log);
-        main->IdleCalls = &idleCalls;
-        app.MainWindow = main;
-        HWND handle = main->GetHandle();
-        // A step that gives no input lets the loop find the queue empty.
-        auto nothing = [] {};
-        driver.SetIdleScript({nothing, [=] { PostMessage(handle, WM_USER + 1, 0, 0); }, nothing,
-                              [=] { PostMessage(handle, WM_USER + 2, 0, 0); }, nothing},
-                             [=] { main->Destroy(); });
-        app.Run();
-    });
-    EXPECT_GE(idleCalls, 3);
+// Idle is called each time the queue empties, until it first declines; then the loop waits.
+TEST_F(FrameworkTest, IdleTimeLastsUntilIdleDeclines) {
+    for (int16_t answer : {0, 1}) {
+        int idleCalls = 0;
+        RunProgram([&](YApp& app) {
+            auto* main = new LoggingMainWindow(log);
+            main->IdleAnswer = answer;
+            main->IdleCalls = &idleCalls;
+            app.MainWindow = main;
+            HWND handle = main->GetHandle();
+            // A step that gives no input lets the loop find the queue empty.
+            auto nothing = [] {};
+            driver.SetIdleScript({nothing, [=] { PostMessage(handle, WM_USER + 1, 0, 0); }, nothing,
+                                  [=] { PostMessage(handle, WM_USER + 2, 0, 0); }, nothing},
+                                 [=] { main->Destroy(); });
+            app.Run();
+        });
+        if (answer == 0)
+            EXPECT_EQ(idleCalls, 1);
+        else
+            EXPECT_GE(idleCalls, 3);
+    }
 }
 
 TEST_F(FrameworkTest, AQuitFoundWhileIdleEndsTheLoopWithItsCode) {
