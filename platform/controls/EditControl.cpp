@@ -244,13 +244,15 @@ void EditControl::OnChar(unsigned char ch) {
 void EditControl::OnButtonDown(LPARAM point, bool doubleClick) {
     HWND hwnd = Window();
     if (!HasFocus()) {
-        size_t anchor = anchor_, caret = caret_;
+        focusing_ = true;
+        selectedWhileFocusing_ = false;
         SetFocus(hwnd);
+        focusing_ = false;
         if (Destroyed() || !HasFocus())
             return;
-        // Whoever took the focus message chose a selection (a dialog selects the whole text):
+        // Whoever handled the focus chose a selection (a dialog's edit selects its whole text):
         // the click that brought the focus keeps it.
-        if (anchor != anchor_ || caret != caret_)
+        if (selectedWhileFocusing_)
             return;
     }
     size_t index = IndexAt(PointOf(point).x);
@@ -338,6 +340,8 @@ void EditControl::OnPaint() {
 }
 
 LRESULT EditControl::OnSetSel(LPARAM range) {
+    if (focusing_)
+        selectedWhileFocusing_ = true;
     // Both ends are 16-bit; 0xFFFF (-1) and anything past the text mean the end.
     size_t start = std::min<size_t>(LOWORD(range), text_.size());
     size_t end = std::min<size_t>(HIWORD(range), text_.size());

@@ -62,4 +62,7 @@ private:
     size_t firstVisible_ = 0;
     bool dragging_ = false;
     bool caretMade_ = false;
+    // A click is giving the focus; an EM_SETSEL meanwhile chose the selection to keep.
+    bool focusing_ = false;
+    bool selectedWhileFocusing_ = false;
 };

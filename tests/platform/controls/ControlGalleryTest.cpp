@@ -1,5 +1,7 @@
 #include "ControlFixture.h"
 
+#include <cstdlib>
+
 // One of each control, as a dialog shows them, saved as an image for a person to look at.
 TEST_F(ControlFixture, GalleryOfEveryControlIsDrawn) {
     Make("Static", "&Text to find:", SS_LEFT, RECT{10, 8, 200, 24}, 0xFFFF);
@@ -29,7 +31,11 @@ TEST_F(ControlFixture, GalleryOfEveryControlIsDrawn) {
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(6, 11));
     driver.RunUntilIdle();
 
-    std::string saved = driver.SavePng(parent, "controls-gallery.png");
+    // Outside ctest, which names the output directory, the image goes to the temporary one.
+    std::string name = "controls-gallery.png";
+    if (!std::getenv("TAVRIN_TEST_OUTPUT"))
+        name = ::testing::TempDir() + name;
+    std::string saved = driver.SavePng(parent, name);
     ASSERT_FALSE(saved.empty());
     // The pieces a person looks for: the selection inverted, the list's highlight, the check's
     // cross.

@@ -263,21 +263,30 @@ TEST_F(EditControlTest, FocusMakesTheCaretAndAFocusHandlerMayChooseTheSelection)
     MakeEdit(0, 200, "hello");
     EXPECT_EQ(driver.CaretOwner(), edit);
     EXPECT_EQ(Count(EditId, EN_SETFOCUS), 1);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
     SetFocus(other);
     driver.RunUntilIdle();
     EXPECT_EQ(driver.CaretOwner(), nullptr);
     EXPECT_EQ(Count(EditId, EN_KILLFOCUS), 1);
 
-    // The parent selects the whole text whenever the edit gains the focus; a click that brings
-    // the focus keeps that selection.
+    // A click that brings the focus places the caret, unless whoever handled the focus chose a
+    // selection: here the parent selects the whole text (the same as before) on EN_SETFOCUS.
+    POINT inside{BoundaryX("hello", 2), 12};
     OnCommand() = [this](int id, int code) {
         if (id == EditId && code == EN_SETFOCUS)
             SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 30000));
     };
-    driver.Click(edit, POINT{BoundaryX("hello", 2), 12});
+    driver.Click(edit, inside);
     driver.RunUntilIdle();
     EXPECT_EQ(driver.Focus(), edit);
     EXPECT_EQ(Shown(), "[hello]");
+
+    OnCommand() = nullptr;
+    SetFocus(other);
+    driver.AdvanceClock(2000); // long enough after the last click not to make a double click
+    driver.Click(edit, inside);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "he|llo");
 }
 
 TEST_F(EditControlTest, CaseStylesFoldTypedTextAndPasswordsStayOffTheClipboard) {
