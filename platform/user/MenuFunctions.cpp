@@ -370,54 +370,68 @@ BOOL DestroyAcceleratorTable(HACCEL table) {
     return User().accelerators.Remove(reinterpret_cast<uintptr_t>(table)) ? TRUE : FALSE;
 }
 
+namespace {
+struct KeyContext {
+    bool keyDown;
+    bool character;
+    bool shift;
+    bool control;
+    bool alt;
+};
+
+bool AcceleratorMatches(const ACCEL& a, const MSG& msg, const KeyContext& k) {
+    if (a.fVirt & FVIRTKEY) {
+        return k.keyDown && a.key == (msg.wParam & 0xFFFF) &&
+               ModifierMatches(a.fVirt, FSHIFT, k.shift) &&
+               ModifierMatches(a.fVirt, FCONTROL, k.control) &&
+               ModifierMatches(a.fVirt, FALT, k.alt);
+    }
+    // A character entry: the byte typed, with Alt as the only modifier that counts.
+    return k.character && a.key == (msg.wParam & 0xFF) && ModifierMatches(a.fVirt, FALT, k.alt);
+}
+
+// Like a menu choice: the owner may bring the menu up to date first, and a grey item swallows
+// its key without a command.
+void SendAcceleratorCommand(HWND hwnd, UINT command) {
+    Window* w = User().FindWindow(hwnd);
+    HMENU bar = w && !w->IsChild() ? w->menu : nullptr;
+    if (bar && FindByCommand(FindMenu(bar), command, 0).menu) {
+        SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        Menu* barMenu = FindMenu(bar);
+        for (size_t i = 0; barMenu && i < barMenu->items.size(); ++i) {
+            HMENU popup = barMenu->items[i].popup;
+            if (popup && FindByCommand(FindMenu(popup), command, 0).menu) {
+                SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                            MAKELPARAM(static_cast<WORD>(i), 0));
+                break;
+            }
+        }
+        ItemRef item = FindByCommand(FindMenu(bar), command, 0);
+        if (item.menu && !item.menu->items[item.index].IsSelectable())
+            return;
+    }
+    if (User().FindWindow(hwnd))
+        SendMessage(hwnd, WM_COMMAND, command, MAKELPARAM(0, 1));
+}
+} // namespace
+
 int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
     const std::vector<ACCEL>* entries = User().FindAccelerators(table);
-    Window* w = User().FindWindow(hwnd);
-    if (!entries || !w || !msg)
+    if (!entries || !User().FindWindow(hwnd) || !msg)
         return 0;
-    bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
-    bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
-    if (!keyDown && !character)
+    KeyContext k{};
+    k.keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    k.character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!k.keyDown && !k.character)
         return 0;
-    bool shift = GetKeyState(VK_SHIFT) < 0;
-    bool control = GetKeyState(VK_CONTROL) < 0;
-    bool alt = GetKeyState(VK_MENU) < 0 || (msg->lParam & (LPARAM(1) << 29));
+    k.shift = GetKeyState(VK_SHIFT) < 0;
+    k.control = GetKeyState(VK_CONTROL) < 0;
+    k.alt = GetKeyState(VK_MENU) < 0 || (msg->lParam & (LPARAM(1) << 29));
     for (const ACCEL& a : *entries) {
-        if (a.fVirt & FVIRTKEY) {
-            if (!keyDown || a.key != (msg->wParam & 0xFFFF))
-                continue;
-            if (!ModifierMatches(a.fVirt, FSHIFT, shift) ||
-                !ModifierMatches(a.fVirt, FCONTROL, control) ||
-                !ModifierMatches(a.fVirt, FALT, alt))
-                continue;
-        } else {
-            // A character entry: the byte typed, with Alt as the only modifier that counts.
-            if (!character || a.key != (msg->wParam & 0xFF) || !ModifierMatches(a.fVirt, FALT, alt))
-                continue;
-        }
-        // Like a menu choice: the owner may bring the menu up to date first, and a grey item
-        // swallows its key without a command.
-        HMENU bar = w->IsChild() ? nullptr : w->menu;
-        ItemRef item = bar ? FindByCommand(FindMenu(bar), a.cmd, 0) : ItemRef{};
-        if (item.menu) {
-            SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
-            Menu* barMenu = FindMenu(bar);
-            for (size_t i = 0; barMenu && i < barMenu->items.size(); ++i) {
-                HMENU popup = barMenu->items[i].popup;
-                if (popup && FindByCommand(FindMenu(popup), a.cmd, 0).menu) {
-                    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
-                                MAKELPARAM(static_cast<WORD>(i), 0));
-                    break;
-                }
-            }
-            item = FindByCommand(FindMenu(bar), a.cmd, 0);
-            if (item.menu && !item.menu->items[item.index].IsSelectable())
-                return 1;
-        }
-        if (!User().FindWindow(hwnd))
+        if (AcceleratorMatches(a, *msg, k)) {
+            SendAcceleratorCommand(hwnd, a.cmd);
             return 1;
-        SendMessage(hwnd, WM_COMMAND, a.cmd, MAKELPARAM(0, 1));
-        return 1;
+        }
     }
     return 0;
 }
