@@ -14,3 +14,9 @@
 #if __has_include("windlg.h")
 #include "windlg.h"
 #endif
+#if __has_include("commdlg.h")
+#include "commdlg.h"
+#endif
+#if __has_include("winhelp.h")
+#include "winhelp.h"
+#endif

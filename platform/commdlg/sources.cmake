@@ -1,0 +1,9 @@
+list(APPEND PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DirectoryListing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialogFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileFilters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileNameRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileNameRequest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilePattern.cpp
+)

@@ -1,0 +1,320 @@
+#include "FileDialogFixture.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+using Id = FileDialog::ControlId;
+using Names = std::vector<std::string>;
+} // namespace
+
+TEST_F(FileDialogTest, TypingANameAndEnterOpensItWithTheFullPathAndTitle) {
+    UseEditorRecord();
+    bool focusOnNameBox = false, ownerDisabled = false;
+    std::string nameBoxAtStart, directoryShown;
+    Names files, directories, filters;
+    driver.SetIdleScript({
+        [&] {
+            focusOnNameBox = driver.Focus() == Item(Id::FileNameEdit);
+            ownerDisabled = !IsWindowEnabled(owner);
+            nameBoxAtStart = Text(Id::FileNameEdit);
+            directoryShown = Text(Id::DirectoryText);
+            files = ListItems(Id::FileList);
+            directories = ListItems(Id::DirectoryList);
+            filters = ListItems(Id::FilterList);
+            EXPECT_NE(driver.SavePng(Dialog(), "file-dialog.png"), "");
+        },
+        [&] { TypeAndEnter("notes.txt"); },
+    });
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(std::string(file), root + "/notes.txt");
+    EXPECT_EQ(std::string(title), "notes.txt");
+    EXPECT_EQ(std::string(file + record.nFileOffset), "notes.txt");
+    EXPECT_EQ(std::string(file + record.nFileExtension), "txt");
+    EXPECT_EQ(record.nFilterIndex, 1u);
+
+    EXPECT_TRUE(focusOnNameBox);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(nameBoxAtStart, "*.*");
+    EXPECT_EQ(directoryShown, root);
+    EXPECT_EQ(files, (Names{"README", "Zeta.TXT", "main.c", "notes.txt", "util.c"}))
+        << "sorted by byte value, hidden files left out";
+    EXPECT_EQ(directories, (Names{"..", "docs", "src"}));
+    EXPECT_EQ(filters, Names{"All Files (*.*)"});
+}
+
+TEST_F(FileDialogTest, ATypedPathKeepsItsCaseAndLength) {
+    std::string longName(120, 'd');
+    longName += "Dir";
+    std::filesystem::create_directory(root + "/" + longName);
+    Write(longName + "/MixedCase.TXT");
+    UseEditorRecord();
+    char longFile[1024] = {};
+    record.lpstrFile = longFile;
+    record.nMaxFile = sizeof longFile;
+    driver.SetIdleScript({[&] { TypeAndEnter(longName + "/MixedCase.TXT"); }});
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(std::string(longFile), root + "/" + longName + "/MixedCase.TXT");
+    EXPECT_EQ(std::string(title), "MixedCase.TXT");
+    EXPECT_EQ(WorkingDirectory(), root + "/" + longName)
+        << "the next dialog starts where this one ended";
+}
+
+TEST_F(FileDialogTest, DoubleClickingAFileChoosesIt) {
+    UseEditorRecord();
+    driver.SetIdleScript({[&] { DoubleClickItem(Id::FileList, "main.c"); }});
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(std::string(file), root + "/main.c");
+}
+
+TEST_F(FileDialogTest, DirectoriesAreEnteredByTypingTheirNameAndByDoubleClicking) {
+    UseEditorRecord();
+    std::string inSrc, nameBoxInSrc, backUp;
+    Names filesInSrc, directoriesInSrc, filesBackUp;
+    driver.SetIdleScript({
+        [&] { TypeAndEnter("src"); },
+        [&] {
+            inSrc = Text(Id::DirectoryText);
+            nameBoxInSrc = Text(Id::FileNameEdit);
+            filesInSrc = ListItems(Id::FileList);
+            directoriesInSrc = ListItems(Id::DirectoryList);
+            DoubleClickItem(Id::DirectoryList, "..");
+        },
+        [&] {
+            backUp = Text(Id::DirectoryText);
+            filesBackUp = ListItems(Id::FileList);
+            DoubleClickItem(Id::DirectoryList, "src");
+        },
+        [&] { DoubleClickItem(Id::FileList, "lib.c"); },
+    });
+    bool chosen = GetOpenFileName(&record);
+    EXPECT_EQ(inSrc, root + "/src");
+    EXPECT_EQ(nameBoxInSrc, "*.*");
+    EXPECT_EQ(filesInSrc, Names{"lib.c"});
+    EXPECT_EQ(directoriesInSrc, Names{".."});
+    EXPECT_EQ(backUp, root);
+    EXPECT_EQ(filesBackUp.size(), 5u);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::string(file), root + "/src/lib.c");
+    EXPECT_EQ(WorkingDirectory(), root + "/src");
+}
+
+TEST_F(FileDialogTest, ATypedPatternFiltersTheListCaseSensitively) {
+    const struct {
+        const char* pattern;
+        Names files;
+    } cases[] = {
+        {"*.c", {"main.c", "util.c"}},
+        {"*.txt", {"notes.txt"}},
+        {"*.TXT", {"Zeta.TXT"}},
+        {"*.c; *.txt", {"main.c", "notes.txt", "util.c"}},
+        {"*", {"README", "Zeta.TXT", "main.c", "notes.txt", "util.c"}},
+        {".*", {".hidden"}},
+        {"src/*.c", {"lib.c"}},
+    };
+    UseEditorRecord();
+    std::vector<Names> listed;
+    std::vector<std::string> nameBox;
+    std::vector<std::function<void()>> steps;
+    for (const auto& c : cases) {
+        steps.push_back([&] { TypeAndEnter(c.pattern); });
+        steps.push_back([&] {
+            listed.push_back(ListItems(Id::FileList));
+            nameBox.push_back(Text(Id::FileNameEdit));
+        });
+    }
+    steps.push_back([&] { driver.PressKey(VK_ESCAPE); });
+    driver.SetIdleScript(steps);
+    EXPECT_FALSE(GetOpenFileName(&record));
+    ASSERT_EQ(listed.size(), std::size(cases));
+    for (size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i], cases[i].files) << cases[i].pattern;
+        EXPECT_NE(nameBox[i].find('*'), std::string::npos) << "the pattern stays in the name box";
+    }
+}
+
+TEST_F(FileDialogTest, ARefusedNameShowsAMessageAndKeepsTheDialogOpen) {
+    const struct {
+        DWORD flags;
+        const char* typed;
+        const char* message; // "" when the name is accepted
+    } cases[] = {
+        {OFN_PATHMUSTEXIST, "nowhere/a.txt", "nowhere\nThis directory does not exist."},
+        {0, "nowhere/*.c", "nowhere/*.c\nThis directory does not exist."},
+        {OFN_FILEMUSTEXIST, "missing.txt", "missing.txt\nThis file does not exist."},
+        {OFN_PATHMUSTEXIST, "missing.txt", ""}, // the editor reports a missing file itself
+        {0, "nowhere/a.txt", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UseEditorRecord();
+        record.Flags = c.flags | OFN_HIDEREADONLY;
+        HWND dialog = nullptr;
+        std::string message;
+        bool backInNameBox = false;
+        driver.SetIdleScript({
+            [&] {
+                dialog = Dialog();
+                TypeAndEnter(c.typed);
+            },
+            [&] {
+                message = MessageText();
+                if (!message.empty())
+                    driver.PressKey(VK_RETURN);
+            },
+            [&] {
+                backInNameBox = Dialog() == dialog && driver.Focus() == Item(Id::FileNameEdit);
+                driver.PressKey(VK_ESCAPE);
+            },
+        });
+        BOOL chosen = GetOpenFileName(&record);
+        EXPECT_EQ(chosen, *c.message == 0);
+        if (*c.message) {
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_TRUE(backInNameBox);
+        } else {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(std::string(file), root + "/" + c.typed);
+        }
+        ASSERT_EQ(chdir(root.c_str()), 0);
+    }
+}
+
+TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndNoKeepsTheDialogOpen) {
+    UseEditorRecord();
+    record.Flags |= OFN_OVERWRITEPROMPT;
+    std::string firstQuestion, secondQuestion;
+    bool openAfterNo = false;
+    driver.SetIdleScript({
+        [&] { TypeAndEnter("notes.txt"); },
+        [&] {
+            firstQuestion = MessageText();
+            ClickButton(driver.ActiveWindow(), IDNO);
+        },
+        [&] {
+            openAfterNo = GetWindowTextLength(Dialog()) && Text(Id::FileNameEdit) == "notes.txt";
+            driver.PressKey(VK_RETURN);
+        },
+        [&] {
+            secondQuestion = MessageText();
+            ClickButton(driver.ActiveWindow(), IDYES);
+        },
+    });
+    ASSERT_TRUE(GetSaveFileName(&record));
+    EXPECT_NE(firstQuestion.find("notes.txt already exists."), std::string::npos) << firstQuestion;
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(secondQuestion, firstQuestion);
+    EXPECT_EQ(std::string(file), root + "/notes.txt");
+}
+
+TEST_F(FileDialogTest, SaveTakesNamesAsTypedOrWithTheDefaultExtension) {
+    const struct {
+        DWORD extraFlags;
+        const char* defaultExtension;
+        const char* typed;
+        const char* chosen;
+        bool extensionDifferent;
+    } cases[] = {
+        {0, nullptr, "notes.txt", "notes.txt", false}, // the editor's own flags: no question
+        {OFN_OVERWRITEPROMPT, "txt", "report", "report.txt", false},
+        {OFN_OVERWRITEPROMPT, "txt", "report.md", "report.md", true},
+        {0, "txt", ".profile", ".profile.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UseEditorRecord();
+        record.Flags |= c.extraFlags;
+        record.lpstrDefExt = c.defaultExtension;
+        std::string message;
+        driver.SetIdleScript({[&] { TypeAndEnter(c.typed); },
+                              [&] {
+                                  message = MessageText();
+                                  if (!message.empty())
+                                      driver.PressKey(VK_ESCAPE);
+                              }});
+        ASSERT_TRUE(GetSaveFileName(&record));
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(std::string(file), root + "/" + c.chosen);
+        EXPECT_EQ((record.Flags & OFN_EXTENSIONDIFFERENT) != 0, c.extensionDifferent);
+    }
+}
+
+TEST_F(FileDialogTest, APathThatDoesNotFitTheBufferIsAnErrorNeverCut) {
+    const std::string path = root + "/notes.txt";
+    const struct {
+        DWORD maxFile;
+        DWORD maxTitle;
+        BOOL result;
+        DWORD error;
+        const char* title;
+    } cases[] = {
+        {static_cast<DWORD>(path.size()), 15, FALSE, FNERR_BUFFERTOOSMALL, ""},
+        {static_cast<DWORD>(path.size() + 1), 15, TRUE, 0, "notes.txt"},
+        {static_cast<DWORD>(path.size() + 1), 9, TRUE, 0, ""}, // a title is left out, not cut
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxFile);
+        UseEditorRecord();
+        std::vector<char> buffer(c.maxFile, 'x');
+        buffer[0] = 0;
+        record.lpstrFile = buffer.data();
+        record.nMaxFile = c.maxFile;
+        record.nMaxFileTitle = c.maxTitle;
+        driver.SetIdleScript({[&] { TypeAndEnter("notes.txt"); }});
+        EXPECT_EQ(GetOpenFileName(&record), c.result);
+        EXPECT_EQ(CommDlgExtendedError(), c.error);
+        EXPECT_EQ(std::string(title), c.title);
+        if (c.result) {
+            EXPECT_EQ(std::string(buffer.data()), path);
+        } else {
+            WORD needed = 0;
+            memcpy(&needed, buffer.data(), sizeof needed);
+            EXPECT_EQ(needed, path.size() + 1) << "the size needed is reported";
+            EXPECT_EQ(std::string(buffer.data() + 2, buffer.size() - 2),
+                      std::string(buffer.size() - 2, 'x'))
+                << "nothing of the path is written";
+        }
+    }
+}
+
+TEST_F(FileDialogTest, CancelReturnsFalseWithoutErrorAndKeepsTheWorkingDirectory) {
+    UseEditorRecord();
+    strcpy(file, "untouched");
+    driver.SetIdleScript({
+        [&] { TypeAndEnter("src"); },
+        [&] { ClickButton(Dialog(), IDCANCEL); },
+    });
+    EXPECT_FALSE(GetOpenFileName(&record));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(std::string(file), "untouched");
+    EXPECT_EQ(WorkingDirectory(), root);
+}
+
+TEST_F(FileDialogTest, ARecordTheDialogCannotUseIsRefusedWithoutADialog) {
+    const struct {
+        const char* what;
+        std::function<void(OPENFILENAME&)> spoil;
+        DWORD error;
+    } cases[] = {
+        {"size", [](OPENFILENAME& r) { r.lStructSize = 12; }, CDERR_STRUCTSIZE},
+        {"no buffer", [](OPENFILENAME& r) { r.lpstrFile = nullptr; }, CDERR_INITIALIZATION},
+        {"empty buffer", [](OPENFILENAME& r) { r.nMaxFile = 0; }, CDERR_INITIALIZATION},
+        {"hook", [](OPENFILENAME& r) { r.Flags |= OFN_ENABLEHOOK; }, CDERR_NOHOOK},
+    };
+    for (const auto& c : cases) {
+        UseEditorRecord();
+        c.spoil(record);
+        bool dialogShown = false;
+        driver.SetIdleScript({[&] {
+            dialogShown = true;
+            driver.PressKey(VK_ESCAPE);
+        }});
+        EXPECT_FALSE(GetOpenFileName(&record)) << c.what;
+        EXPECT_EQ(CommDlgExtendedError(), c.error) << c.what;
+        EXPECT_FALSE(dialogShown) << c.what;
+    }
+    EXPECT_FALSE(GetOpenFileName(nullptr));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
