@@ -11,6 +11,9 @@
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif
+#if __has_include("winicon.h")
+#include "winicon.h"
+#endif
 #if __has_include("windlg.h")
 #include "windlg.h"
 #endif

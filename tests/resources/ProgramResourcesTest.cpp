@@ -152,3 +152,25 @@ TEST_F(ProgramResourcesTest, EveryDialogOpensWithItsControls) {
             << d.name << " lacks control " << (missing.empty() ? "" : missing[0]);
     }
 }
+
+TEST_F(ProgramResourcesTest, TheIconDrawsItsColourImageAndLeavesTransparentPixelsAlone) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = "IconTest";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "IconTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                 nullptr, Program, nullptr);
+    driver.RunUntilIdle();
+    HICON icon = LoadIcon(Program, "YAPPICON");
+    ASSERT_NE(icon, nullptr);
+    HDC dc = GetDC(window);
+    EXPECT_TRUE(DrawIcon(dc, 4, 4, icon));
+    ReleaseDC(window, dc);
+    EXPECT_EQ(driver.PixelAt(window, {4 + 0, 4 + 0}), RGB(0, 0, 0)) << "transparent corner";
+    EXPECT_EQ(driver.PixelAt(window, {4 + 5, 4 + 5}), RGB(255, 255, 255)) << "the page";
+    EXPECT_EQ(driver.PixelAt(window, {4 + 6, 4 + 8}), RGB(0, 0, 128)) << "a written line";
+    EXPECT_EQ(driver.PixelAt(window, {4 + 26, 4 + 11}), RGB(255, 255, 0)) << "the pencil";
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, nullptr));
+    DestroyWindow(window);
+}

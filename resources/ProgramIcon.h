@@ -1,0 +1,6 @@
+// The program's icon YAPPICON.
+#pragma once
+
+#include <windows.h>
+
+bool RegisterProgramIcon(HINSTANCE instance);
