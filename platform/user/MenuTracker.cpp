@@ -204,42 +204,44 @@ void MenuTracker::DrawPopup(size_t level) {
         return;
     UiPaint::Fill(dc, p.rect, GetSysColor(COLOR_MENU));
     UiPaint::Frame(dc, p.rect, GetSysColor(COLOR_WINDOWFRAME));
-    int textHeight = UiPaint::TextHeight(dc);
-    for (size_t i = 0; i < menu->items.size() && i < p.items.size(); ++i) {
-        const Menu::Item& item = menu->items[i];
-        RECT r = p.items[i];
-        if (item.IsSeparator()) {
-            int mid = (r.top + r.bottom) / 2;
-            UiPaint::Fill(dc, RECT{r.left, mid, r.right, mid + 1}, GetSysColor(COLOR_WINDOWFRAME));
-            continue;
-        }
-        bool lit = static_cast<int>(i) == p.selected;
-        if (lit)
-            UiPaint::Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-        COLORREF color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
-                         : lit                                    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                                  : GetSysColor(COLOR_MENUTEXT);
-        int ty = r.top + (r.bottom - r.top - textHeight) / 2;
-        if (item.flags & MF_CHECKED) {
-            // A check mark: two strokes, drawn as small squares.
-            int cx = r.left + 5, cy = ty + textHeight / 2;
-            for (int k = 0; k < 3; ++k)
-                UiPaint::Fill(dc, RECT{cx + k, cy + k - 1, cx + k + 2, cy + k + 1}, color);
-            for (int k = 0; k < 6; ++k)
-                UiPaint::Fill(dc, RECT{cx + 3 + k, cy + 1 - k, cx + 5 + k, cy + 3 - k}, color);
-        }
-        UiPaint::MenuText(dc, r.left + CheckColumn, ty, LabelOf(item.text), color);
-        std::string shortcut = ShortcutOf(item.text);
-        if (!shortcut.empty()) {
-            int sw = UiPaint::MenuTextWidth(dc, shortcut);
-            UiPaint::MenuText(dc, r.right - RightMargin - sw, ty, shortcut, color);
-        }
-        if (item.flags & MF_POPUP)
-            UiPaint::ArrowGlyph(dc, RECT{r.right - RightMargin, r.top, r.right, r.bottom},
-                                UiPaint::Arrow::Right, color);
-    }
+    for (size_t i = 0; i < menu->items.size() && i < p.items.size(); ++i)
+        DrawPopupItem(dc, menu->items[i], p.items[i], static_cast<int>(i) == p.selected);
     DeleteSurfaceDC(dc);
     w->presentPending.Union(p.rect);
+}
+
+void MenuTracker::DrawPopupItem(HDC dc, const Menu::Item& item, const RECT& r, bool lit) {
+    if (item.IsSeparator()) {
+        int mid = (r.top + r.bottom) / 2;
+        UiPaint::Fill(dc, RECT{r.left, mid, r.right, mid + 1}, GetSysColor(COLOR_WINDOWFRAME));
+        return;
+    }
+    if (lit)
+        UiPaint::Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+    COLORREF color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
+                     : lit                                    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                              : GetSysColor(COLOR_MENUTEXT);
+    int textHeight = UiPaint::TextHeight(dc);
+    int ty = r.top + (r.bottom - r.top - textHeight) / 2;
+    if (item.flags & MF_CHECKED)
+        DrawCheckMark(dc, r.left + 5, ty + textHeight / 2, color);
+    UiPaint::MenuText(dc, r.left + CheckColumn, ty, LabelOf(item.text), color);
+    std::string shortcut = ShortcutOf(item.text);
+    if (!shortcut.empty()) {
+        int sw = UiPaint::MenuTextWidth(dc, shortcut);
+        UiPaint::MenuText(dc, r.right - RightMargin - sw, ty, shortcut, color);
+    }
+    if (item.flags & MF_POPUP)
+        UiPaint::ArrowGlyph(dc, RECT{r.right - RightMargin, r.top, r.right, r.bottom},
+                            UiPaint::Arrow::Right, color);
+}
+
+void MenuTracker::DrawCheckMark(HDC dc, int x, int y, COLORREF color) {
+    // Two strokes of small squares: a short one down to the right, a long one up to the right.
+    for (int k = 0; k < 3; ++k)
+        UiPaint::Fill(dc, RECT{x + k, y + k - 1, x + k + 2, y + k + 1}, color);
+    for (int k = 0; k < 6; ++k)
+        UiPaint::Fill(dc, RECT{x + 3 + k, y + 1 - k, x + 5 + k, y + 3 - k}, color);
 }
 
 void MenuTracker::RedrawBar() {

@@ -5,7 +5,8 @@
 // them repaints when they close. It runs inside the normal message loop, not a loop of its own.
 #pragma once
 
-#include "winuser.h"
+#include "user/Menu.h"
+#include "windows.h"
 
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     void StepBar(int direction); // Left/Right along the bar
     bool ChooseByMnemonic(char letter);
     void DrawPopup(size_t level);
+    static void DrawPopupItem(HDC dc, const Menu::Item& item, const RECT& r, bool lit);
+    static void DrawCheckMark(HDC dc, int x, int y, COLORREF color);
     void RedrawBar();
     void NotifySelect(HMENU menu, int index);
     void LayoutPopup(Popup& popup, POINT at);

@@ -190,32 +190,39 @@ Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll,
     if (moved.IsEmpty())
         return exposed;
 
+    if (!CopyPixels(top->surface, moved, POINT{co.x, co.y}, dx, dy))
+        return destination; // no room to move pixels: repaint the whole destination instead
     cairo_surface_t* s = top->surface;
+    cairo_surface_mark_dirty(s);
+    Region changed = moved;
+    changed.Offset(co.x, co.y);
+    NotePixelsChanged(w, changed);
+    return exposed;
+}
+
+bool PaintManager::CopyPixels(cairo_surface_t* s, const Region& moved, POINT origin, int dx,
+                              int dy) {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    int width = cairo_image_surface_get_width(s);
-    int height = cairo_image_surface_get_height(s);
+    RECT image{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
     // Copy the sources first: a destination rectangle may overlap another one's source.
-    RECT bounds = moved.Bounds();
-    RECT src = WindowGeometry::Offset(bounds, -dx + co.x, -dy + co.y);
-    src = Region::IntersectRects(src, RECT{0, 0, width, height});
+    RECT src = WindowGeometry::Offset(moved.Bounds(), -dx + origin.x, -dy + origin.y);
+    src = Region::IntersectRects(src, image);
     if (Region::IsEmptyRect(src))
-        return exposed;
+        return true;
     int bw = src.right - src.left;
     std::vector<uint32_t> copy;
     try {
         copy.resize(static_cast<size_t>(bw) * (src.bottom - src.top));
     } catch (...) {
-        // No room to move pixels: repaint the whole destination instead.
-        return destination;
+        return false;
     }
     for (int y = src.top; y < src.bottom; ++y)
         std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4,
                     bw * 4);
     for (const RECT& r : moved.Rects()) {
-        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, co.x, co.y),
-                                        RECT{0, 0, width, height});
+        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, origin.x, origin.y), image);
         for (int y = d.top; y < d.bottom; ++y) {
             int sy = y - dy - src.top;
             int sx = d.left - dx - src.left;
@@ -225,11 +232,7 @@ Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll,
                         (d.right - d.left) * 4);
         }
     }
-    cairo_surface_mark_dirty(s);
-    Region changed = moved;
-    changed.Offset(co.x, co.y);
-    NotePixelsChanged(w, changed);
-    return exposed;
+    return true;
 }
 
 bool PaintManager::EnsureSurface(Window& top) {

@@ -40,4 +40,8 @@ public:
 
 private:
     static HDC Open(Window& w, Window& top, POINT origin, const Region& clip);
+    // Moves the pixels of `moved` (client coordinates, client at `origin` on the image) from
+    // (-dx, -dy) away; false when memory for the copy ran out.
+    static bool CopyPixels(cairo_surface_t* surface, const Region& moved, POINT origin, int dx,
+                           int dy);
 };
