@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-using ClipboardUse = UserTest;
+using ClipboardTest = UserTest;
 
 HGLOBAL TextBlock(const char* text) {
     size_t n = std::strlen(text) + 1;
@@ -20,7 +20,7 @@ std::string TextOf(HANDLE block) {
     return text;
 }
 
-TEST_F(ClipboardUse, OnlyOneOpenerAtATime) {
+TEST_F(ClipboardTest, OnlyOneOpenerAtATime) {
     HWND a = MakeTopLevel();
     HWND b = MakeTopLevel();
     ASSERT_TRUE(OpenClipboard(a));
@@ -32,7 +32,7 @@ TEST_F(ClipboardUse, OnlyOneOpenerAtATime) {
     CloseClipboard();
 }
 
-TEST_F(ClipboardUse, TextGoesToTheHostAndComesBack) {
+TEST_F(ClipboardTest, TextGoesToTheHostAndComesBack) {
     HWND main = MakeTopLevel();
     HGLOBAL refused = TextBlock("closed");
     EXPECT_EQ(SetClipboardData(CF_TEXT, refused), nullptr) << "needs an open clipboard";
@@ -54,7 +54,7 @@ TEST_F(ClipboardUse, TextGoesToTheHostAndComesBack) {
     EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr) << "closed again";
 }
 
-TEST_F(ClipboardUse, TextFromAnotherProgramArrivesAsABlock) {
+TEST_F(ClipboardTest, TextFromAnotherProgramArrivesAsABlock) {
     HWND main = MakeTopLevel();
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     driver.SetHostClipboardText("from elsewhere");

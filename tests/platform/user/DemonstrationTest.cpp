@@ -81,9 +81,9 @@ struct Notepad {
     }
 };
 
-using Demonstration = UserTest;
+using DemonstrationTest = UserTest;
 
-TEST_F(Demonstration, WindowWithMenuScrollBarsAndCaretTypedIntoAndSaved) {
+TEST_F(DemonstrationTest, WindowWithMenuScrollBarsAndCaretTypedIntoAndSaved) {
     HINSTANCE program = reinterpret_cast<HINSTANCE>(1);
     ASSERT_TRUE(RegisterResource(program, RT_MENU, "DEMOMENU", DemoBar, 3));
     HWND main = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, {0, 0, 480, 320},

@@ -26,7 +26,7 @@ const ACCEL Keys[] = {
 };
 const HINSTANCE Program = reinterpret_cast<HINSTANCE>(1);
 
-class Menus : public UserTest {
+class MenuTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
@@ -56,7 +56,7 @@ protected:
     HMENU menu = nullptr;
 };
 
-TEST_F(Menus, ResourceMenuLoadsWithItsItemsAndStates) {
+TEST_F(MenuTest, ResourceMenuLoadsWithItsItemsAndStates) {
     ASSERT_EQ(GetMenuItemCount(menu), 2);
     HMENU file = GetSubMenu(menu, 0);
     HMENU editMenu = GetSubMenu(menu, 1);
@@ -80,7 +80,7 @@ TEST_F(Menus, ResourceMenuLoadsWithItsItemsAndStates) {
     EXPECT_EQ(FindResource(Program, "testkeys", RT_MENU), nullptr);
 }
 
-TEST_F(Menus, ItemsAreAppendedInsertedRemovedAndDeleted) {
+TEST_F(MenuTest, ItemsAreAppendedInsertedRemovedAndDeleted) {
     HMENU file = GetSubMenu(menu, 0);
     HMENU list = CreatePopupMenu();
     ASSERT_TRUE(AppendMenu(list, MF_STRING, 110, "&1 a.txt"));
@@ -96,7 +96,7 @@ TEST_F(Menus, ItemsAreAppendedInsertedRemovedAndDeleted) {
     EXPECT_TRUE(DestroyMenu(list) == FALSE);
 }
 
-TEST_F(Menus, AcceleratorSendsCommandToMainWindowAndFocusNeverSeesTheKey) {
+TEST_F(MenuTest, AcceleratorSendsCommandToMainWindowAndFocusNeverSeesTheKey) {
     HACCEL keys = LoadAccelerators(Program, "testkeys");
     ASSERT_NE(keys, nullptr);
     driver.PressKey('C', TestDriver::Ctrl);
@@ -133,7 +133,7 @@ TEST_F(Menus, AcceleratorSendsCommandToMainWindowAndFocusNeverSeesTheKey) {
     EXPECT_TRUE(MessagesOf(edit, {WM_CHAR}).empty()) << "Ctrl+X never became a character";
 }
 
-TEST_F(Menus, PopupOpeningTellsItsIndexInTheBar) {
+TEST_F(MenuTest, PopupOpeningTellsItsIndexInTheBar) {
     ASSERT_TRUE(driver.ChooseMenuItem(main, 1, 1));
     EXPECT_EQ(MessagesOf(main, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}),
               (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
@@ -147,7 +147,7 @@ TEST_F(Menus, PopupOpeningTellsItsIndexInTheBar) {
     EXPECT_FALSE(Logged(WM_MENUSELECT).empty());
 }
 
-TEST_F(Menus, PopupFilledInAtInitIsWhatShows) {
+TEST_F(MenuTest, PopupFilledInAtInitIsWhatShows) {
     Handle(main, [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_INITMENUPOPUP && LOWORD(l) == 0)
             AppendMenu(reinterpret_cast<HMENU>(w), MF_STRING, 110, "&1 notes.txt");
@@ -157,7 +157,7 @@ TEST_F(Menus, PopupFilledInAtInitIsWhatShows) {
     EXPECT_EQ(Commands(), (std::vector<UINT>{110}));
 }
 
-TEST_F(Menus, GreyItemCannotBeChosen) {
+TEST_F(MenuTest, GreyItemCannotBeChosen) {
     ASSERT_TRUE(driver.ChooseMenuItem(main, 1, 0));
     EXPECT_TRUE(Commands().empty());
     driver.PressKey(VK_ESCAPE);
@@ -166,7 +166,7 @@ TEST_F(Menus, GreyItemCannotBeChosen) {
     EXPECT_FALSE(driver.IsMenuOpen());
 }
 
-TEST_F(Menus, KeyboardWalksTheMenu) {
+TEST_F(MenuTest, KeyboardWalksTheMenu) {
     struct Case {
         const char* name;
         std::function<void(TestDriver&)> keys;
@@ -221,7 +221,7 @@ TEST_F(Menus, KeyboardWalksTheMenu) {
     }
 }
 
-TEST_F(Menus, SystemMenuClosesTheWindow) {
+TEST_F(MenuTest, SystemMenuClosesTheWindow) {
     driver.PressKey(VK_SPACE, TestDriver::Alt);
     driver.RunUntilIdle();
     ASSERT_TRUE(driver.IsMenuOpen());

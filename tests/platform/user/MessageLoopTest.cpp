@@ -1,9 +1,9 @@
 #include "UserTestSupport.h"
 
 namespace {
-using MessageLoop = UserTest;
+using MessageLoopTest = UserTest;
 
-TEST_F(MessageLoop, PaintComesOnlyWhenNothingElseWaits) {
+TEST_F(MessageLoopTest, PaintComesOnlyWhenNothingElseWaits) {
     HWND top = MakeTopLevel();
     driver.RunUntilIdle();
     InvalidateRect(top, nullptr, TRUE);
@@ -24,7 +24,7 @@ TEST_F(MessageLoop, PaintComesOnlyWhenNothingElseWaits) {
         << "painted once, nothing left";
 }
 
-TEST_F(MessageLoop, PaintWaitsUntilTheWindowIsValidated) {
+TEST_F(MessageLoopTest, PaintWaitsUntilTheWindowIsValidated) {
     HWND top = MakeTopLevel();
     Handle(top, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         return m == WM_PAINT ? std::optional<LRESULT>(0) : std::nullopt; // ignores painting
@@ -37,7 +37,7 @@ TEST_F(MessageLoop, PaintWaitsUntilTheWindowIsValidated) {
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
 }
 
-TEST_F(MessageLoop, TimerFiresOnTheFakeClockOncePerDueTime) {
+TEST_F(MessageLoopTest, TimerFiresOnTheFakeClockOncePerDueTime) {
     HWND top = MakeTopLevel();
     driver.RunUntilIdle();
     ASSERT_EQ(SetTimer(top, 5, 100, nullptr), 5u);
@@ -57,7 +57,7 @@ TEST_F(MessageLoop, TimerFiresOnTheFakeClockOncePerDueTime) {
     EXPECT_EQ(Logged(WM_TIMER).size(), 2u);
 }
 
-TEST_F(MessageLoop, TimerWithProcedureCallsItInsteadOfTheWindow) {
+TEST_F(MessageLoopTest, TimerWithProcedureCallsItInsteadOfTheWindow) {
     HWND top = MakeTopLevel();
     static int calls = 0;
     calls = 0;
@@ -68,7 +68,7 @@ TEST_F(MessageLoop, TimerWithProcedureCallsItInsteadOfTheWindow) {
     EXPECT_TRUE(Logged(WM_TIMER).empty());
 }
 
-TEST_F(MessageLoop, KeyStateIsAsItWasWhenTheKeyWentDown) {
+TEST_F(MessageLoopTest, KeyStateIsAsItWasWhenTheKeyWentDown) {
     HWND top = MakeTopLevel();
     std::vector<bool> shiftAtKeyDown;
     Handle(top, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
@@ -88,7 +88,7 @@ TEST_F(MessageLoop, KeyStateIsAsItWasWhenTheKeyWentDown) {
     EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, capsBefore & 1) << "the low bit toggles with each press";
 }
 
-TEST_F(MessageLoop, TranslateMessageMakesCharactersFromKeysAndShift) {
+TEST_F(MessageLoopTest, TranslateMessageMakesCharactersFromKeysAndShift) {
     MakeTopLevel();
     const std::string typed = "aZ1!;\"\r\t";
     driver.TypeText(typed);
@@ -101,7 +101,7 @@ TEST_F(MessageLoop, TranslateMessageMakesCharactersFromKeysAndShift) {
     EXPECT_EQ(chars, typed + "\x03") << "Ctrl+C is byte 3; Left makes no character";
 }
 
-TEST_F(MessageLoop, SendMessageIsReentrant) {
+TEST_F(MessageLoopTest, SendMessageIsReentrant) {
     HWND top = MakeTopLevel();
     Handle(top, [](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
         if (m != WM_USER)
@@ -111,7 +111,7 @@ TEST_F(MessageLoop, SendMessageIsReentrant) {
     EXPECT_EQ(SendMessage(top, WM_USER, 5, 0), 120);
 }
 
-TEST_F(MessageLoop, QuitComesAfterPostedMessagesWithItsCode) {
+TEST_F(MessageLoopTest, QuitComesAfterPostedMessagesWithItsCode) {
     HWND top = MakeTopLevel();
     driver.RunUntilIdle();
     PostQuitMessage(3);
@@ -124,7 +124,7 @@ TEST_F(MessageLoop, QuitComesAfterPostedMessagesWithItsCode) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST_F(MessageLoop, MouseGoesToTheWindowUnderItOrToTheCaptureWithSignedPoints) {
+TEST_F(MessageLoopTest, MouseGoesToTheWindowUnderItOrToTheCaptureWithSignedPoints) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {50, 40, 150, 140});
     driver.MouseDown(child, {10, 20});
@@ -150,7 +150,7 @@ TEST_F(MessageLoop, MouseGoesToTheWindowUnderItOrToTheCaptureWithSignedPoints) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(MessageLoop, IdleScriptFeedsTheProgramsOwnLoop) {
+TEST_F(MessageLoopTest, IdleScriptFeedsTheProgramsOwnLoop) {
     HWND top = MakeTopLevel();
     std::string typed;
     Handle(top, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
@@ -177,7 +177,7 @@ TEST_F(MessageLoop, IdleScriptFeedsTheProgramsOwnLoop) {
 } // namespace
 
 namespace {
-TEST_F(MessageLoop, EachScriptStepComesAfterTheProgramsIdleTurn) {
+TEST_F(MessageLoopTest, EachScriptStepComesAfterTheProgramsIdleTurn) {
     MakeTopLevel();
     std::vector<std::string> events;
     driver.SetIdleScript({[&] { events.push_back("step 1"); }, [&] { events.push_back("step 2"); }},
@@ -203,7 +203,7 @@ TEST_F(MessageLoop, EachScriptStepComesAfterTheProgramsIdleTurn) {
 } // namespace
 
 namespace {
-TEST_F(MessageLoop, PollingLoopWithoutRemovingEndsWhenTheNextInputArrives) {
+TEST_F(MessageLoopTest, PollingLoopWithoutRemovingEndsWhenTheNextInputArrives) {
     // The shape of a drag that scrolls while the mouse is held outside: work until anything
     // at all is waiting, then let the waiting message be handled normally.
     HWND top = MakeTopLevel();
@@ -221,7 +221,7 @@ TEST_F(MessageLoop, PollingLoopWithoutRemovingEndsWhenTheNextInputArrives) {
 } // namespace
 
 namespace {
-TEST_F(MessageLoop, DoubleClicksNeedTheClassStyleAndComeQuickly) {
+TEST_F(MessageLoopTest, DoubleClicksNeedTheClassStyleAndComeQuickly) {
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = Procedure;
@@ -250,7 +250,7 @@ TEST_F(MessageLoop, DoubleClicksNeedTheClassStyleAndComeQuickly) {
     }
 }
 
-TEST_F(MessageLoop, HostResizeGivesANewClientSizeAndImage) {
+TEST_F(MessageLoopTest, HostResizeGivesANewClientSizeAndImage) {
     HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200});
     int paints = 0;
     Handle(top, SolidPainter{RGB(0, 0, 255), &paints});

@@ -1,7 +1,7 @@
 #include "UserTestSupport.h"
 
 namespace {
-using Painting = UserTest;
+using PaintingTest = UserTest;
 
 constexpr COLORREF Blue = RGB(0, 0, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
@@ -9,7 +9,7 @@ constexpr COLORREF Green = RGB(0, 160, 0);
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Black = RGB(0, 0, 0);
 
-TEST_F(Painting, PaintIsClippedToWhatWasInvalidated) {
+TEST_F(PaintingTest, PaintIsClippedToWhatWasInvalidated) {
     HWND top = MakeTopLevel();
     int paints = 0;
     Handle(top, SolidPainter{Blue, &paints});
@@ -41,7 +41,7 @@ TEST_F(Painting, PaintIsClippedToWhatWasInvalidated) {
     EXPECT_GT(driver.PresentCount(top), 0) << "painted pixels reach the host";
 }
 
-TEST_F(Painting, UpdateWindowPaintsAtOnceAndEraseFollowsTheRequest) {
+TEST_F(PaintingTest, UpdateWindowPaintsAtOnceAndEraseFollowsTheRequest) {
     HWND top = MakeTopLevel();
     int paints = 0;
     Handle(top, SolidPainter{Blue, &paints});
@@ -58,7 +58,7 @@ TEST_F(Painting, UpdateWindowPaintsAtOnceAndEraseFollowsTheRequest) {
     EXPECT_EQ(paints, 3) << "nothing invalid, nothing painted";
 }
 
-TEST_F(Painting, ParentThatClipsChildrenNeverPaintsOverThem) {
+TEST_F(PaintingTest, ParentThatClipsChildrenNeverPaintsOverThem) {
     HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
     HWND child = MakeChild(top, 1, {20, 20, 60, 60});
     Handle(top, SolidPainter{Red, nullptr});
@@ -70,7 +70,7 @@ TEST_F(Painting, ParentThatClipsChildrenNeverPaintsOverThem) {
     EXPECT_EQ(driver.PixelAt(top, {10, 10}), Red);
 }
 
-TEST_F(Painting, ShowingAScrollBarSendsSizeAndShrinksTheClientArea) {
+TEST_F(PaintingTest, ShowingAScrollBarSendsSizeAndShrinksTheClientArea) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {0, 0, 200, 100});
     ASSERT_EQ(driver.ClientRect(child).right, 200);
@@ -121,7 +121,7 @@ struct BandPainter {
     }
 };
 
-TEST_F(Painting, ScrollWindowMovesPixelsAndRepaintsOnlyTheExposedStrip) {
+TEST_F(PaintingTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheExposedStrip) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {0, 0, 100, 100});
     std::vector<RECT> paints;
@@ -152,7 +152,7 @@ TEST_F(Painting, ScrollWindowMovesPixelsAndRepaintsOnlyTheExposedStrip) {
     EXPECT_EQ(driver.PixelAt(child, {5, 95}), RGB(90, 90, 90));
 }
 
-TEST_F(Painting, ScrollWindowKeepsPixelsOutsideTheClipRectangle) {
+TEST_F(PaintingTest, ScrollWindowKeepsPixelsOutsideTheClipRectangle) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {0, 0, 100, 100});
     std::vector<RECT> paints;
@@ -170,7 +170,7 @@ TEST_F(Painting, ScrollWindowKeepsPixelsOutsideTheClipRectangle) {
     EXPECT_EQ(update.left, 3);
 }
 
-TEST_F(Painting, FixedFontTextIsCountTimesAverageWidthWide) {
+TEST_F(PaintingTest, FixedFontTextIsCountTimesAverageWidthWide) {
     HWND top = MakeTopLevel();
     Handle(top, SolidPainter{White, nullptr});
     driver.RunUntilIdle();
@@ -195,7 +195,7 @@ TEST_F(Painting, FixedFontTextIsCountTimesAverageWidthWide) {
     EXPECT_EQ(driver.PixelAt(top, {n * tm.tmAveCharWidth, y}), White);
 }
 
-TEST_F(Painting, CaretInvertsItsCellAndNeverLeavesMarks) {
+TEST_F(PaintingTest, CaretInvertsItsCellAndNeverLeavesMarks) {
     HWND top = MakeTopLevel();
     Handle(top, SolidPainter{White, nullptr});
     driver.RunUntilIdle();
@@ -237,7 +237,7 @@ TEST_F(Painting, CaretInvertsItsCellAndNeverLeavesMarks) {
 } // namespace
 
 namespace {
-TEST_F(Painting, DefaultEraseFillsWithTheClassBrushIncludingSystemColours) {
+TEST_F(PaintingTest, DefaultEraseFillsWithTheClassBrushIncludingSystemColours) {
     WNDCLASS wc{};
     wc.lpfnWndProc = Procedure;
     wc.hInstance = reinterpret_cast<HINSTANCE>(1);
@@ -251,7 +251,7 @@ TEST_F(Painting, DefaultEraseFillsWithTheClassBrushIncludingSystemColours) {
     EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE)) << "the default WM_PAINT validated";
 }
 
-TEST_F(Painting, RedrawWindowWithChildrenPaintsThemAllAtOnce) {
+TEST_F(PaintingTest, RedrawWindowWithChildrenPaintsThemAllAtOnce) {
     HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
     HWND a = MakeChild(top, 1, {0, 0, 50, 50});
     HWND b = MakeChild(top, 2, {60, 0, 110, 50});

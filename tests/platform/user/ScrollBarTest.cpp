@@ -1,7 +1,7 @@
 #include "UserTestSupport.h"
 
 namespace {
-class ScrollBars : public UserTest {
+class ScrollBarTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
@@ -38,7 +38,7 @@ protected:
     int barX = 0, top_ = 0, bottom = 0;
 };
 
-TEST_F(ScrollBars, ArrowSendsLineAndRepeatsOnTheClockWhileHeld) {
+TEST_F(ScrollBarTest, ArrowSendsLineAndRepeatsOnTheClockWhileHeld) {
     POINT arrow{barX, bottom - 4};
     driver.MouseDownScreen(arrow);
     driver.RunUntilIdle();
@@ -59,13 +59,13 @@ TEST_F(ScrollBars, ArrowSendsLineAndRepeatsOnTheClockWhileHeld) {
     EXPECT_EQ(GetScrollPos(child, SB_VERT), 3);
 }
 
-TEST_F(ScrollBars, PageAreaBelowTheThumbPagesDown) {
+TEST_F(ScrollBarTest, PageAreaBelowTheThumbPagesDown) {
     driver.ClickScreen(POINT{barX, (top_ + bottom) / 2});
     driver.RunUntilIdle();
     EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_PAGEDOWN, SB_ENDSCROLL}));
 }
 
-TEST_F(ScrollBars, ThumbDragTracksAndEndsWithItsPosition) {
+TEST_F(ScrollBarTest, ThumbDragTracksAndEndsWithItsPosition) {
     SetScrollRange(child, SB_VERT, 0, 3000000, TRUE);
     int arrow = GetSystemMetrics(SM_CXVSCROLL);
     POINT grab{barX, top_ + arrow + 3};

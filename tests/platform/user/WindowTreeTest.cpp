@@ -3,9 +3,9 @@
 #include <cstring>
 
 namespace {
-using WindowTree = UserTest;
+using WindowTreeTest = UserTest;
 
-TEST_F(WindowTree, DestroyedHandleIsRefusedEverywhere) {
+TEST_F(WindowTreeTest, DestroyedHandleIsRefusedEverywhere) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 7, {10, 10, 60, 60});
     ASSERT_TRUE(IsWindow(child));
@@ -42,7 +42,7 @@ TEST_F(WindowTree, DestroyedHandleIsRefusedEverywhere) {
     EXPECT_FALSE(IsWindow(child));
 }
 
-TEST_F(WindowTree, DestroyWindowTellsParentBeforeChildrenAndEndsWithNcDestroy) {
+TEST_F(WindowTreeTest, DestroyWindowTellsParentBeforeChildrenAndEndsWithNcDestroy) {
     HWND top = MakeTopLevel();
     HWND a = MakeChild(top, 1, {0, 0, 50, 50});
     HWND grandchild = MakeChild(a, 3, {0, 0, 10, 10});
@@ -68,7 +68,7 @@ TEST_F(WindowTree, DestroyWindowTellsParentBeforeChildrenAndEndsWithNcDestroy) {
         EXPECT_FALSE(IsWindow(h));
 }
 
-TEST_F(WindowTree, WindowIsStillWholeDuringItsDestroyMessage) {
+TEST_F(WindowTreeTest, WindowIsStillWholeDuringItsDestroyMessage) {
     HWND top = MakeTopLevel();
     SetProp(top, "y+", reinterpret_cast<HANDLE>(0x1234567890ULL));
     bool sawProperty = false;
@@ -82,7 +82,7 @@ TEST_F(WindowTree, WindowIsStillWholeDuringItsDestroyMessage) {
     EXPECT_TRUE(sawProperty);
 }
 
-TEST_F(WindowTree, CreationSendsCreateMessagesAndSizeWhenShown) {
+TEST_F(WindowTreeTest, CreationSendsCreateMessagesAndSizeWhenShown) {
     int param = 0;
     HWND top = CreateWindow(ClassName, "Title", WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100, nullptr,
                             nullptr, reinterpret_cast<HINSTANCE>(1), &param);
@@ -101,7 +101,7 @@ TEST_F(WindowTree, CreationSendsCreateMessagesAndSizeWhenShown) {
     EXPECT_TRUE(driver.IsVisible(top));
 }
 
-TEST_F(WindowTree, CreateRefusedByWmCreateLeavesNoWindow) {
+TEST_F(WindowTreeTest, CreateRefusedByWmCreateLeavesNoWindow) {
     static HWND created = nullptr;
     WNDCLASS wc{};
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -127,7 +127,7 @@ TEST_F(WindowTree, CreateRefusedByWmCreateLeavesNoWindow) {
               nullptr);
 }
 
-TEST_F(WindowTree, ClassesAreFoundByInstanceAndSystemClassesWithoutOne) {
+TEST_F(WindowTreeTest, ClassesAreFoundByInstanceAndSystemClassesWithoutOne) {
     WNDCLASS info{};
     EXPECT_TRUE(GetClassInfo(reinterpret_cast<HINSTANCE>(1), "usertestwindow", &info));
     EXPECT_EQ(info.lpfnWndProc, &Procedure);
@@ -152,7 +152,7 @@ LRESULT CALLBACK Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
     return CallWindowProc(previous, h, m, w, l);
 }
 
-TEST_F(WindowTree, SubclassedWindowPassesMessagesToItsPreviousProcedure) {
+TEST_F(WindowTreeTest, SubclassedWindowPassesMessagesToItsPreviousProcedure) {
     HWND top = MakeTopLevel();
     seenBySubclass.clear();
     previous = reinterpret_cast<WNDPROC>(
@@ -175,7 +175,7 @@ TEST_F(WindowTree, SubclassedWindowPassesMessagesToItsPreviousProcedure) {
     EXPECT_TRUE(seenBySubclass.empty());
 }
 
-TEST_F(WindowTree, FocusChangeSendsKillFocusToOldBeforeSetFocusToNewEachWithTheOther) {
+TEST_F(WindowTreeTest, FocusChangeSendsKillFocusToOldBeforeSetFocusToNewEachWithTheOther) {
     HWND top = MakeTopLevel();
     HWND a = MakeChild(top, 1, {0, 0, 50, 50});
     HWND b = MakeChild(top, 2, {60, 0, 110, 50});
@@ -206,7 +206,7 @@ TEST_F(WindowTree, FocusChangeSendsKillFocusToOldBeforeSetFocusToNewEachWithTheO
     EXPECT_EQ(driver.Focus(), nullptr);
 }
 
-TEST_F(WindowTree, ShowingATopLevelWindowActivatesItAndGivesItTheFocus) {
+TEST_F(WindowTreeTest, ShowingATopLevelWindowActivatesItAndGivesItTheFocus) {
     HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW);
     ShowWindow(top, SW_SHOWNORMAL);
     EXPECT_EQ(driver.ActiveWindow(), top);
@@ -216,7 +216,7 @@ TEST_F(WindowTree, ShowingATopLevelWindowActivatesItAndGivesItTheFocus) {
     EXPECT_EQ(LOWORD(activations[0].wParam), WA_ACTIVE);
 }
 
-TEST_F(WindowTree, CloseCommandClosesThroughWmCloseAndDefaultDestroys) {
+TEST_F(WindowTreeTest, CloseCommandClosesThroughWmCloseAndDefaultDestroys) {
     HWND top = MakeTopLevel();
     EXPECT_EQ(SendMessage(top, WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -234,7 +234,7 @@ TEST_F(WindowTree, CloseCommandClosesThroughWmCloseAndDefaultDestroys) {
     EXPECT_EQ(MessagesOf(stubborn, {WM_CLOSE}).size(), 1u);
 }
 
-TEST_F(WindowTree, PropertiesHoldPointerWideValuesByNameWithoutCase) {
+TEST_F(WindowTreeTest, PropertiesHoldPointerWideValuesByNameWithoutCase) {
     HWND top = MakeTopLevel();
     HANDLE wide = reinterpret_cast<HANDLE>(0x7FEDCBA987654321ULL);
     EXPECT_TRUE(SetProp(top, "y+", wide));
@@ -244,7 +244,7 @@ TEST_F(WindowTree, PropertiesHoldPointerWideValuesByNameWithoutCase) {
     EXPECT_EQ(GetProp(top, "y+"), nullptr);
 }
 
-TEST_F(WindowTree, ClientAreaLiesInsideFrameCaptionAndChildOffsets) {
+TEST_F(WindowTreeTest, ClientAreaLiesInsideFrameCaptionAndChildOffsets) {
     HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 50, 500, 350});
     int frame = GetSystemMetrics(SM_CXFRAME);
     int caption = GetSystemMetrics(SM_CYCAPTION);
@@ -267,7 +267,7 @@ TEST_F(WindowTree, ClientAreaLiesInsideFrameCaptionAndChildOffsets) {
     EXPECT_EQ(GetParent(child), top);
 }
 
-TEST_F(WindowTree, DeferredPositionsAllApplyAtTheEnd) {
+TEST_F(WindowTreeTest, DeferredPositionsAllApplyAtTheEnd) {
     HWND top = MakeTopLevel();
     HWND a = MakeChild(top, 1, {0, 0, 10, 10});
     HWND b = MakeChild(top, 2, {0, 0, 10, 10});
@@ -286,7 +286,7 @@ TEST_F(WindowTree, DeferredPositionsAllApplyAtTheEnd) {
     EXPECT_FALSE(EndDeferWindowPos(batch)) << "a batch ends once";
 }
 
-TEST_F(WindowTree, StyleBitsOfMinimizeAndMaximizeFollowShowWindow) {
+TEST_F(WindowTreeTest, StyleBitsOfMinimizeAndMaximizeFollowShowWindow) {
     HWND top = MakeTopLevel();
     ShowWindow(top, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(top));
@@ -299,7 +299,7 @@ TEST_F(WindowTree, StyleBitsOfMinimizeAndMaximizeFollowShowWindow) {
     EXPECT_TRUE(IsIconic(top));
 }
 
-TEST_F(WindowTree, DisabledWindowLosesFocusAndGetsNoMouse) {
+TEST_F(WindowTreeTest, DisabledWindowLosesFocusAndGetsNoMouse) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {0, 0, 50, 50});
     SetFocus(child);
@@ -315,7 +315,7 @@ TEST_F(WindowTree, DisabledWindowLosesFocusAndGetsNoMouse) {
 } // namespace
 
 namespace {
-TEST_F(WindowTree, ChildrenStackInCreationOrderAndTransparentOnesLetClicksThrough) {
+TEST_F(WindowTreeTest, ChildrenStackInCreationOrderAndTransparentOnesLetClicksThrough) {
     HWND top = MakeTopLevel();
     HWND group = MakeChild(top, 1, {0, 0, 200, 100});
     HWND inside = MakeChild(top, 2, {20, 20, 80, 60});
@@ -336,7 +336,7 @@ TEST_F(WindowTree, ChildrenStackInCreationOrderAndTransparentOnesLetClicksThroug
     EXPECT_EQ(MessagesOf(group, {WM_LBUTTONDOWN}).size(), 1u);
 }
 
-TEST_F(WindowTree, ClickingAnInactiveTopLevelWindowActivatesIt) {
+TEST_F(WindowTreeTest, ClickingAnInactiveTopLevelWindowActivatesIt) {
     HWND first = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
     HWND second = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {300, 0, 500, 200});
     ASSERT_EQ(driver.ActiveWindow(), second);
