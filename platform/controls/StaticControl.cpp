@@ -9,12 +9,6 @@ namespace {
 DWORD StaticType(DWORD style) {
     return style & 0x0F;
 }
-
-// Stands in for DrawIcon while the platform declares none: an icon static then draws nothing.
-// Once the platform's own DrawIcon(HDC, int, int, HICON) is declared, it is the better match.
-template <class Dc, class Icon> BOOL DrawIcon(Dc, int, int, Icon) {
-    return FALSE;
-}
 } // namespace
 
 LRESULT StaticControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

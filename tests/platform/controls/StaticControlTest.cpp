@@ -40,3 +40,20 @@ TEST_F(StaticControlTest, CenteredAndRightTextAlign) {
     int end = FirstInkColumn(right, 0, width, 0, 20);
     EXPECT_NEAR(end, width - TextWidth("End"), 2);
 }
+
+TEST_F(StaticControlTest, IconStaticDrawsTheProgramIconItsTextNames) {
+    static const char* const rows[] = {"C9", "9 "};
+    static const IconImage image{2, 2, 16, rows};
+    static const IconResource icon{&image, 1};
+    HINSTANCE program = reinterpret_cast<HINSTANCE>(uintptr_t(0x4321));
+    ASSERT_TRUE(RegisterResource(program, RT_ICON, "TESTICON", &icon, 1));
+    HWND shown = CreateWindowEx(0, "Static", "TESTICON", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10,
+                                32, 32, parent, nullptr, program, nullptr);
+    HWND unknown = CreateWindowEx(0, "Static", "NOSUCHICON", WS_CHILD | WS_VISIBLE | SS_ICON, 50,
+                                  10, 32, 32, parent, nullptr, program, nullptr);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.PixelAt(shown, POINT{0, 0}), RGB(0, 0, 255));
+    EXPECT_EQ(driver.PixelAt(shown, POINT{1, 0}), RGB(255, 0, 0));
+    EXPECT_EQ(driver.PixelAt(shown, POINT{1, 1}), RGB(255, 255, 255)) << "transparent";
+    EXPECT_FALSE(HasInk(unknown, RECT{0, 0, 32, 32}));
+}
