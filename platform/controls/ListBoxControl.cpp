@@ -55,6 +55,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT: {
         LRESULT result = SetFont(wParam, lParam);
+        itemHeight_ = 0;
         FitWholeItems();
         UpdateScrollBar();
         return result;
@@ -366,10 +367,14 @@ void ListBoxControl::OnPaint() {
 }
 
 int ListBoxControl::ItemHeight() const {
-    TEXTMETRIC metrics{};
-    if (FontDC dc{Window(), Font()})
-        GetTextMetrics(dc.Get(), &metrics);
-    return std::max<int>(1, metrics.tmHeight);
+    // Measured once per font: adding thousands of items must not measure each time.
+    if (itemHeight_ == 0) {
+        TEXTMETRIC metrics{};
+        if (FontDC dc{Window(), Font()})
+            GetTextMetrics(dc.Get(), &metrics);
+        itemHeight_ = std::max<int>(1, metrics.tmHeight);
+    }
+    return itemHeight_;
 }
 
 int ListBoxControl::PageSize() const {
@@ -437,7 +442,11 @@ void ListBoxControl::UpdateScrollBar() {
     if (!wantsScrollBar_)
         return;
     HWND hwnd = Window();
-    SetScrollRange(hwnd, SB_VERT, 0, std::max(0, Count() - PageSize()), TRUE);
+    int highest = std::max(0, Count() - PageSize());
+    int low = 0, high = 0;
+    GetScrollRange(hwnd, SB_VERT, &low, &high);
+    if (high != highest || !(GetWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL) != (highest == 0))
+        SetScrollRange(hwnd, SB_VERT, 0, highest, TRUE);
     SetScrollPos(hwnd, SB_VERT, top_, TRUE);
 }
 

@@ -57,4 +57,5 @@ private:
     std::vector<int> tabStops_; // dialog units; empty: every DefaultTabStop
     bool tracking_ = false;
     bool wantsScrollBar_ = false;
+    mutable int itemHeight_ = 0; // 0: not measured for the current font
 };
