@@ -92,7 +92,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam));
+        OnVScroll(LOWORD(wParam), LOWORD(lParam));
         return 0;
     case WM_PAINT:
         OnPaint();
@@ -305,7 +305,7 @@ void ListBoxControl::OnMouseMove(LPARAM point) {
     Select(std::clamp(index, 0, Count() - 1), true);
 }
 
-void ListBoxControl::OnVScroll(int code) {
+void ListBoxControl::OnVScroll(int code, int position) {
     int page = PageSize();
     switch (code) {
     case SB_LINEUP:
@@ -328,7 +328,7 @@ void ListBoxControl::OnVScroll(int code) {
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
-        SetTop(GetScrollTrackPos(Window(), SB_VERT));
+        SetTop(position);
         break;
     default:
         break;

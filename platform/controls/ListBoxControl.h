@@ -30,7 +30,8 @@ private:
     void OnChar(unsigned char ch);
     void OnButtonDown(LPARAM point, bool doubleClick);
     void OnMouseMove(LPARAM point);
-    void OnVScroll(int code);
+    // The thumb's position comes in the low word of lParam, as 16-bit programs packed it.
+    void OnVScroll(int code, int position);
     void OnPaint();
 
     int Count() const { return static_cast<int>(items_.size()); }

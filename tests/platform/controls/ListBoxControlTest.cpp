@@ -132,10 +132,19 @@ TEST_F(ListBoxControlTest, ScrollBarShowsOnlyWhileItemsOverflow) {
     EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
     Add({"c", "d", "e"});
     EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    // A click on the bar's lower arrow scrolls one item.
+    RECT frame = driver.WindowRect(list);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL) / 2;
+    driver.ClickScreen(POINT{frame.right - 1 - arrow, frame.bottom - 1 - arrow});
+    driver.RunUntilIdle();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
     SendMessage(list, WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
-    SendMessage(list, WM_VSCROLL, SB_LINEUP, 0);
+    SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(0, 0));
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
     SendMessage(list, LB_DELETESTRING, 4, 0);
     SendMessage(list, LB_DELETESTRING, 3, 0);
     EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
