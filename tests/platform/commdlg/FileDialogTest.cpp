@@ -54,8 +54,17 @@ TEST_F(FileDialogTest, ATypedPathKeepsItsCaseAndLength) {
     char longFile[1024] = {};
     record.lpstrFile = longFile;
     record.nMaxFile = sizeof longFile;
-    driver.SetIdleScript({[&] { TypeAndEnter(longName + "/MixedCase.TXT"); }});
+    std::string directoryShown;
+    driver.SetIdleScript({
+        [&] { TypeAndEnter(longName); },
+        [&] {
+            directoryShown = Text(Id::DirectoryText);
+            TypeAndEnter("../" + longName + "/MixedCase.TXT");
+        },
+    });
     ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(directoryShown.substr(0, 3), "...") << "a long directory shows its end";
+    EXPECT_EQ(directoryShown.substr(directoryShown.size() - 7), "ddddDir");
     EXPECT_EQ(std::string(longFile), root + "/" + longName + "/MixedCase.TXT");
     EXPECT_EQ(std::string(title), "MixedCase.TXT");
     EXPECT_EQ(WorkingDirectory(), root + "/" + longName)
@@ -317,4 +326,91 @@ TEST_F(FileDialogTest, ARecordTheDialogCannotUseIsRefusedWithoutADialog) {
     }
     EXPECT_FALSE(GetOpenFileName(nullptr));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
+
+TEST_F(FileDialogTest, TheKeyboardAloneChoosesFromTheLists) {
+    UseEditorRecord();
+    std::string nameAfterDown, directoryAfterEnter;
+    driver.SetIdleScript({
+        [&] { driver.PressKey(VK_TAB); },   // to the file list
+        [&] { driver.PressKey(VK_DOWN); },  // its first file
+        [&] {
+            nameAfterDown = Text(Id::FileNameEdit);
+            driver.PressKey('D', TestDriver::Alt); // the directory list
+        },
+        [&] { driver.PressKey(VK_END); },   // "src"
+        [&] { driver.PressKey(VK_RETURN); },
+        [&] {
+            directoryAfterEnter = Text(Id::DirectoryText);
+            driver.PressKey('N', TestDriver::Alt); // back to the name box
+            TypeAndEnter("lib.c");
+        },
+    });
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(nameAfterDown, "README") << "a file chosen in the list goes into the name box";
+    EXPECT_EQ(directoryAfterEnter, root + "/src");
+    EXPECT_EQ(std::string(file), root + "/src/lib.c");
+}
+
+TEST_F(FileDialogTest, TheListOfTypesFiltersAndItsChoiceIsReturned) {
+    UseEditorRecord();
+    record.lpstrFilter = "Text (*.txt)\0*.txt\0C Sources (*.c;*.h)\0*.c;*.h\0";
+    record.nFilterIndex = 2;
+    char custom[64] = "Typed";
+    record.lpstrCustomFilter = custom;
+    record.nMaxCustFilter = sizeof custom;
+    Names atStart, afterClick, types;
+    std::string nameBoxAfterClick;
+    driver.SetIdleScript({
+        [&] {
+            atStart = ListItems(Id::FileList);
+            types = ListItems(Id::FilterList);
+            driver.Click(Item(Id::FilterList), POINT{10, ItemHeight() / 2});
+        },
+        [&] {
+            afterClick = ListItems(Id::FileList);
+            nameBoxAfterClick = Text(Id::FileNameEdit);
+            driver.Click(Item(Id::FileNameEdit), POINT{5, 5});
+            driver.PressKey(VK_HOME);
+            driver.PressKey(VK_END, TestDriver::Shift);
+            TypeAndEnter("*.TXT");
+        },
+        [&] { TypeAndEnter("Zeta.TXT"); },
+    });
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(types, (Names{"Text (*.txt)", "C Sources (*.c;*.h)"}))
+        << "a custom pair without patterns is not offered";
+    EXPECT_EQ(atStart, (Names{"main.c", "util.c"}));
+    EXPECT_EQ(afterClick, Names{"notes.txt"});
+    EXPECT_EQ(nameBoxAfterClick, "*.txt");
+    EXPECT_EQ(record.nFilterIndex, 1u);
+    EXPECT_EQ(std::string(custom), "Typed");
+    EXPECT_EQ(std::string(custom + 6), "*.TXT") << "the typed pattern is kept for the next call";
+    EXPECT_EQ(std::string(file), root + "/Zeta.TXT");
+}
+
+TEST_F(FileDialogTest, TheReadOnlyBoxAppearsUnlessHiddenAndReturnsItsState) {
+    UseEditorRecord();
+    record.Flags = OFN_READONLY;
+    UINT checkedAtStart = 0;
+    driver.SetIdleScript({
+        [&] {
+            checkedAtStart = IsDlgButtonChecked(Dialog(), Id::ReadOnlyCheck);
+            EXPECT_NE(driver.SavePng(Dialog(), "file-dialog-read-only.png"), "");
+            ClickButton(Dialog(), Id::ReadOnlyCheck);
+        },
+        [&] { DoubleClickItem(Id::FileList, "notes.txt"); },
+    });
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(checkedAtStart, static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(record.Flags & OFN_READONLY);
+
+    UseEditorRecord(); // OFN_HIDEREADONLY
+    bool boxShown = true;
+    driver.SetIdleScript({[&] {
+        boxShown = Item(Id::ReadOnlyCheck) != nullptr;
+        driver.PressKey(VK_ESCAPE);
+    }});
+    EXPECT_FALSE(GetOpenFileName(&record));
+    EXPECT_FALSE(boxShown);
 }
