@@ -13,8 +13,8 @@ bool IsDirectoryEntry(const std::string& directory, const dirent& entry) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return false;
     struct stat info;
-    std::string path = directory == "/" ? "/" + std::string(entry.d_name)
-                                        : directory + "/" + entry.d_name;
+    std::string path =
+        directory == "/" ? "/" + std::string(entry.d_name) : directory + "/" + entry.d_name;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

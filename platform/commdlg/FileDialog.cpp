@@ -131,8 +131,8 @@ void FileDialog::BuildTemplate() {
         items_.push_back({"Button", "&Read Only", ReadOnlyCheck,
                           BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, MiddleColumn,
                           LowerTop + LabelHeight + 1, ColumnWidth, 12});
-    items_.push_back({"Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
-                      ButtonColumn, ListTop, ButtonWidth, ButtonHeight});
+    items_.push_back({"Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, ButtonColumn,
+                      ListTop, ButtonWidth, ButtonHeight});
     items_.push_back({"Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, ButtonColumn,
                       ListTop + ButtonHeight + 4, ButtonWidth, ButtonHeight});
 }
@@ -224,7 +224,8 @@ void FileDialog::OnCommand(int id, int code) {
         break;
     case FileList:
         if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
-            int selected = static_cast<int>(SendDlgItemMessage(dialog_, FileList, LB_GETCURSEL, 0, 0));
+            int selected =
+                static_cast<int>(SendDlgItemMessage(dialog_, FileList, LB_GETCURSEL, 0, 0));
             if (selected >= 0)
                 SetDlgItemText(dialog_, FileNameEdit, ListText(FileList, selected).c_str());
             if (code == LBN_DBLCLK && selected >= 0)
@@ -237,7 +238,8 @@ void FileDialog::OnCommand(int id, int code) {
         break;
     case FilterList:
         if (code == LBN_SELCHANGE)
-            UseFilterEntry(static_cast<int>(SendDlgItemMessage(dialog_, FilterList, LB_GETCURSEL, 0, 0)));
+            UseFilterEntry(
+                static_cast<int>(SendDlgItemMessage(dialog_, FilterList, LB_GETCURSEL, 0, 0)));
         break;
     default:
         break;
@@ -414,7 +416,8 @@ std::string FileDialog::ListText(int id, int index) const {
     if (length < 0)
         return {};
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -443,5 +446,6 @@ void FileDialog::Warn(const std::string& text) const {
 }
 
 bool FileDialog::Ask(const std::string& text) const {
-    return MessageBox(dialog_, text.c_str(), title_.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return MessageBox(dialog_, text.c_str(), title_.c_str(), MB_YESNO | MB_ICONEXCLAMATION) ==
+           IDYES;
 }

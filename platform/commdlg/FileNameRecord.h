@@ -9,10 +9,10 @@
 class FileNameRecord {
 public:
     struct Choice {
-        std::string path;          // absolute
-        DWORD filterIndex = 0;     // for nFilterIndex
-        std::string typedPattern;  // the pattern the user typed last, or empty
-        bool readOnly = false;     // the Read Only box, when the dialog had one
+        std::string path;         // absolute
+        DWORD filterIndex = 0;    // for nFilterIndex
+        std::string typedPattern; // the pattern the user typed last, or empty
+        bool readOnly = false;    // the Read Only box, when the dialog had one
     };
 
     // 0 when the record can be used, else the CommDlgExtendedError code.

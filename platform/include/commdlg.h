@@ -5,21 +5,21 @@
 #include "windef.h"
 
 // ---- OPENFILENAME flags ---------------------------------------------------------------------
-#define OFN_READONLY 0x00000001L        // in and out: the Read Only box is (to be) checked
-#define OFN_OVERWRITEPROMPT 0x00000002L // Save: ask before an existing file is chosen
-#define OFN_HIDEREADONLY 0x00000004L    // no Read Only check box
-#define OFN_NOCHANGEDIR 0x00000008L     // the process keeps its working directory
-#define OFN_SHOWHELP 0x00000010L        // accepted; the dialog has no Help button
-#define OFN_ENABLEHOOK 0x00000020L      // not supported: the dialog fails with CDERR_NOHOOK
-#define OFN_ENABLETEMPLATE 0x00000040L  // not supported: CDERR_NOTEMPLATE
+#define OFN_READONLY 0x00000001L             // in and out: the Read Only box is (to be) checked
+#define OFN_OVERWRITEPROMPT 0x00000002L      // Save: ask before an existing file is chosen
+#define OFN_HIDEREADONLY 0x00000004L         // no Read Only check box
+#define OFN_NOCHANGEDIR 0x00000008L          // the process keeps its working directory
+#define OFN_SHOWHELP 0x00000010L             // accepted; the dialog has no Help button
+#define OFN_ENABLEHOOK 0x00000020L           // not supported: the dialog fails with CDERR_NOHOOK
+#define OFN_ENABLETEMPLATE 0x00000040L       // not supported: CDERR_NOTEMPLATE
 #define OFN_ENABLETEMPLATEHANDLE 0x00000080L // not supported: CDERR_NOTEMPLATE
-#define OFN_NOVALIDATE 0x00000100L      // accepted and ignored
-#define OFN_ALLOWMULTISELECT 0x00000200L // accepted; one file is chosen
-#define OFN_EXTENSIONDIFFERENT 0x00000400L // out: the chosen extension is not lpstrDefExt
-#define OFN_PATHMUSTEXIST 0x00000800L   // a name in a missing directory is refused
-#define OFN_FILEMUSTEXIST 0x00001000L   // Open: a missing file is refused (implies PATHMUSTEXIST)
-#define OFN_CREATEPROMPT 0x00002000L    // Open: ask whether to create a missing file
-#define OFN_SHAREAWARE 0x00004000L      // accepted and ignored
+#define OFN_NOVALIDATE 0x00000100L           // accepted and ignored
+#define OFN_ALLOWMULTISELECT 0x00000200L     // accepted; one file is chosen
+#define OFN_EXTENSIONDIFFERENT 0x00000400L   // out: the chosen extension is not lpstrDefExt
+#define OFN_PATHMUSTEXIST 0x00000800L        // a name in a missing directory is refused
+#define OFN_FILEMUSTEXIST 0x00001000L    // Open: a missing file is refused (implies PATHMUSTEXIST)
+#define OFN_CREATEPROMPT 0x00002000L     // ask whether to create a missing file
+#define OFN_SHAREAWARE 0x00004000L       // accepted and ignored
 #define OFN_NOREADONLYRETURN 0x00008000L // accepted and ignored
 #define OFN_NOTESTFILECREATE 0x00010000L // accepted and ignored
 
@@ -40,26 +40,26 @@ typedef UINT (*LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 // empty string. Patterns match case-sensitively, as Linux names do; "*" and "*.*" match every
 // name; names with a leading dot are listed only for a pattern that starts with a dot.
 struct OPENFILENAME {
-    DWORD lStructSize;        // sizeof(OPENFILENAME)
-    HWND hwndOwner;           // disabled while the dialog runs; may be null
-    HINSTANCE hInstance;      // unused (no custom templates)
-    LPCSTR lpstrFilter;       // may be null: every file is listed
-    LPSTR lpstrCustomFilter;  // optional pair; its pattern is replaced by the last one typed
-    DWORD nMaxCustFilter;     // size of lpstrCustomFilter in bytes
-    DWORD nFilterIndex;       // 1 = the first pair of lpstrFilter, 0 = the custom pair; in and out
-    LPSTR lpstrFile;          // in: a proposed name or pattern; out: the full path chosen
-    DWORD nMaxFile;           // size of lpstrFile in bytes, terminating zero included
-    LPSTR lpstrFileTitle;     // optional; out: the chosen name without its directory
-    DWORD nMaxFileTitle;      // size of lpstrFileTitle
-    LPCSTR lpstrInitialDir;   // where the dialog starts; null: the working directory
-    LPCSTR lpstrTitle;        // null: "Open" or "Save As"
-    DWORD Flags;              // OFN_ flags; in and out
-    WORD nFileOffset;         // out: offset of the name in lpstrFile
-    WORD nFileExtension;      // out: offset of the extension (after its dot), or of the final zero
-    LPCSTR lpstrDefExt;       // added (with a dot) to a typed name that has no extension
-    LPARAM lCustData;         // unused
-    LPOFNHOOKPROC lpfnHook;   // unused (hooks are refused)
-    LPCSTR lpTemplateName;    // unused
+    DWORD lStructSize;       // sizeof(OPENFILENAME)
+    HWND hwndOwner;          // disabled while the dialog runs; may be null
+    HINSTANCE hInstance;     // unused (no custom templates)
+    LPCSTR lpstrFilter;      // may be null: every file is listed
+    LPSTR lpstrCustomFilter; // optional pair; its pattern is replaced by the last one typed
+    DWORD nMaxCustFilter;    // size of lpstrCustomFilter in bytes
+    DWORD nFilterIndex;      // 1 = the first pair of lpstrFilter, 0 = the custom pair; in and out
+    LPSTR lpstrFile;         // in: a proposed name or pattern; out: the full path chosen
+    DWORD nMaxFile;          // size of lpstrFile in bytes, terminating zero included
+    LPSTR lpstrFileTitle;    // optional; out: the chosen name without its directory
+    DWORD nMaxFileTitle;     // size of lpstrFileTitle
+    LPCSTR lpstrInitialDir;  // where the dialog starts; null: the working directory
+    LPCSTR lpstrTitle;       // null: "Open" or "Save As"
+    DWORD Flags;             // OFN_ flags; in and out
+    WORD nFileOffset;        // out: offset of the name in lpstrFile
+    WORD nFileExtension;     // out: offset of the extension (after its dot), or of the final zero
+    LPCSTR lpstrDefExt;      // added (with a dot) to a typed name that has no extension
+    LPARAM lCustData;        // unused
+    LPOFNHOOKPROC lpfnHook;  // unused (hooks are refused)
+    LPCSTR lpTemplateName;   // unused
 };
 typedef OPENFILENAME* LPOPENFILENAME;
 

@@ -332,13 +332,13 @@ TEST_F(FileDialogTest, TheKeyboardAloneChoosesFromTheLists) {
     UseEditorRecord();
     std::string nameAfterDown, directoryAfterEnter;
     driver.SetIdleScript({
-        [&] { driver.PressKey(VK_TAB); },   // to the file list
-        [&] { driver.PressKey(VK_DOWN); },  // its first file
+        [&] { driver.PressKey(VK_TAB); },  // to the file list
+        [&] { driver.PressKey(VK_DOWN); }, // its first file
         [&] {
             nameAfterDown = Text(Id::FileNameEdit);
             driver.PressKey('D', TestDriver::Alt); // the directory list
         },
-        [&] { driver.PressKey(VK_END); },   // "src"
+        [&] { driver.PressKey(VK_END); }, // "src"
         [&] { driver.PressKey(VK_RETURN); },
         [&] {
             directoryAfterEnter = Text(Id::DirectoryText);

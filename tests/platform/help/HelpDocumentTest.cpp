@@ -52,7 +52,8 @@ TEST(HelpDocumentTest, LinesBecomeHeadingsParagraphsAndKeptLines) {
           {Kind::Line, "  F1\tHelp", false},
           {Kind::Line, "\tF3 Again", false},
           {Kind::Paragraph, "after", false}}},
-        {"#NoSpace is text\n \t \n# ", {{Kind::Paragraph, "#NoSpace is text", false}, {Kind::Heading, "", true}}},
+        {"#NoSpace is text\n \t \n# ",
+         {{Kind::Paragraph, "#NoSpace is text", false}, {Kind::Heading, "", true}}},
         {"", {}},
     };
     for (const auto& c : cases)
@@ -64,8 +65,8 @@ TEST(HelpDocumentTest, LayoutWrapsAtSpacesAndBreaksWordsWiderThanTheWindow) {
     document.Parse("# Heading\nalpha beta gamma\n\nabcdefghijklmnop\n  kept line");
     std::vector<HelpLayout::Row> rows = HelpLayout::Build(document, 110, TenPerByte);
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"Heading", true}, {"alpha beta", false}, {"gamma", false}, {"", false},
-        {"abcdefghijk", false}, {"lmnop", false}, {"  kept line", false},
+        {"Heading", true},      {"alpha beta", false}, {"gamma", false},       {"", false},
+        {"abcdefghijk", false}, {"lmnop", false},      {"  kept line", false},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,6 +1,6 @@
+#include "help/HelpWindow.h"
 #include "TestDriver.h"
 #include "dialog/MessageBoxDialog.h"
-#include "help/HelpWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ protected:
         ownerClass.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_APPWORKSPACE) + 1);
         ownerClass.lpszClassName = "HelpOwner";
         RegisterClass(&ownerClass);
-        owner = CreateWindowEx(0, "HelpOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               400, 300, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowEx(0, "HelpOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                               300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         driver.RunUntilIdle();
     }
@@ -95,7 +95,8 @@ TEST_F(HelpWindowTest, KeysAndTheScrollBarScrollTheText) {
     const struct {
         UINT key;
         int expectedTop; // -1: one page down from the top
-    } steps[] = {{VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_NEXT, -1}, {VK_END, last}, {VK_DOWN, last}, {VK_HOME, 0}};
+    } steps[] = {{VK_DOWN, 1},   {VK_UP, 0},      {VK_UP, 0},  {VK_NEXT, -1},
+                 {VK_END, last}, {VK_DOWN, last}, {VK_HOME, 0}};
     int page = 0;
     for (const auto& step : steps) {
         driver.PressKey(step.key);
