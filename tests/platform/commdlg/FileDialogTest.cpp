@@ -414,3 +414,42 @@ TEST_F(FileDialogTest, TheReadOnlyBoxAppearsUnlessHiddenAndReturnsItsState) {
     EXPECT_FALSE(GetOpenFileName(&record));
     EXPECT_FALSE(boxShown);
 }
+
+TEST_F(FileDialogTest, TheDialogStartsWhereTheRecordPoints) {
+    const struct {
+        const char* initialDirectory;
+        const char* proposed;
+        const char* directory; // below root
+        const char* nameBox;
+        Names files;
+    } cases[] = {
+        {"src", "", "/src", "*.*", {"lib.c"}},
+        {"/no/such/place", "", "", "*.*", {"README", "Zeta.TXT", "main.c", "notes.txt", "util.c"}},
+        {nullptr, "src/lib.c", "/src", "lib.c", {"lib.c"}},
+        {"docs", "*.c", "/docs", "*.c", {}},
+        {nullptr,
+         "new.txt",
+         "",
+         "new.txt",
+         {"README", "Zeta.TXT", "main.c", "notes.txt", "util.c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.initialDirectory ? c.initialDirectory : "-") + " " + c.proposed);
+        UseEditorRecord();
+        record.lpstrInitialDir = c.initialDirectory;
+        strcpy(file, c.proposed);
+        std::string directory, nameBox;
+        Names files;
+        driver.SetIdleScript({[&] {
+            directory = Text(Id::DirectoryText);
+            nameBox = Text(Id::FileNameEdit);
+            files = ListItems(Id::FileList);
+            driver.PressKey(VK_ESCAPE);
+        }});
+        EXPECT_FALSE(GetOpenFileName(&record));
+        EXPECT_EQ(directory, root + c.directory);
+        EXPECT_EQ(nameBox, c.nameBox);
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(std::string(file), c.proposed) << "a cancelled dialog leaves the record alone";
+    }
+}
