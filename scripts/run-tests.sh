@@ -9,10 +9,24 @@ fuzz_seconds=${TAVRIN_FUZZ_SECONDS:-60}
 
 bash scripts/install-deps.sh
 
+passed=0
+# Runs ctest in a build directory and adds its count to the total printed at the end.
+run_ctest() {
+    local dir=$1
+    shift
+    local log
+    log=$(mktemp)
+    (cd "$dir" && env "$@" ctest --output-on-failure -j "$jobs") | tee "$log"
+    local count
+    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${count:-0}))
+    rm -f "$log"
+}
+
 echo "== plain build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
-(cd build/test && ctest --output-on-failure -j "$jobs")
+run_ctest build/test
 
 if [ -f scripts/run-realwindow-tests.sh ]; then
     echo "== real-window tests"
@@ -23,8 +37,8 @@ echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
+run_ctest build/asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== fuzzing (${fuzz_seconds}s each)"
 for fuzzer in build/asan/fuzz/fuzz_*; do
@@ -37,3 +51,4 @@ for fuzzer in build/asan/fuzz/fuzz_*; do
     rm -rf "$work"
 done
 echo "== all tests passed"
+echo "tests: $passed passed, 0 failed"
