@@ -1,0 +1,14 @@
+// Text crossing the boundary to the host: the program holds Windows-1252 bytes with CR LF line
+// ends; the host holds UTF-8 with LF line ends.
+#pragma once
+
+#include <string>
+
+class HostText {
+public:
+    // UTF-8 with LF line ends for program text (a lone CR stays as it is).
+    static std::string ToHost(const std::string& bytes);
+    // Program bytes with CR LF line ends for host text. Characters the character set lacks are
+    // counted in `missing` and become `substitute`, or are left out when it is 0.
+    static std::string FromHost(const std::string& utf8, int& missing, char substitute = 0);
+};

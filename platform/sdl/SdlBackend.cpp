@@ -1,0 +1,392 @@
+#include "SdlBackend.h"
+
+#include "HostText.h"
+#include "HostWindowBridge.h"
+#include "SdlHost.h"
+#include "winuser.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+constexpr SIZE FallbackScreen{1024, 768};
+// Clipboard characters the program's character set lacks become this, so the loss shows.
+constexpr char MissingCharacter = '?';
+
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
+bool IsOnScreen(SDL_Window* window) {
+    Uint32 flags = SDL_GetWindowFlags(window);
+    return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+// The SDL video drivers worth trying for the displays the environment names, or null for none.
+const char* HostDrivers() {
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    bool wayland = named("WAYLAND_DISPLAY");
+    bool x11 = named("DISPLAY");
+    return wayland && x11 ? "wayland,x11" : wayland ? "wayland" : x11 ? "x11" : nullptr;
+}
+
+BackendEvent MakeEvent(BackendEvent::Kind kind, int id) {
+    BackendEvent event;
+    event.kind = kind;
+    event.hostWindow = id;
+    return event;
+}
+
+void CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!target || !data)
+        return;
+    int width = std::min(cairo_image_surface_get_width(surface), target->w);
+    int height = std::min(cairo_image_surface_get_height(surface), target->h);
+    SDL_Rect whole{0, 0, width, height};
+    if (!SDL_IntersectRect(&area, &whole, &area))
+        return;
+    bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), 32,
+        cairo_image_surface_get_stride(surface),
+        alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    if (!source)
+        return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect to = area;
+    if (SDL_BlitSurface(source, &area, target, &to) == 0)
+        SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    SDL_FreeSurface(source);
+}
+} // namespace
+
+bool SdlBackend::OpenDisplay(std::string& error) {
+    // The program ends through its own close box and exit code; a signal keeps its default.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The host's own framebuffer (shared memory on X11), no GPU context for a text window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that activates a window also reaches it, as the program expects.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only a real display will do: SDL would otherwise fall back to drawing into nothing. A
+    // driver named in SDL_VIDEODRIVER is taken as the user's choice.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        const char* drivers = HostDrivers();
+        if (!drivers) {
+            error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+SdlBackend::SdlBackend() { SDL_StartTextInput(); }
+
+SdlBackend::~SdlBackend() {
+    for (auto& [id, host] : windows_) {
+        if (host.shown)
+            cairo_surface_destroy(host.shown);
+        SDL_DestroyWindow(host.window);
+    }
+}
+
+SdlBackend::HostWindow* SdlBackend::Find(int id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+int SdlBackend::IdOf(Uint32 sdlWindowId) const {
+    for (const auto& [id, host] : windows_)
+        if (SDL_GetWindowID(host.window) == sdlWindowId)
+            return id;
+    return 0;
+}
+
+int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
+    try {
+        std::string name = HostText::ToHost(title ? title : "");
+        int width = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
+        int height = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
+        SDL_Window* window = SDL_CreateWindow(name.c_str(), screenRect.left, screenRect.top, width,
+                                              height, SDL_WINDOW_HIDDEN);
+        if (!window)
+            return 0;
+        HostWindow& host = windows_[nextId_];
+        host.window = window;
+        host.pacer.SetRefreshRate(RefreshRateOf(window));
+        return nextId_++;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void SdlBackend::DestroyHostWindow(int id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end())
+        return;
+    if (it->second.shown)
+        cairo_surface_destroy(it->second.shown);
+    SDL_DestroyWindow(it->second.window);
+    windows_.erase(it);
+}
+
+void SdlBackend::SetHostWindowTitle(int id, const char* title) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    try {
+        SDL_SetWindowTitle(host->window, HostText::ToHost(title ? title : "").c_str());
+    } catch (...) {
+        // The host keeps its old title; the program's own caption is already right.
+    }
+}
+
+void SdlBackend::MoveHostWindow(int id, const RECT& screenRect) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    // A maximised or minimised window is placed by the host; its events tell the program where.
+    if (SDL_GetWindowFlags(host->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(host->window, &x, &y);
+    SDL_GetWindowSize(host->window, &width, &height);
+    int newWidth = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
+    int newHeight = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
+    if (x != screenRect.left || y != screenRect.top)
+        SDL_SetWindowPosition(host->window, screenRect.left, screenRect.top);
+    if (width != newWidth || height != newHeight) {
+        SDL_SetWindowSize(host->window, newWidth, newHeight);
+        host->framebufferStale = true;
+    }
+}
+
+void SdlBackend::ShowHostWindow(int id, bool show) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    if (!show) {
+        SDL_HideWindow(host->window);
+        return;
+    }
+    HostWindowBridge::Traits traits = HostWindowBridge::TraitsOf(id);
+    if (traits.known) {
+        SDL_SetWindowResizable(host->window, traits.sizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(host->window, traits.captioned ? SDL_TRUE : SDL_FALSE);
+    }
+    SDL_ShowWindow(host->window);
+    // A dialog stays above the window it belongs to, which is disabled while it is up.
+    if (HostWindow* owner = Find(traits.ownerHostWindow))
+        SDL_SetWindowModalFor(host->window, owner->window);
+    SDL_RaiseWindow(host->window);
+}
+
+void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) {
+    HostWindow* host = Find(id);
+    if (!host || !surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    if (host->shown != surface) {
+        if (host->shown)
+            cairo_surface_destroy(host->shown);
+        host->shown = cairo_surface_reference(surface);
+    }
+    SDL_Rect area{changed.left, changed.top, changed.right - changed.left,
+                  changed.bottom - changed.top};
+    if (host->framebufferStale) {
+        area = SDL_Rect{0, 0, cairo_image_surface_get_width(surface),
+                        cairo_image_surface_get_height(surface)};
+        host->framebufferStale = false;
+    }
+    if (IsOnScreen(host->window))
+        host->pacer.WaitForFrame();
+    CopyPixels(host->window, surface, area);
+}
+
+void SdlBackend::ShowWhole(int id) {
+    HostWindow* host = Find(id);
+    if (!host || !host->shown)
+        return;
+    host->framebufferStale = false;
+    CopyPixels(host->window, host->shown,
+               SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
+                        cairo_image_surface_get_height(host->shown)});
+}
+
+bool SdlBackend::PollEvent(BackendEvent& event) {
+    SDL_Event host;
+    while (pending_.empty() && SDL_PollEvent(&host))
+        Translate(host);
+    if (pending_.empty())
+        return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool SdlBackend::WaitEvent(int timeoutMs) {
+    if (!pending_.empty())
+        return true;
+    // Sleeps in the host's own wait (a select on the display connection), so idle costs nothing.
+    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) != 0;
+}
+
+void SdlBackend::Queue(const std::vector<BackendEvent>& events) {
+    pending_.insert(pending_.end(), events.begin(), events.end());
+}
+
+void SdlBackend::Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID))); break;
+    case SDL_TEXTINPUT: {
+        int dropped = 0;
+        Queue(keyboard_.TextEvent(event.text.text, IdOf(event.text.windowID), dropped));
+        for (int i = 0; i < dropped; ++i)
+            MessageBeep(0); // a character the program cannot hold is refused audibly
+        break;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
+                                                                 : event.button.windowID));
+        break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, IdOf(event.window.windowID)); break;
+    default: break; // SDL_QUIT among others: the program ends through its close box
+    }
+}
+
+void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
+    if (id == 0)
+        return;
+    if (event.type == SDL_MOUSEMOTION) {
+        BackendEvent move = MakeEvent(BackendEvent::Kind::MouseMove, id);
+        move.point = POINT{event.motion.x, event.motion.y};
+        pending_.push_back(move);
+        return;
+    }
+    int button = event.button.button == SDL_BUTTON_LEFT     ? BackendEvent::Left
+                 : event.button.button == SDL_BUTTON_RIGHT  ? BackendEvent::Right
+                 : event.button.button == SDL_BUTTON_MIDDLE ? BackendEvent::Middle
+                                                            : -1;
+    if (button < 0)
+        return;
+    // Double-clicks are USER's to make, for the classes that ask for them: each press goes as one.
+    BackendEvent press = MakeEvent(event.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::MouseDown
+                                                                     : BackendEvent::Kind::MouseUp,
+                                   id);
+    press.button = button;
+    press.point = POINT{event.button.x, event.button.y};
+    pending_.push_back(press);
+}
+
+void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
+    if (id == 0)
+        return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: pending_.push_back(MakeEvent(BackendEvent::Kind::CloseRequest, id)); break;
+    case SDL_WINDOWEVENT_RESIZED: {
+        BackendEvent resize = MakeEvent(BackendEvent::Kind::Resize, id);
+        resize.size = SIZE{event.data1, event.data2};
+        pending_.push_back(resize);
+        break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (HostWindow* host = Find(id))
+            host->framebufferStale = true;
+        ShowWhole(id); // what was shown stays shown until the program draws the new size
+        break;
+    case SDL_WINDOWEVENT_EXPOSED: ShowWhole(id); break;
+    case SDL_WINDOWEVENT_MOVED: HostWindowBridge::ApplyMove(id, POINT{event.data1, event.data2}); break;
+    case SDL_WINDOWEVENT_MINIMIZED: ApplyHostState(id, SC_MINIMIZE); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: ApplyHostState(id, SC_MAXIMIZE); break;
+    case SDL_WINDOWEVENT_RESTORED: ApplyHostState(id, SC_RESTORE); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Queue(keyboard_.ReleaseAll(id)); break;
+    default: break;
+    }
+}
+
+void SdlBackend::ApplyHostState(int id, UINT sysCommand) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(host->window, &x, &y);
+    SDL_GetWindowSize(host->window, &width, &height);
+    HostWindowBridge::ApplyState(id, sysCommand, RECT{x, y, x + width, y + height});
+}
+
+bool SdlBackend::SetClipboardText(const std::string& bytes) {
+    try {
+        return SDL_SetClipboardText(HostText::ToHost(bytes).c_str()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SdlBackend::GetClipboardText(std::string& bytes) {
+    if (!SDL_HasClipboardText())
+        return false;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return false;
+    bool ok = true;
+    try {
+        int missing = 0;
+        bytes = HostText::FromHost(text, missing, MissingCharacter);
+    } catch (...) {
+        ok = false;
+    }
+    SDL_free(text);
+    return ok;
+}
+
+bool SdlBackend::HasClipboardText() { return SDL_HasClipboardText() == SDL_TRUE; }
+
+SIZE SdlBackend::ScreenSize() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return FallbackScreen;
+    return SIZE{mode.w, mode.h};
+}
+
+uint64_t SdlBackend::Milliseconds() { return SDL_GetTicks64(); }
+
+bool InstallSdlBackend() {
+    // Lives to the very end: windows still open at exit release their host windows through it.
+    static SdlBackend* installed = nullptr;
+    if (installed)
+        return true;
+    std::string error;
+    if (!SdlBackend::OpenDisplay(error)) {
+        std::fprintf(stderr, "%s: no display to open a window on (%s)\n",
+                     program_invocation_short_name, error.c_str());
+        return false;
+    }
+    installed = new (std::nothrow) SdlBackend;
+    if (!installed) {
+        std::fprintf(stderr, "%s: out of memory opening the display\n", program_invocation_short_name);
+        SDL_Quit();
+        return false;
+    }
+    SetCurrentBackend(installed);
+    return true;
+}

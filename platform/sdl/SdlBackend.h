@@ -1,0 +1,63 @@
+// The real host: one SDL window per top-level window (X11 or Wayland), changed pixels copied to
+// the window's framebuffer rectangle by rectangle and paced to the display, host keys and text
+// turned into virtual keys and program bytes, the mouse, the host clipboard, and real waiting.
+#pragma once
+
+#include "FramePacer.h"
+#include "SdlKeyboard.h"
+#include "backend/Backend.h"
+
+#include <SDL.h>
+#include <deque>
+#include <map>
+
+class SdlBackend : public Backend {
+public:
+    // Opens the display; false (with the host's reason in `error`) when there is none.
+    static bool OpenDisplay(std::string& error);
+
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    int CreateHostWindow(const RECT& screenRect, const char* title) override;
+    void DestroyHostWindow(int id) override;
+    void SetHostWindowTitle(int id, const char* title) override;
+    void MoveHostWindow(int id, const RECT& screenRect) override;
+    void ShowHostWindow(int id, bool show) override;
+    void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
+
+    bool PollEvent(BackendEvent& event) override;
+    bool WaitEvent(int timeoutMs) override;
+
+    bool SetClipboardText(const std::string& bytes) override;
+    bool GetClipboardText(std::string& bytes) override;
+    bool HasClipboardText() override;
+
+    SIZE ScreenSize() override;
+    uint64_t Milliseconds() override;
+
+private:
+    struct HostWindow {
+        SDL_Window* window = nullptr;
+        bool framebufferStale = true;      // the host window's pixels were lost (made or resized)
+        cairo_surface_t* shown = nullptr;  // the image last presented, for showing it again
+        FramePacer pacer;
+    };
+
+    HostWindow* Find(int id);
+    int IdOf(Uint32 sdlWindowId) const;
+    void Translate(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
+    void TranslateMouse(const SDL_Event& event, int id);
+    void Queue(const std::vector<BackendEvent>& events);
+    void ApplyHostState(int id, UINT sysCommand);
+    // Copies the whole image last presented, after the host lost or uncovered the pixels.
+    void ShowWhole(int id);
+
+    std::map<int, HostWindow> windows_;
+    int nextId_ = 1;
+    std::deque<BackendEvent> pending_;
+    SdlKeyboard keyboard_;
+};

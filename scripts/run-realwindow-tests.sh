@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the real-window tests: starts a virtual X display with a small window manager, runs the
+# demonstration program from BUILD_DIR on it, drives it with xdotool and looks at its pixels and
+# output, then stops the display. Prints a line per test; exits non-zero on any failure.
+# Usage: run-realwindow-tests.sh BUILD_DIR   (the tools come from scripts/install-deps.sh)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:?usage: run-realwindow-tests.sh BUILD_DIR}
+case $build in /*) ;; *) build=$root/$build ;; esac
+
+DEMO=$build/platform/demo/platform_demo
+if [ ! -x "$DEMO" ]; then
+    echo "real-window tests: $DEMO is not built" >&2
+    exit 1
+fi
+for tool in Xvfb openbox xdotool xclip xwd xwininfo xprop xwdtopnm pamcut pamdepth pngtopnm pnmtopng; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "real-window tests: $tool is missing (run scripts/install-deps.sh)" >&2
+        exit 1
+    fi
+done
+
+WORK=$build/realwindow-output
+rm -rf "$WORK"
+mkdir -p "$WORK"
+export DEMO WORK
+
+source tests/realwindow/display.sh
+trap stop_display EXIT
+start_display "$WORK" || exit 1
+
+source tests/realwindow/lib.sh
+source tests/realwindow/cases.sh
+
+passed=0
+failed=0
+for test in $(declare -F | awk '{print $3}' | grep '^test_'); do
+    rm -f "$WORK/reason"
+    (
+        trap stop_demo EXIT
+        "$test"
+    )
+    if [ $? -eq 0 ]; then
+        echo "PASS ${test#test_}"
+        passed=$((passed + 1))
+    else
+        echo "FAIL ${test#test_}: $(cat "$WORK/reason" 2>/dev/null || echo 'ended early')"
+        failed=$((failed + 1))
+    fi
+done
+echo "screenshots and program output in $WORK"
+echo "realwindow: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,191 @@
+# The real-window tests: each function test_NAME runs in its own subshell on the test display
+# and fails through `fail`. They check what a person at the screen would check.
+
+test_opens_with_its_title_and_closes_by_the_close_box() {
+    start_demo close
+    [ "$(xdotool getwindowname "$WINDOW")" = "Platform Demo" ] || fail "title is '$(xdotool getwindowname "$WINDOW")'"
+    screenshot close
+    click_close_box
+    wait_exit 0
+    grep -q '^syscommand 0xf060$' "$DEMO_LOG" || fail "the close box did not arrive as SC_CLOSE"
+}
+
+test_typed_text_looks_as_on_the_headless_backend() {
+    start_demo typed
+    type_text 'Hello, world! (x+y)*[z] ~ 0123'
+    xdotool key Return
+    type_text 'Second: a_b=c; "q" <tag>'
+    settle
+    screenshot typed
+    reference typed $'Hello, world! (x+y)*[z] ~ 0123\rSecond: a_b=c; "q" <tag>'
+    pane_matches_reference typed || fail "typed text differs from the headless rendering (see typed.png, typed-ref.png)"
+    # Alt+F opens the File menu and its mnemonic x chooses Exit.
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+    grep -q '^command 5$' "$DEMO_LOG" || fail "Exit did not arrive as its command"
+}
+
+test_menu_commands_change_text_and_title_in_the_character_set() {
+    start_demo menu
+    type_text 'grüße €x'
+    type_text 'Ж' # not in the character set: refused
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key u
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key t
+    settle
+    local title
+    title=$(xdotool getwindowname "$WINDOW")
+    [ "$title" = "Platform Demo - GRÜßE €X" ] || fail "title is '$title'"
+    screenshot menu
+    reference menu $'GR\xdc\xdfE \x80X'
+    pane_matches_reference menu || fail "upper-cased text differs from the headless rendering"
+    click_close_box
+    wait_exit 0
+}
+
+test_named_keys_arrive_with_the_shift_state_held() {
+    start_demo keys
+    # host key, expected "key VK shift ctrl" line
+    local cases=(
+        "shift+F5|key 116 shift=1 ctrl=0"
+        "ctrl+Home|key 36 shift=0 ctrl=1"
+        "F1|key 112 shift=0 ctrl=0"
+        "F12|key 123 shift=0 ctrl=0"
+        "Insert|key 45 shift=0 ctrl=0"
+        "ctrl+shift+Delete|key 46 shift=1 ctrl=1"
+        "Prior|key 33 shift=0 ctrl=0"
+        "shift+Next|key 34 shift=1 ctrl=0"
+        "End|key 35 shift=0 ctrl=0"
+        "Left|key 37 shift=0 ctrl=0"
+        "Up|key 38 shift=0 ctrl=0"
+        "Right|key 39 shift=0 ctrl=0"
+        "Down|key 40 shift=0 ctrl=0"
+        "Tab|key 9 shift=0 ctrl=0"
+        "Escape|key 27 shift=0 ctrl=0"
+        "Shift_R+F2|key 113 shift=1 ctrl=0"
+    )
+    local entry
+    for entry in "${cases[@]}"; do
+        xdotool key "${entry%%|*}"
+    done
+    settle
+    local expected actual
+    expected=$(printf '%s\n' "${cases[@]}" | sed 's/.*|//')
+    actual=$(grep '^key ' "$DEMO_LOG")
+    [ "$expected" = "$actual" ] || fail "keys arrived as: $(tr '\n' '|' <<<"$actual")"
+    click_close_box
+    wait_exit 0
+}
+
+test_capture_keeps_the_drag_and_double_clicks_go_to_classes_that_ask() {
+    start_demo mouse
+    window_geometry
+    # Press in the pane, drag and release far to the right of the window.
+    xdotool mousemove --sync $((WX + 100)) $((WY + 120)) mousedown 1
+    xdotool mousemove --sync $((WX + WW + 150)) $((WY + 140))
+    settle 0.2
+    xdotool mouseup 1
+    settle
+    local up
+    up=$(grep '^pane-up ' "$DEMO_LOG" | tail -n 1)
+    [ -n "$up" ] || fail "the release outside the window was not delivered"
+    local x
+    x=$(cut -d' ' -f2 <<<"$up")
+    [ "$x" -gt "$WW" ] || fail "release reported at x=$x, inside the window"
+    grep -q '^pane-drag ' "$DEMO_LOG" || fail "no moves during the capture"
+    # The pane's class asks for double-clicks; the main window's does not.
+    double_click_at $((WX + 200)) $((WY + 150))
+    double_click_at $((WX + 200)) $((WY + WH - 8))
+    settle
+    grep -q '^pane-dblclk ' "$DEMO_LOG" || fail "the pane got no double-click"
+    [ "$(grep -c '^main-down ' "$DEMO_LOG")" -eq 2 ] || fail "the main window did not get two plain clicks"
+    ! grep -q '^main-dblclk' "$DEMO_LOG" || fail "the main window got a double-click it did not ask for"
+    click_close_box
+    wait_exit 0
+}
+
+test_clipboard_round_trip_with_the_host() {
+    start_demo copy
+    type_text 'Grüße'
+    xdotool key Return
+    type_text 'zwei €'
+    settle
+    xdotool key ctrl+c
+    settle
+    local copied
+    copied=$(xclip -o -selection clipboard)
+    [ "$copied" = $'Grüße\nzwei €' ] || fail "the host got '$copied'"
+    click_close_box
+    wait_exit 0
+
+    # xclip serves the host's text until the test ends.
+    printf 'from host é\nline two Ж' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    local server=$!
+    start_demo paste
+    xdotool key ctrl+v
+    settle
+    screenshot paste
+    reference paste $'from host \xe9\rline two ?'
+    kill "$server" 2>/dev/null
+    pane_matches_reference paste || fail "pasted text differs from the headless rendering"
+    click_close_box
+    wait_exit 0
+}
+
+test_host_moves_maximise_and_minimise_reach_the_program() {
+    start_demo frame
+    xdotool windowmove --sync "$WINDOW" 200 150 >/dev/null 2>&1 || true
+    settle
+    window_geometry
+    grep -q "^move 0 rect $WX $WY $((WX + WW)) $((WY + WH)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
+        fail "GetWindowRect did not follow the move to $WX,$WY"
+    # The window manager maximises on a double-click on its title bar.
+    double_click_at $((WX + WW / 2)) $((WY - 8))
+    settle 0.5
+    window_geometry
+    grep -q "^size 2 rect .* zoomed=1 iconic=0$" "$DEMO_LOG" || fail "maximising was not reported"
+    # Once the host has placed it, GetWindowRect is where the host put the maximised window.
+    [ "$(grep ' rect ' "$DEMO_LOG" | tail -n 1 | cut -d' ' -f3-)" = \
+        "rect $WX $WY $((WX + WW)) $((WY + WH)) zoomed=1 iconic=0" ] ||
+        fail "the maximised window's rectangle is not the host's $WX $WY ${WW}x$WH"
+    double_click_at $((WX + WW / 2)) $((WY - 8))
+    settle 0.5
+    grep -q "^size 0 rect .* zoomed=0 iconic=0$" "$DEMO_LOG" || fail "restoring was not reported"
+    xdotool windowminimize --sync "$WINDOW" >/dev/null 2>&1
+    settle
+    grep -q "^size 1 rect .* iconic=1$" "$DEMO_LOG" || fail "minimising was not reported"
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1
+    settle
+    [ "$(grep -c '^syscommand 0xf020$' "$DEMO_LOG")" -eq 1 ] || fail "SC_MINIMIZE was not sent once"
+    click_close_box
+    wait_exit 0
+}
+
+test_drawing_as_fast_as_possible_runs_at_display_rate() {
+    # 60 frames at the display's rate (60 Hz here) take about a second; unpaced they take a few
+    # milliseconds. Anything faster than 75 frames a second means the pacing is gone.
+    start_demo animate --animate 60
+    local line ms
+    wait_for_log '^animated ' 50
+    line=$(grep '^animated ' "$DEMO_LOG")
+    ms=$(awk '{print $5}' <<<"$line")
+    [ "$ms" -ge 800 ] || fail "60 frames took only $ms ms"
+    click_close_box
+    wait_exit 0
+}
+
+test_without_a_display_says_so_in_one_line() {
+    local err=$WORK/nodisplay.err code=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "$DEMO" >/dev/null 2>"$err" || code=$?
+    [ "$code" -ne 0 ] || fail "exit code 0 without a display"
+    [ "$code" -lt 128 ] || fail "ended by a signal ($code)"
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "standard error has $(wc -l <"$err") lines"
+    grep -q 'no display' "$err" || fail "the message does not say there is no display: $(cat "$err")"
+}

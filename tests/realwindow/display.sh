@@ -1,0 +1,46 @@
+# A virtual X display with a small window manager, for the real-window tests and the idle
+# measurement. start_display OUTDIR sets DISPLAY; stop_display ends what start_display started.
+
+DISPLAY_XVFB_PID=
+DISPLAY_WM_PID=
+
+start_display() {
+    local out=$1 number=90
+    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+        number=$((number + 1))
+    done
+    export DISPLAY=:$number
+    unset WAYLAND_DISPLAY
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    DISPLAY_XVFB_PID=$!
+    for ((i = 0; i < 50; i++)); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+        echo "Xvfb did not start (see $out/xvfb.log)" >&2
+        return 1
+    fi
+    # The window manager gives windows their close box, focus and maximise/minimise.
+    openbox >"$out/openbox.log" 2>&1 &
+    DISPLAY_WM_PID=$!
+    for ((i = 0; i < 50; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start (see $out/openbox.log)" >&2
+    return 1
+}
+
+stop_display() {
+    if [ -n "$DISPLAY_WM_PID" ]; then
+        kill "$DISPLAY_WM_PID" 2>/dev/null
+        wait "$DISPLAY_WM_PID" 2>/dev/null
+    fi
+    if [ -n "$DISPLAY_XVFB_PID" ]; then
+        kill "$DISPLAY_XVFB_PID" 2>/dev/null
+        wait "$DISPLAY_XVFB_PID" 2>/dev/null
+    fi
+    DISPLAY_WM_PID=
+    DISPLAY_XVFB_PID=
+}

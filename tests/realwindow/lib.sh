@@ -1,0 +1,128 @@
+# Helpers for the real-window tests: starting the demonstration program on the test display,
+# finding and looking at its window, driving it like a person, and comparing its pixels with the
+# headless rendering of the same state. Sourced by run-realwindow-tests.sh; DEMO, WORK and
+# DISPLAY are set there.
+
+# fail MESSAGE: ends the current test (each test runs in a subshell) with MESSAGE.
+fail() {
+    echo "$*" >"$WORK/reason"
+    exit 1
+}
+
+# start_demo NAME [ARGS...]: starts the program with its output in $WORK/NAME.out and .err.
+start_demo() {
+    local name=$1
+    shift
+    DEMO_LOG=$WORK/$name.out
+    DEMO_ERR=$WORK/$name.err
+    "$DEMO" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR" &
+    DEMO_PID=$!
+    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name '^Platform Demo$' 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ] || fail "the window never appeared"
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    wait_for_log '^move ' 50
+}
+
+# wait_for_log PATTERN [TENTHS]: waits until the program's output has a line matching PATTERN.
+wait_for_log() {
+    local tries=${2:-30}
+    for ((i = 0; i < tries; i++)); do
+        grep -qE "$1" "$DEMO_LOG" && return 0
+        sleep 0.1
+    done
+    fail "no output line matching '$1' (output: $(tr '\n' '|' <"$DEMO_LOG"))"
+}
+
+# settle: lets the program take and draw what was sent (a few frames).
+settle() { sleep "${1:-0.3}"; }
+
+# wait_exit CODE: the program must end by itself with exit code CODE.
+wait_exit() {
+    local expected=$1
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$DEMO_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$DEMO_PID" 2>/dev/null; then
+        kill "$DEMO_PID"
+        fail "the program did not end"
+    fi
+    local code=0
+    wait "$DEMO_PID" || code=$?
+    [ "$code" -eq "$expected" ] || fail "exit code $code, expected $expected ($(cat "$DEMO_ERR"))"
+}
+
+# stop_demo: ends a program a test leaves running.
+stop_demo() {
+    if [ -n "${DEMO_PID:-}" ] && kill -0 "$DEMO_PID" 2>/dev/null; then
+        kill "$DEMO_PID" 2>/dev/null
+        wait "$DEMO_PID" 2>/dev/null || true
+    fi
+}
+
+# window_geometry: sets WX WY WW WH, the client window's place on the screen.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    WX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    WY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    WW=$(awk '/Width:/ {print $2}' <<<"$info")
+    WH=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# screenshot NAME: the window's pixels as seen on the screen, in $WORK/NAME.pnm and .png.
+screenshot() {
+    window_geometry
+    xwd -root -silent | xwdtopnm 2>/dev/null |
+        pamcut -left "$WX" -top "$WY" -width "$WW" -height "$WH" | pamdepth 255 >"$WORK/$1.pnm"
+    pnmtopng <"$WORK/$1.pnm" >"$WORK/$1.png" 2>/dev/null
+}
+
+# reference NAME TEXT: the headless rendering of the window with TEXT typed (program bytes),
+# in $WORK/NAME-ref.pnm; sets PANE and CARET ("left top right bottom", window coordinates).
+reference() {
+    local layout
+    layout=$("$DEMO" --headless-reference "$WORK/$1-ref.png" "$2") || fail "headless reference failed"
+    PANE=$(awk '/^pane / {print $2, $3, $4, $5}' <<<"$layout")
+    CARET=$(awk '/^caret / {print $2, $3, $4, $5}' <<<"$layout")
+    pngtopnm <"$WORK/$1-ref.png" >"$WORK/$1-ref.pnm" 2>/dev/null
+}
+
+# same_pixels A B LEFT TOP RIGHT BOTTOM: whether two images agree exactly within the rectangle.
+same_pixels() {
+    local width=$(($5 - $3)) height=$(($6 - $4))
+    [ "$width" -gt 0 ] && [ "$height" -gt 0 ] || return 0
+    cmp -s <(pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$1" | pamtopnm 2>/dev/null) \
+        <(pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$2" | pamtopnm 2>/dev/null)
+}
+
+# pane_matches_reference NAME: the screenshot NAME shows the text pane exactly as the headless
+# reference NAME-ref does, leaving out the blinking caret's cell.
+pane_matches_reference() {
+    read -r pl pt pr pb <<<"$PANE"
+    read -r cl ct cr cb <<<"$CARET"
+    local shot=$WORK/$1.pnm ref=$WORK/$1-ref.pnm
+    same_pixels "$shot" "$ref" "$pl" "$pt" "$cl" "$pb" &&
+        same_pixels "$shot" "$ref" "$cr" "$pt" "$pr" "$pb" &&
+        same_pixels "$shot" "$ref" "$cl" "$pt" "$cr" "$ct" &&
+        same_pixels "$shot" "$ref" "$cl" "$cb" "$cr" "$pb"
+}
+
+# click_close_box: clicks the close button the window manager draws at the frame's top right.
+click_close_box() {
+    window_geometry
+    local extents right top
+    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    right=$(cut -d, -f2 <<<"$extents" | tr -d ' ')
+    top=$(cut -d, -f3 <<<"$extents" | tr -d ' ')
+    click_at $((WX + WW + right - 11)) $((WY - top / 2))
+}
+
+# click_at X Y / double_click_at X Y: screen coordinates.
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+double_click_at() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; }
+
+# type_text TEXT: types TEXT (UTF-8) into the focused window. Characters outside the keyboard
+# map are typed slowly: xdotool borrows a spare key for each, and a fast next one could remap
+# that key before the program has read it.
+type_text() { xdotool type --delay 120 "$1"; }
