@@ -2,6 +2,8 @@
 
 #include "controls/ControlPaint.h"
 
+#include <algorithm>
+
 LabelText::LabelText(const std::string& raw, bool prefixes) {
     shown_.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -38,29 +40,50 @@ void LabelText::Draw(HDC dc, int x, int y, size_t begin, size_t end) const {
 
 std::vector<LabelText::Line> LabelText::Wrap(HDC dc, int width) const {
     std::vector<Line> lines;
-    size_t start = 0;
     const size_t size = shown_.size();
+    auto isBreak = [&](size_t i) { return shown_[i] == '\n' || shown_[i] == '\r'; };
+    size_t start = 0;
     while (start < size) {
         size_t end = start;
-        size_t fits = start; // end of the last word that fits
-        while (end < size && shown_[end] != '\n') {
+        while (end < size && !isBreak(end)) {
             size_t wordEnd = end;
             while (wordEnd < size && shown_[wordEnd] == ' ')
                 ++wordEnd;
-            while (wordEnd < size && shown_[wordEnd] != ' ' && shown_[wordEnd] != '\n')
+            while (wordEnd < size && shown_[wordEnd] != ' ' && !isBreak(wordEnd))
                 ++wordEnd;
-            if (fits > start && Width(dc, start, wordEnd) > width)
+            if (Width(dc, start, wordEnd) > width) {
+                // A word wider than the whole line (a long path) is broken where it must be.
+                if (end == start)
+                    end = std::max(start + 1, LastFitting(dc, start, wordEnd, width));
                 break;
-            fits = end = wordEnd;
+            }
+            end = wordEnd;
         }
-        if (fits == start)
-            fits = end;
-        lines.push_back(Line{start, fits});
-        start = fits;
+        lines.push_back(Line{start, end});
+        start = end;
         while (start < size && shown_[start] == ' ')
             ++start;
-        if (start < size && shown_[start] == '\n')
+        // One line break: LF, CR or CR LF.
+        if (start < size && shown_[start] == '\r') {
             ++start;
+            if (start < size && shown_[start] == '\n')
+                ++start;
+        } else if (start < size && shown_[start] == '\n') {
+            ++start;
+        }
     }
     return lines;
+}
+
+size_t LabelText::LastFitting(HDC dc, size_t begin, size_t end, int width) const {
+    // The longest run from begin that fits, by bisection: widths grow with the run.
+    size_t low = begin, high = end;
+    while (low < high) {
+        size_t middle = low + (high - low + 1) / 2;
+        if (Width(dc, begin, middle) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
 }

@@ -25,10 +25,14 @@ public:
     // Draws shown_[begin, end) with its top-left corner at (x, y), underlining the mnemonic.
     void Draw(HDC dc, int x, int y, size_t begin, size_t end) const;
     void Draw(HDC dc, int x, int y) const { Draw(dc, x, y, 0, shown_.size()); }
-    // Lines no wider than `width` where the words allow; a word wider than that stands alone.
+    // Lines no wider than `width`, broken after words and at line breaks; a word wider than
+    // a whole line is broken between characters.
     std::vector<Line> Wrap(HDC dc, int width) const;
 
 private:
+    // The end of the longest run [begin, end) of shown_ no wider than width.
+    size_t LastFitting(HDC dc, size_t begin, size_t end, int width) const;
+
     std::string shown_;
     int mnemonic_ = -1;
 };

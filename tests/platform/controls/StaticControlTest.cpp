@@ -57,3 +57,20 @@ TEST_F(StaticControlTest, IconStaticDrawsTheProgramIconItsTextNames) {
     EXPECT_EQ(driver.PixelAt(shown, POINT{1, 1}), RGB(255, 255, 255)) << "transparent";
     EXPECT_FALSE(HasInk(unknown, RECT{0, 0, 32, 32}));
 }
+
+TEST_F(StaticControlTest, LineBreaksEndLinesAndAnOverlongWordIsBrokenNotCut) {
+    int height = SystemMetrics().tmHeight;
+    int width = TextWidth("/home/user/a");
+    HWND path = Make("Static", "/home/user/a/long/path/name.txt", SS_LEFT | SS_NOPREFIX,
+                     RECT{10, 10, 10 + width, 10 + 4 * height}, 0xFFFF);
+    // Nothing is lost past the right edge: the rest of the path goes on below.
+    EXPECT_TRUE(HasInk(path, RECT{0, height, width, 2 * height}));
+    EXPECT_TRUE(HasInk(path, RECT{0, 2 * height, width, 3 * height}));
+
+    HWND lines = Make("Static", "ab\r\ncd\n\nef", SS_LEFT | SS_NOPREFIX,
+                      RECT{10, 100, 210, 100 + 5 * height}, 0xFFFF);
+    EXPECT_FALSE(HasInk(lines, RECT{TextWidth("ab") + 1, 0, 200, height})) << "no CR glyph";
+    EXPECT_TRUE(HasInk(lines, RECT{0, height, 200, 2 * height}));
+    EXPECT_FALSE(HasInk(lines, RECT{0, 2 * height, 200, 3 * height})) << "an empty line";
+    EXPECT_TRUE(HasInk(lines, RECT{0, 3 * height, 200, 4 * height}));
+}
