@@ -130,6 +130,18 @@ TEST_F(EditControlTest, KeysEditAndSelectAsTheTableSays) {
          "[ab]c",
          {Key(VK_INSERT, D::Ctrl), Key(VK_END), Key(VK_INSERT, D::Shift)},
          "abcab|"},
+        {"ctrl+left goes to the start of the word",
+         "one two|",
+         {Key(VK_LEFT, D::Ctrl)},
+         "one |two"},
+        {"ctrl+right goes past the word and its spaces",
+         "o|ne two",
+         {Key(VK_RIGHT, D::Ctrl)},
+         "one |two"},
+        {"ctrl+shift+left selects a word",
+         "one two|",
+         {Key(VK_LEFT, D::Ctrl | D::Shift)},
+         "one [two]"},
     };
     MakeEdit();
     for (const EditCase& each : cases) {
