@@ -41,9 +41,6 @@ protected:
                            r.right - r.left, r.bottom - r.top, parent,
                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
         EXPECT_NE(made, nullptr) << className;
-        // Each control below those made before it, as a dialog's controls stand, so that the
-        // next sibling is the next control of the dialog.
-        SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         driver.RunUntilIdle();
         return made;
     }
