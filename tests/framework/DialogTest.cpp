@@ -249,8 +249,8 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonChosen) {
         std::vector<std::function<void()>> steps;
         if (c.picture)
             steps.push_back([&] { driver.SavePng(GetActiveWindow(), c.picture); });
-        for (auto [key, modifiers] : c.keys)
-            steps.push_back([&, key, modifiers] { driver.PressKey(key, modifiers); });
+        for (const auto& press : c.keys)
+            steps.push_back([&, press] { driver.PressKey(press.first, press.second); });
         driver.SetIdleScript(steps);
         EXPECT_EQ(MessageBox(owner->GetHandle(), "Line one of the text\nand a second, longer line",
                              "Caption", c.type),
