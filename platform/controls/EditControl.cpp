@@ -544,5 +544,7 @@ void EditControl::TextChanged() {
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
     ScrollToCaret();
     InvalidateRect(hwnd, nullptr, FALSE);
-    NotifyParent(EN_CHANGE);
+    // The parent hears EN_UPDATE and then EN_CHANGE, while the new text waits to be painted.
+    if (NotifyParent(EN_UPDATE))
+        NotifyParent(EN_CHANGE);
 }

@@ -167,6 +167,7 @@ TEST_F(EditControlTest, EveryChangeNotifiesTheParentAndTheWindowTextAgrees) {
     SetWindowText(edit, "fresh");
     driver.RunUntilIdle();
     EXPECT_EQ(Count(EditId, EN_CHANGE), 5);
+    EXPECT_EQ(Count(EditId, EN_UPDATE), 5);
     EXPECT_EQ(driver.WindowText(edit), "fresh");
     EXPECT_EQ(GetWindowTextLength(edit), 5);
 
