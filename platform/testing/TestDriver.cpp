@@ -30,6 +30,8 @@ int ButtonOf(TestDriver::Button button) {
 TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
     ResetUserState();
     SetCurrentBackend(backend_.get());
+    // No script yet: a loop that waits for input that will never come is told to quit.
+    SetIdleScript({});
 }
 
 TestDriver::~TestDriver() {

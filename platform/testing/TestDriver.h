@@ -74,7 +74,9 @@ public:
     // For a program that runs its own loop: each time that loop has found the queue empty and
     // had its idle turn (a PeekMessage that returned FALSE, or a wait in GetMessage), the next
     // step runs. When the steps run out, `onEnd` runs once (by default it posts WM_QUIT with
-    // ScriptEndedExitCode, so a program that never ends still returns).
+    // ScriptEndedExitCode, so a program that never ends still returns). Until a script is set
+    // the script is empty: a loop that goes idle and waits is told to quit the same way, so a
+    // forgotten script ends a test instead of hanging it.
     static constexpr int ScriptEndedExitCode = 0x5C;
     void SetIdleScript(std::vector<std::function<void()>> steps, std::function<void()> onEnd = {});
     bool ScriptFinished() const { return nextStep_ >= steps_.size(); }
