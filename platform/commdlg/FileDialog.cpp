@@ -57,12 +57,16 @@ std::string FittedPath(HWND control, const std::string& path) {
     GetClientRect(control, &client);
     if (TextWidth(control, path) <= client.right)
         return path;
-    for (size_t cut = 1; cut < path.size(); ++cut) {
-        std::string shown = Ellipsis + path.substr(cut);
-        if (TextWidth(control, shown) <= client.right)
-            return shown;
+    // The least cut that fits, found by halving: the shown text narrows as the cut grows.
+    size_t low = 1, high = path.size();
+    while (low < high) {
+        size_t cut = (low + high) / 2;
+        if (TextWidth(control, Ellipsis + path.substr(cut)) <= client.right)
+            high = cut;
+        else
+            low = cut + 1;
     }
-    return Ellipsis;
+    return Ellipsis + path.substr(low);
 }
 
 } // namespace
