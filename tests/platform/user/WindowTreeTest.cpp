@@ -352,3 +352,42 @@ TEST_F(WindowTreeTest, ClickingAnInactiveTopLevelWindowActivatesIt) {
     EXPECT_EQ(driver.Focus(), first) << "the default activation gives the window the focus";
 }
 } // namespace
+
+namespace {
+TEST_F(WindowTreeTest, ADestroyedWindowTakesItsCaretTimersCaptureFocusAndMenuAlong) {
+    HWND top = MakeTopLevel();
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 1, "&One");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&File");
+    SetMenu(top, bar);
+    HWND child = MakeChild(top, 1, {0, 0, 100, 100});
+    SetFocus(child);
+    CreateCaret(child, nullptr, 2, 10);
+    ShowCaret(child);
+    SetCapture(child);
+    SetTimer(child, 3, 10, nullptr);
+    driver.PressKey('F', TestDriver::Alt);
+    driver.RunUntilIdle();
+    ASSERT_TRUE(driver.IsMenuOpen());
+
+    DestroyWindow(child);
+    POINT p;
+    EXPECT_FALSE(GetCaretPos(&p));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    ClearLog();
+    driver.AdvanceClock(100);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(Logged(WM_TIMER).empty());
+
+    DestroyWindow(top);
+    EXPECT_FALSE(driver.IsMenuOpen());
+    EXPECT_FALSE(IsMenu(bar)) << "a window's menu goes with it";
+    EXPECT_FALSE(IsMenu(popup));
+    ClearLog();
+    driver.PressKey(VK_RETURN);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(log.empty()) << "nothing left to receive the key";
+}
+} // namespace
