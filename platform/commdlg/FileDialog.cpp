@@ -78,7 +78,14 @@ FileDialog::FileDialog(const OPENFILENAME& record, Mode mode)
     filterEntry_ = filters_.EntryForIndex(record.nFilterIndex);
     if (filterEntry_ >= 0)
         pattern_ = FilePattern(filters_.Entries()[filterEntry_].patterns);
+    ChooseStart();
+    BuildTemplate();
+}
 
+// The initial directory when it exists, else the working directory; then a proposed path opens
+// the dialog in its directory, and a proposed pattern lists by it.
+void FileDialog::ChooseStart() {
+    const OPENFILENAME& record = record_;
     std::string start = WorkingDirectory();
     if (record.lpstrInitialDir && *record.lpstrInitialDir) {
         FileNameRequest initial = FileNameRequest::Interpret(start, record.lpstrInitialDir);
@@ -86,7 +93,6 @@ FileDialog::FileDialog(const OPENFILENAME& record, Mode mode)
             start = initial.directory;
     }
     directory_ = start;
-    // A proposed path opens the dialog in its directory; a proposed pattern lists by it.
     FileNameRequest proposed = FileNameRequest::Interpret(start, FileNameRecord::Proposed(record));
     switch (proposed.kind) {
     case FileNameRequest::Kind::ChangeDirectory:
@@ -106,7 +112,6 @@ FileDialog::FileDialog(const OPENFILENAME& record, Mode mode)
     default:
         break;
     }
-    BuildTemplate();
 }
 
 // The template's order is the tab order; each label comes just before the control it names, so

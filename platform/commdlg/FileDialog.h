@@ -40,6 +40,7 @@ public:
 private:
     static BOOL CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void ChooseStart();
     void BuildTemplate();
     void PlaceDialog() const;
     void OnInit();
