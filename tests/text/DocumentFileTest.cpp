@@ -1,0 +1,167 @@
+#include "DocumentFile.h"
+#include "BufferFixture.h"
+#include "kernel/KernelFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/document-XXXXXX";
+        directory = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        KernelFaults::SetWriteFault(nullptr);
+        fs::remove_all(directory);
+    }
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        fs::path path = directory / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A buffer holding text of more than one block, so a save makes several writes.
+    static void FillLarge(RecordingBuffer& buffer, char letter) {
+        std::vector<std::string> lines(1000, std::string(70, letter));
+        Fill(buffer, lines);
+    }
+
+    fs::path directory;
+};
+
+long FailSecondWrite(unsigned long call, size_t requested) {
+    return call == 2 ? -1 : static_cast<long>(requested);
+}
+
+} // namespace
+
+TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string saved;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b", ""}, "a\r\nb\r\n"},
+        {"", {""}, ""},
+        {"x\ny", {"x\ny"}, "x\ny"},
+        {std::string("n\0l\x1A", 4), {std::string("n\0l\x1A", 4)}, std::string("n\0l\x1A", 4)},
+        {"a\tb", {"a       b"}, "a       b"},
+        {std::string(31999, 'x') + "\r\ny",
+         {std::string(31999, 'x'), "y"},
+         std::string(31999, 'x') + "\r\ny"},
+        {"lone\rcr", {"lone", "cr"}, "lone\r\ncr"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = Write("in.txt", c.bytes);
+        RecordingBuffer buffer;
+        ASSERT_EQ(DocumentFile::Load(buffer, file.c_str()), DocumentFile::Done);
+        EXPECT_EQ(Lines(buffer), c.lines);
+        EXPECT_EQ(buffer.LineNo, 0u);
+        EXPECT_EQ(buffer.Column, 0);
+        EXPECT_EQ(buffer.Codes.back(), TextReplaced);
+        ASSERT_EQ(DocumentFile::Save(buffer, (directory / "out.txt").c_str()), DocumentFile::Done);
+        EXPECT_EQ(Read(directory / "out.txt"), c.saved);
+    }
+}
+
+TEST_F(DocumentFileTest, FilesThatCannotBeReadAsTextAreRefused) {
+    RecordingBuffer missing;
+    EXPECT_EQ(DocumentFile::Load(missing, (directory / "none.txt").c_str()),
+              DocumentFile::CannotOpen);
+    RecordingBuffer tooLong;
+    fs::path file = Write("long.txt", "ok\r\n" + std::string(65001, 'L'));
+    EXPECT_EQ(DocumentFile::Load(tooLong, file.c_str()), DocumentFile::LineTooLong);
+    RecordingBuffer justRight;
+    file = Write("limit.txt", std::string(65000, 'L'));
+    EXPECT_EQ(DocumentFile::Load(justRight, file.c_str()), DocumentFile::Done);
+}
+
+TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoLitter) {
+    fs::path file = Write("doc.txt", "old content\r\n");
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    KernelFaults::SetWriteFault(FailSecondWrite);
+    EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+              DocumentFile::WriteFailed);
+    KernelFaults::SetWriteFault(nullptr);
+    EXPECT_EQ(Read(file), "old content\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"doc.txt"}) << "no backup, no temporary file";
+}
+
+TEST_F(DocumentFileTest, ABackupKeepsTheOldFileOnceTheNewOneIsWritten) {
+    fs::path file = Write("doc.txt", "old\r\n");
+    Write("doc.bak", "older still");
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    ASSERT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+              DocumentFile::Done);
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(Read(directory / "doc.bak"), "old\r\n");
+}
+
+TEST_F(DocumentFileTest, SavingWhereNoFileCanBeMadeChangesNothing) {
+    RecordingBuffer buffer;
+    Fill(buffer, {"text"});
+    EXPECT_EQ(DocumentFile::Save(buffer, (directory / "missing" / "doc.txt").c_str()),
+              DocumentFile::CannotCreate);
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(DocumentFileTest, ALinkIsFollowedAndPermissionsAreKept) {
+    fs::path real = Write("real.txt", "old");
+    chmod(real.c_str(), 0640);
+    fs::path link = directory / "link.txt";
+    fs::create_symlink("real.txt", link);
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    ASSERT_EQ(DocumentFile::Save(buffer, link.c_str()), DocumentFile::Done);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(real), "new");
+    struct stat info;
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(DocumentFileTest, AFileWithOtherHardLinksStaysOneFile) {
+    fs::path file = Write("doc.txt", "old\r\n");
+    fs::path other = directory / "other-name.txt";
+    fs::create_hard_link(file, other);
+    RecordingBuffer larger;
+    FillLarge(larger, 'n');
+
+    KernelFaults::SetWriteFault(FailSecondWrite);
+    EXPECT_EQ(DocumentFile::Save(larger, file.c_str()), DocumentFile::WriteFailed);
+    KernelFaults::SetWriteFault(nullptr);
+    EXPECT_EQ(Read(file), "old\r\n");
+    EXPECT_EQ(Read(other), "old\r\n");
+    EXPECT_EQ(Entries().size(), 2u);
+
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    ASSERT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+              DocumentFile::Done);
+    EXPECT_EQ(Read(other), "new") << "the other name sees the new text";
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(Read(directory / "doc.bak"), "old\r\n");
+}

@@ -1,0 +1,208 @@
+#include "DocumentFile.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A block of BlockSize bytes, released on every path out.
+struct Block {
+    Block() : bytes(new (std::nothrow) char[DocumentFile::BlockSize]) {}
+    std::unique_ptr<char[]> bytes;
+};
+
+// The file a path finally names, symbolic links followed; a link to a file that does not exist
+// yet names the file it would create.
+std::string ResolveLinks(const char* path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        char target[PATH_MAX];
+        ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
+        if (length < 0)
+            return current;
+        target[length] = 0;
+        if (target[0] == '/') {
+            current = target;
+        } else {
+            size_t slash = current.rfind('/');
+            current = (slash == std::string::npos ? "" : current.substr(0, slash + 1)) + target;
+        }
+    }
+    return current;
+}
+
+// A name beside the target that no file has yet.
+std::string TemporaryBeside(const std::string& target, const char* purpose) {
+    size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    static unsigned counter = 0;
+    for (;;) {
+        std::string candidate = directory + "." + name + "." + purpose + "-" +
+                                std::to_string(getpid()) + "-" + std::to_string(++counter);
+        struct stat info;
+        if (lstat(candidate.c_str(), &info) != 0)
+            return candidate;
+    }
+}
+
+// Writes the buffer as its file holds it; false when any byte could not be written.
+bool WriteText(const TextBuffer& buffer, HFILE file, char* block) {
+    CopyPosition position{0, buffer.FirstLine};
+    while (uint16_t count = buffer.CopyOut(position, block, DocumentFile::BlockSize)) {
+        if (_lwrite(file, block, count) != count)
+            return false;
+        TextBuffer::AdvanceCopyPosition(position);
+    }
+    return true;
+}
+
+// Copies one file's bytes into another (made or emptied); false on any failure.
+bool CopyFile(const char* from, const char* to, char* block) {
+    HFILE source = _lopen(from, OF_READ);
+    if (source == HFILE_ERROR)
+        return false;
+    HFILE destination = _lcreat(to, 0);
+    bool ok = destination != HFILE_ERROR;
+    while (ok) {
+        UINT count = _lread(source, block, DocumentFile::BlockSize);
+        if (count == 0)
+            break;
+        ok = count != static_cast<UINT>(HFILE_ERROR) && _lwrite(destination, block, count) == count;
+    }
+    ok = ok && fsync(destination) == 0; // a file handle is a descriptor
+    _lclose(source);
+    if (destination != HFILE_ERROR)
+        _lclose(destination);
+    return ok;
+}
+
+// Writes the buffer into a new file at path with the given permissions, flushed to the disk.
+DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& path,
+                                  mode_t permissions, char* block) {
+    HFILE file = _lcreat(path.c_str(), 0);
+    if (file == HFILE_ERROR)
+        return DocumentFile::CannotCreate;
+    bool ok = WriteText(buffer, file, block) && fchmod(file, permissions) == 0 && fsync(file) == 0;
+    if (_lclose(file) == HFILE_ERROR)
+        ok = false;
+    if (!ok) {
+        unlink(path.c_str());
+        return DocumentFile::WriteFailed;
+    }
+    return DocumentFile::Done;
+}
+
+// The old file stays where it is until the new one replaces it in one step; the backup is a
+// second name for the old file, made just before.
+DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string& target,
+                                     mode_t permissions, const char* backupPath, char* block) {
+    std::string temporary = TemporaryBeside(target, "saving");
+    DocumentFile::Result result = WriteNewFile(buffer, temporary, permissions, block);
+    if (result != DocumentFile::Done)
+        return result;
+    if (backupPath && access(target.c_str(), F_OK) == 0) {
+        unlink(backupPath);
+        if (link(target.c_str(), backupPath) != 0 && !CopyFile(target.c_str(), backupPath, block)) {
+            unlink(temporary.c_str());
+            return DocumentFile::WriteFailed;
+        }
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return DocumentFile::WriteFailed;
+    }
+    return DocumentFile::Done;
+}
+
+// A file with other hard links must stay the same file: its old bytes are copied aside first,
+// then it is rewritten in place, and put back from the copy if that fails.
+DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
+                                 const char* backupPath, char* block) {
+    std::string rescue = TemporaryBeside(target, "old");
+    if (!CopyFile(target.c_str(), rescue.c_str(), block)) {
+        unlink(rescue.c_str());
+        return DocumentFile::WriteFailed;
+    }
+    HFILE file = _lopen(target.c_str(), OF_WRITE);
+    bool ok = file != HFILE_ERROR && ftruncate(file, 0) == 0 && WriteText(buffer, file, block) &&
+              fsync(file) == 0;
+    if (file != HFILE_ERROR && _lclose(file) == HFILE_ERROR)
+        ok = false;
+    if (!ok) {
+        HFILE restore = _lopen(target.c_str(), OF_WRITE);
+        if (restore != HFILE_ERROR) {
+            _lclose(restore);
+            CopyFile(rescue.c_str(), target.c_str(), block);
+        }
+        unlink(rescue.c_str());
+        return file == HFILE_ERROR ? DocumentFile::CannotCreate : DocumentFile::WriteFailed;
+    }
+    if (!backupPath || rename(rescue.c_str(), backupPath) != 0)
+        unlink(rescue.c_str());
+    return DocumentFile::Done;
+}
+
+} // namespace
+
+DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path) {
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR)
+        return CannotOpen;
+    Block block;
+    if (!block.bytes) {
+        _lclose(file);
+        return OutOfMemory;
+    }
+    uint16_t state = 0;
+    Result result = Done;
+    for (;;) {
+        UINT count = _lread(file, block.bytes.get(), BlockSize);
+        if (count == 0)
+            break;
+        if (count == static_cast<UINT>(HFILE_ERROR)) {
+            result = ReadFailed;
+            break;
+        }
+        int code = buffer.InsertTextExpandingTabs(block.bytes.get(), static_cast<uint16_t>(count),
+                                                  false, state);
+        if (code != 0) {
+            result = code == ::LineTooLong ? LineTooLong : OutOfMemory;
+            break;
+        }
+    }
+    _lclose(file);
+    if (result != Done)
+        return result;
+    buffer.RecountLines();
+    buffer.GotoLine(0);
+    buffer.SetColumn(0);
+    buffer.Notify(TextReplaced);
+    return Done;
+}
+
+DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* path,
+                                        const char* backupPath) {
+    Block block;
+    if (!block.bytes)
+        return OutOfMemory;
+    std::string target = ResolveLinks(path);
+    struct stat info;
+    if (stat(target.c_str(), &info) != 0) {
+        mode_t mask = umask(0);
+        umask(mask);
+        return SaveByReplacing(buffer, target, 0666 & ~mask, nullptr, block.bytes.get());
+    }
+    if (info.st_nlink > 1)
+        return SaveInPlace(buffer, target, backupPath, block.bytes.get());
+    return SaveByReplacing(buffer, target, info.st_mode & 07777, backupPath, block.bytes.get());
+}

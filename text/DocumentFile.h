@@ -1,0 +1,32 @@
+// A text buffer as a file of bytes: lines with CR LF between them, tabs expanded on the way in.
+// Saving never leaves less on disk than there was: the new bytes go to a temporary file beside
+// the target, which replaces the target only once every byte is written and flushed.
+#pragma once
+
+#include "TextBuffer.h"
+
+class DocumentFile {
+public:
+    enum Result {
+        Done,
+        CannotOpen,   // the file could not be opened for reading
+        ReadFailed,   // a read reported an error; it is never taken as data
+        LineTooLong,  // a line of the file is longer than the longest line
+        OutOfMemory,  // the text did not fit in memory
+        CannotCreate, // no file could be made where the target lies
+        WriteFailed,  // the disk refused bytes; the target is as it was
+    };
+
+    static constexpr uint16_t BlockSize = 32000;
+
+    // Reads the file into an empty buffer, puts the cursor at the start and notifies TextReplaced.
+    // On failure the buffer holds part of the file and is to be discarded.
+    static Result Load(TextBuffer& buffer, const char* path);
+
+    // Writes the buffer to path. A symbolic link is followed to the file it names; the file keeps
+    // its permissions, and a file with other hard links is rewritten in place so the links stay.
+    // With a backup path, the old file is kept there once the new one is safely in place; if the
+    // save fails nothing is moved.
+    static Result Save(const TextBuffer& buffer, const char* path,
+                       const char* backupPath = nullptr);
+};
