@@ -111,3 +111,31 @@ TEST_F(ButtonControlTest, SetStyleMovesTheDefaultBorderBetweenPushButtons) {
     EXPECT_EQ(SendMessage(cancel, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
     EXPECT_EQ(GetWindowLong(cancel, GWL_STYLE) & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
 }
+
+TEST_F(ButtonControlTest, ThreeStateBoxCyclesThroughItsStates) {
+    HWND box = Make("Button", "Three", BS_AUTO3STATE, RECT{10, 10, 170, 30}, 107);
+    for (int expected : {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}) {
+        SendMessage(box, BM_CLICK, 0, 0);
+        EXPECT_EQ(Check(box), expected);
+    }
+    EXPECT_EQ(Count(107, BN_CLICKED), 3);
+}
+
+TEST_F(ButtonControlTest, DisabledButtonDrawsItsTextGrey) {
+    HWND button = Make("Button", "&Help", BS_PUSHBUTTON, RECT{10, 10, 90, 40}, 3);
+    RECT inside = driver.ClientRect(button);
+    inside = RECT{inside.left + 4, inside.top + 4, inside.right - 4, inside.bottom - 4};
+    auto inkOf = [&](COLORREF colour) {
+        int n = 0;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x)
+                n += driver.PixelAt(button, POINT{x, y}) == colour;
+        return n;
+    };
+    const COLORREF black = RGB(0, 0, 0);
+    EXPECT_GT(inkOf(black), 0);
+    EnableWindow(button, FALSE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(inkOf(black), 0);
+    EXPECT_GT(inkOf(GetSysColor(COLOR_GRAYTEXT)), 0);
+}
