@@ -25,6 +25,8 @@ WORK=$build/realwindow-output
 rm -rf "$WORK"
 mkdir -p "$WORK"
 export DEMO WORK
+# For a demo built with the sanitizers: what the host's libraries hold at exit is theirs.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/realwindow/lsan-host-libraries.supp}
 
 source tests/realwindow/display.sh
 trap stop_display EXIT

@@ -27,8 +27,8 @@ void PrintRect(const char* name, HWND top, HWND hwnd, RECT clientRect) {
 }
 
 int HeadlessReference(const char* outPath, const std::string& text) {
+    DemoWindow demo; // outlives the driver, which destroys the window when it goes
     TestDriver driver;
-    DemoWindow demo;
     if (!demo.Create(ProgramInstance()))
         return 1;
     driver.RunUntilIdle(demo.Handle(), demo.Accelerators());
@@ -67,7 +67,9 @@ int RealWindow(int animateFrames) {
         }
         demo.Text().Animate(animateFrames);
     }
-    return demo.Run();
+    int code = demo.Run();
+    CloseSdlBackend();
+    return code;
 }
 } // namespace
 

@@ -370,9 +370,13 @@ SIZE SdlBackend::ScreenSize() {
 
 uint64_t SdlBackend::Milliseconds() { return SDL_GetTicks64(); }
 
+namespace {
+// Lives until CloseSdlBackend, or to the very end: windows still open at exit release their host
+// windows through it.
+SdlBackend* installed = nullptr;
+} // namespace
+
 bool InstallSdlBackend() {
-    // Lives to the very end: windows still open at exit release their host windows through it.
-    static SdlBackend* installed = nullptr;
     if (installed)
         return true;
     std::string error;
@@ -389,4 +393,13 @@ bool InstallSdlBackend() {
     }
     SetCurrentBackend(installed);
     return true;
+}
+
+void CloseSdlBackend() {
+    if (!installed)
+        return;
+    SetCurrentBackend(nullptr);
+    delete installed;
+    installed = nullptr;
+    SDL_Quit();
 }
