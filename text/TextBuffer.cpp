@@ -162,9 +162,12 @@ int TextBuffer::LineDown() {
 }
 
 void TextBuffer::SetPosition(uint16_t c, TextLine* line) {
-    LineNumber n = IndexOfLine(line);
+    SetPosition(c, line, IndexOfLine(line));
+}
+
+void TextBuffer::SetPosition(uint16_t c, TextLine* line, LineNumber lineNo) {
     CurLine = line;
-    LineNo = n;
+    LineNo = lineNo;
     if (c > line->Length)
         EndOfLine();
     else

@@ -98,6 +98,8 @@ public:
     int LineUp();
     int LineDown();
     void SetPosition(uint16_t c, TextLine* line);
+    // The same, for a caller that already knows the line's number.
+    void SetPosition(uint16_t c, TextLine* line, LineNumber lineNo);
     void TopOfBuffer();
     void BottomOfBuffer();
 

@@ -1,0 +1,87 @@
+#include "TextSearch.h"
+
+#include "FlagBits.h"
+
+#include <cstring>
+
+// Only the ASCII letters are letters, for case folding and for the whole-word test.
+bool TextSearch::IsLetter(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+static unsigned char Folded(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+bool TextSearch::MatchesAt(const TextLine* line, uint16_t column, const char* text, uint16_t length,
+                           bool matchCase) {
+    const unsigned char* here = reinterpret_cast<const unsigned char*>(line->Text) + column;
+    const unsigned char* wanted = reinterpret_cast<const unsigned char*>(text);
+    if (matchCase)
+        return std::memcmp(here, wanted, length) == 0;
+    for (uint16_t i = 0; i < length; ++i)
+        if (Folded(here[i]) != Folded(wanted[i]))
+            return false;
+    return true;
+}
+
+bool TextSearch::IsWholeWord(const TextLine* line, uint16_t column, uint16_t length) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(line->Text);
+    if (column > 0 && IsLetter(bytes[column - 1]))
+        return false;
+    return column + length >= line->Length || !IsLetter(bytes[column + length]);
+}
+
+// The column of the first match at or after `from`, or -1. Candidates are found with memchr on
+// the first byte (both cases of a letter when case does not matter).
+long TextSearch::FindInLine(const TextLine* line, uint16_t from, const char* text, uint16_t length,
+                            uint8_t options) {
+    if (from + length > line->Length)
+        return -1;
+    bool matchCase = TestFlag(&options, MatchCase);
+    bool wholeWords = TestFlag(&options, WholeWords);
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    unsigned char other = first;
+    if (!matchCase && IsLetter(first))
+        other = first ^ 0x20;
+    const char* bytes = line->Text;
+    uint16_t last = static_cast<uint16_t>(line->Length - length); // the last column a match fits
+    for (uint16_t column = from; column <= last;) {
+        const char* a =
+            static_cast<const char*>(std::memchr(bytes + column, first, last - column + 1));
+        const char* b =
+            other == first
+                ? nullptr
+                : static_cast<const char*>(std::memchr(bytes + column, other, last - column + 1));
+        const char* candidate = !a ? b : !b ? a : (a < b ? a : b);
+        if (!candidate)
+            return -1;
+        column = static_cast<uint16_t>(candidate - bytes);
+        if (MatchesAt(line, column, text, length, matchCase) &&
+            (!wholeWords || IsWholeWord(line, column, length)))
+            return column;
+        ++column;
+    }
+    return -1;
+}
+
+int TextSearch::FindNext(TextBuffer& buffer, const char* text, uint8_t options) {
+    size_t length = std::strlen(text);
+    if (length == 0 || length > MaxLineLength)
+        return 0;
+    bool fromTop = TestFlag(&options, FromTop);
+    TextLine* line = fromTop ? buffer.FirstLine : buffer.CurLine;
+    LineNumber lineNo = fromTop ? 0 : buffer.LineNo;
+    uint16_t column = fromTop ? 0 : buffer.Column;
+    for (; line; line = line->Next, ++lineNo, column = 0) {
+        long found = FindInLine(line, column, text, static_cast<uint16_t>(length), options);
+        if (found < 0)
+            continue;
+        uint16_t start = static_cast<uint16_t>(found);
+        uint16_t end = static_cast<uint16_t>(start + length);
+        buffer.SetPosition(end, line, lineNo);
+        buffer.SetSelection(start, line, end, line);
+        return 1;
+    }
+    return 0;
+}
