@@ -11,6 +11,9 @@ namespace {
 constexpr int TextMargin = 2;
 constexpr int CaretWidth = 1;
 constexpr char PasswordChar = '*';
+// While a drag selection holds the mouse beyond the box, the text scrolls this often.
+constexpr UINT DragScrollTimer = 1;
+constexpr UINT DragScrollMs = 50;
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -87,10 +90,11 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMouseMove(lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (dragging_) {
-            dragging_ = false;
-            ReleaseCapture();
-        }
+        EndDrag();
+        return 0;
+    case WM_TIMER:
+        if (wParam == DragScrollTimer)
+            DragStep();
         return 0;
     case WM_PAINT:
         OnPaint();
@@ -267,8 +271,40 @@ void EditControl::OnButtonDown(LPARAM point, bool doubleClick) {
 }
 
 void EditControl::OnMouseMove(LPARAM point) {
-    if (dragging_ && GetCapture() == Window())
-        MoveCaret(IndexAt(PointOf(point).x), true);
+    if (!dragging_ || GetCapture() != Window())
+        return;
+    dragX_ = PointOf(point).x;
+    DragStep();
+}
+
+void EditControl::DragStep() {
+    // Inside the box the caret follows the mouse; outside it, the text scrolls a character at a
+    // time, on a timer while the mouse stays out there.
+    RECT area = TextArea();
+    size_t target = IndexAt(dragX_);
+    bool outside = dragX_ < area.left || dragX_ >= area.right;
+    if (dragX_ < area.left)
+        target = firstVisible_ > 0 ? firstVisible_ - 1 : 0;
+    else if (dragX_ >= area.right)
+        target = std::min(text_.size(), IndexAt(area.right - 1) + 1);
+    MoveCaret(target, true);
+    if (outside != dragTimer_) {
+        dragTimer_ = outside;
+        if (outside)
+            SetTimer(Window(), DragScrollTimer, DragScrollMs, nullptr);
+        else
+            KillTimer(Window(), DragScrollTimer);
+    }
+}
+
+void EditControl::EndDrag() {
+    if (dragTimer_)
+        KillTimer(Window(), DragScrollTimer);
+    dragTimer_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        ReleaseCapture();
+    }
 }
 
 void EditControl::OnFocus(bool gained) {
@@ -276,10 +312,7 @@ void EditControl::OnFocus(bool gained) {
     if (gained) {
         MakeCaret();
     } else {
-        if (dragging_) {
-            dragging_ = false;
-            ReleaseCapture();
-        }
+        EndDrag();
         if (caretMade_)
             DestroyCaret();
         caretMade_ = false;

@@ -24,6 +24,8 @@ private:
     void OnChar(unsigned char ch);
     void OnButtonDown(LPARAM point, bool doubleClick);
     void OnMouseMove(LPARAM point);
+    void DragStep();
+    void EndDrag();
     void OnFocus(bool gained);
     void MakeCaret();
     void OnPaint();
@@ -61,6 +63,8 @@ private:
     size_t limit_ = DefaultLimit;
     size_t firstVisible_ = 0;
     bool dragging_ = false;
+    bool dragTimer_ = false;
+    int dragX_ = 0; // the mouse's last x while dragging
     bool caretMade_ = false;
     // A click is giving the focus; an EM_SETSEL meanwhile chose the selection to keep.
     bool focusing_ = false;

@@ -341,3 +341,30 @@ TEST_F(EditControlTest, CaseStylesFoldTypedTextAndPasswordsStayOffTheClipboard) 
             differing += driver.PixelAt(masked, POINT{x, y}) != driver.PixelAt(plain, POINT{x, y});
     EXPECT_EQ(differing, 0);
 }
+
+TEST_F(EditControlTest, DraggingPastTheRightEdgeScrollsOnAsTimePasses) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    MakeEdit(0, 60, text.c_str());
+    auto selectionEnd = [&] { return HIWORD(SendMessage(edit, EM_GETSEL, 0, 0)); };
+    driver.MouseDown(edit, POINT{TextMargin, 12});
+    driver.MouseMove(edit, POINT{100, 12});
+    driver.RunUntilIdle();
+    int first = selectionEnd();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, static_cast<int>(text.size()));
+    for (size_t tick = 0; tick < text.size(); ++tick) {
+        driver.AdvanceClock(100);
+        driver.RunUntilIdle();
+    }
+    EXPECT_EQ(selectionEnd(), text.size());
+    POINT caret = driver.CaretPos();
+    EXPECT_LT(caret.x, driver.ClientRect(edit).right);
+    driver.MouseUp(edit, POINT{100, 12});
+    driver.RunUntilIdle();
+
+    // Released, the selection stays where it is while time passes.
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
+    driver.AdvanceClock(1000);
+    driver.RunUntilIdle();
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(3, 3));
+}
