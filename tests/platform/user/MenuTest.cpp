@@ -236,3 +236,20 @@ TEST_F(MenuTest, SystemMenuClosesTheWindow) {
     EXPECT_FALSE(IsWindow(main));
 }
 } // namespace
+
+namespace {
+TEST_F(MenuTest, SystemMenuBoxOpensTheSystemMenuWithTheMouse) {
+    RECT frame = driver.WindowRect(main);
+    int edge = GetSystemMetrics(SM_CXFRAME);
+    driver.ClickScreen(POINT{frame.left + edge + 4, frame.top + edge + 4});
+    driver.RunUntilIdle();
+    ASSERT_TRUE(driver.IsMenuOpen());
+    HMENU system = GetSystemMenu(main, FALSE);
+    EXPECT_EQ(GetMenuItemCount(system), 5);
+    RECT close;
+    ASSERT_TRUE(driver.OpenPopupItemRect(0, 4, close));
+    driver.ClickScreen(POINT{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(main));
+}
+} // namespace
