@@ -9,6 +9,9 @@
 namespace {
 // Space between the item's left edge and its text.
 constexpr int ItemMargin = 2;
+// While a drag holds the mouse above or below the box, the list scrolls this often.
+constexpr UINT TrackScrollTimer = 1;
+constexpr UINT TrackScrollMs = 50;
 
 char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -65,8 +68,11 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         SetTop(top_);
         return 0;
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        EndTracking();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_SETFOCUS:
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -86,10 +92,11 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMouseMove(lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (tracking_) {
-            tracking_ = false;
-            ReleaseCapture();
-        }
+        EndTracking();
+        return 0;
+    case WM_TIMER:
+        if (wParam == TrackScrollTimer)
+            TrackStep();
         return 0;
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam), LOWORD(lParam));
@@ -296,13 +303,46 @@ void ListBoxControl::OnButtonDown(LPARAM point, bool doubleClick) {
 }
 
 void ListBoxControl::OnMouseMove(LPARAM point) {
-    if (!tracking_ || GetCapture() != Window() || Count() == 0)
+    if (!tracking_ || GetCapture() != Window())
         return;
-    int y = YOf(point);
-    int index = y < 0 ? top_ - 1 : ItemAt(y);
-    if (index < 0 && y >= 0)
-        index = std::min(Count() - 1, top_ + PageSize());
+    trackY_ = YOf(point);
+    TrackStep();
+}
+
+void ListBoxControl::TrackStep() {
+    if (Count() == 0)
+        return;
+    // Inside the box the selection follows the mouse; above or below it, the list scrolls an
+    // item at a time, on a timer while the mouse stays out there.
+    RECT client;
+    GetClientRect(Window(), &client);
+    bool above = trackY_ < 0, below = trackY_ >= client.bottom;
+    int index = ItemAt(trackY_);
+    if (above)
+        index = top_ - 1;
+    else if (below)
+        index = top_ + PageSize();
+    else if (index < 0)
+        index = Count() - 1; // below the last item of a short list
+    bool outside = above || below;
+    if (outside != trackTimer_) {
+        trackTimer_ = outside;
+        if (outside)
+            SetTimer(Window(), TrackScrollTimer, TrackScrollMs, nullptr);
+        else
+            KillTimer(Window(), TrackScrollTimer);
+    }
     Select(std::clamp(index, 0, Count() - 1), true);
+}
+
+void ListBoxControl::EndTracking() {
+    if (trackTimer_)
+        KillTimer(Window(), TrackScrollTimer);
+    trackTimer_ = false;
+    if (tracking_) {
+        tracking_ = false;
+        ReleaseCapture();
+    }
 }
 
 void ListBoxControl::OnVScroll(int code, int position) {

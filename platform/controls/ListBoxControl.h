@@ -30,6 +30,8 @@ private:
     void OnChar(unsigned char ch);
     void OnButtonDown(LPARAM point, bool doubleClick);
     void OnMouseMove(LPARAM point);
+    void TrackStep();
+    void EndTracking();
     // The thumb's position comes in the low word of lParam, as 16-bit programs packed it.
     void OnVScroll(int code, int position);
     void OnPaint();
@@ -57,6 +59,8 @@ private:
     int top_ = 0;
     std::vector<int> tabStops_; // dialog units; empty: every DefaultTabStop
     bool tracking_ = false;
+    bool trackTimer_ = false;
+    int trackY_ = 0; // the mouse's last y while the button is held
     bool wantsScrollBar_ = false;
     mutable int itemHeight_ = 0; // 0: not measured for the current font
 };

@@ -202,3 +202,25 @@ TEST_F(ListBoxControlTest, HeightIsTrimmedToWholeItemsUnlessAskedNotTo) {
                       RECT{200, 10, 300, 10 + 5 * item + item / 2}, 101);
     EXPECT_EQ(driver.ClientRect(loose).bottom, 5 * item + item / 2);
 }
+
+TEST_F(ListBoxControlTest, DraggingBelowTheBoxScrollsOnAsTimePasses) {
+    MakeList(LBS_NOTIFY, 4 * ItemHeight() + 2);
+    Add({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+    driver.MouseDown(list, ItemPoint(0));
+    driver.MouseMove(list, POINT{20, 4 * ItemHeight() + 30});
+    driver.RunUntilIdle();
+    EXPECT_EQ(Selected(), 4);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    for (int tick = 0; tick < 10; ++tick) {
+        driver.AdvanceClock(100);
+        driver.RunUntilIdle();
+    }
+    EXPECT_EQ(Selected(), 9);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 6);
+    driver.MouseUp(list, POINT{20, 4 * ItemHeight() + 30});
+    driver.RunUntilIdle();
+    SendMessage(list, LB_SETCURSEL, 7, 0);
+    driver.AdvanceClock(1000);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Selected(), 7);
+}
