@@ -191,10 +191,17 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         if (!(w = user.FindWindow(target)))
             return;
     }
-    POINT windowOrigin = WindowGeometry::WindowOriginScreen(*w);
-    int hit = user.capture ? HTCLIENT
-                           : WindowGeometry::HitTest(
-                                 *w, POINT{screen.x - windowOrigin.x, screen.y - windowOrigin.y});
+    // The window says which of its parts lies under the point (its default procedure asks the
+    // geometry); with the capture set, everything is client input.
+    int hit = HTCLIENT;
+    if (!user.capture) {
+        hit = static_cast<int>(
+            SendMessage(target, WM_NCHITTEST, 0,
+                        MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
+        if (!(w = user.FindWindow(target)) || hit == HTNOWHERE || hit == HTTRANSPARENT ||
+            hit == HTERROR)
+            return;
+    }
     UINT message = isDown || isUp ? ButtonMessage(event.button, isDown) : WM_MOUSEMOVE;
     if (hit == HTCLIENT) {
         POINT client = screen;
