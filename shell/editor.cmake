@@ -1,0 +1,6 @@
+list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PtrList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PtrListIter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsRecord.cpp
+)

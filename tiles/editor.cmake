@@ -1,0 +1,3 @@
+list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/YWinNode.cpp
+)
