@@ -305,6 +305,15 @@ BOOL WindowManager::Destroy(HWND hwnd) {
     Window* w = user.FindWindow(hwnd);
     if (!w || w->destroying)
         return FALSE;
+    // Windows it owns (its dialogs, say) go first.
+    std::vector<HWND> owned;
+    for (HWND top : user.topLevels)
+        if (Window* t = user.FindWindow(top); t && t->owner == hwnd)
+            owned.push_back(top);
+    for (HWND top : owned)
+        Destroy(top);
+    if (!(w = user.FindWindow(hwnd)) || w->destroying)
+        return FALSE;
     // Hide first, so what lay beneath repaints and focus and activation move on.
     if (w->IsVisibleFlag()) {
         Region was = WindowGeometry::VisibleWindowRegion(*w);

@@ -391,3 +391,19 @@ TEST_F(WindowTreeTest, ADestroyedWindowTakesItsCaretTimersCaptureFocusAndMenuAlo
     EXPECT_TRUE(log.empty()) << "nothing left to receive the key";
 }
 } // namespace
+
+namespace {
+TEST_F(WindowTreeTest, OwnedWindowsGoBeforeTheirOwner) {
+    HWND owner = MakeTopLevel();
+    HWND owned = CreateWindow(ClassName, "owned", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, owner,
+                              nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    ASSERT_EQ(GetParent(owned), owner);
+    ClearLog();
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(owned));
+    auto destroys = Logged(WM_DESTROY);
+    ASSERT_EQ(destroys.size(), 2u);
+    EXPECT_EQ(destroys[0].hwnd, owned);
+    EXPECT_EQ(destroys[1].hwnd, owner);
+}
+} // namespace
