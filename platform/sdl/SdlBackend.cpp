@@ -401,5 +401,6 @@ void CloseSdlBackend() {
     SetCurrentBackend(nullptr);
     delete installed;
     installed = nullptr;
-    SDL_Quit();
+    // SDL itself stays open: SDL_Quit here can send a wake-up to a window already destroyed,
+    // and Xlib ends the program over that error. The connection closes with the process.
 }
