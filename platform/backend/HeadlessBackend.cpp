@@ -1,5 +1,9 @@
 #include "backend/HeadlessBackend.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 int HeadlessBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
     try {
         HostWindow& window = windows_[nextId_];
@@ -48,12 +52,18 @@ bool HeadlessBackend::PollEvent(BackendEvent& event) {
     return true;
 }
 
-bool HeadlessBackend::WaitEvent(int) {
-    // No real waiting: the hook (a scripted test) may queue the next input or move the clock.
+bool HeadlessBackend::WaitEvent(int timeoutMs) {
+    // No real input: the hook (a scripted test) may queue the next input or move the clock.
     // Time never passes on its own here.
     if (events_.empty() && idleHook_) {
         auto hook = idleHook_; // the hook may replace itself
         hook();
+        return !events_.empty();
+    }
+    if (events_.empty() && timeoutMs != 0) {
+        // Nobody will ever feed this backend: wait for real, so an idle loop is not busy.
+        int ms = timeoutMs < 0 ? MaxIdleSleepMs : std::min(timeoutMs, MaxIdleSleepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     return !events_.empty();
 }

@@ -43,6 +43,8 @@ public:
     const HostWindow* FindHostWindow(int id) const;
 
 private:
+    static constexpr int MaxIdleSleepMs = 50;
+
     std::map<int, HostWindow> windows_;
     int nextId_ = 1;
     std::deque<BackendEvent> events_;
