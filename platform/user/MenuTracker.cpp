@@ -146,6 +146,7 @@ bool MenuTracker::OpenPopupMenu(HMENU menu, POINT at, int indexInParent, bool sy
     Popup popup;
     popup.menu = menu;
     LayoutPopup(popup, at);
+    armed_ = false;
     try {
         popups_.push_back(std::move(popup));
     } catch (...) {
@@ -171,22 +172,48 @@ void MenuTracker::LayoutPopup(Popup& popup, POINT at) {
         ReleaseDC(nullptr, dc);
     int width = CheckColumn + labelWidth + (shortcutWidth ? AcceleratorGap + shortcutWidth : 0) +
                 RightMargin + 2;
-    int y = 1;
-    popup.items.clear();
-    for (const Menu::Item& item : menu->items) {
-        int h = item.IsSeparator() ? SeparatorHeight : textHeight + 2 * ItemPadding;
-        popup.items.push_back(RECT{1, y, width - 1, y + h});
-        y += h;
-    }
-    int height = y + 1;
+    // Items run down in columns: a popup taller than the room below its place continues in a
+    // further column to the right, as Windows breaks a popup taller than the screen. When those
+    // columns are wider than the owner's image, the whole height is used instead.
+    int maxX = w ? w->Width() : 0;
+    int maxY = w ? w->Height() : 0;
+    int itemHeight = textHeight + 2 * ItemPadding;
+    int room = maxY > 0 ? std::max(maxY - at.y, 2 * itemHeight) : 0;
+    int columns = PlaceItems(popup, *menu, width, itemHeight, room);
+    if (maxX > 0 && columns * width > maxX && room < maxY)
+        columns = PlaceItems(popup, *menu, width, itemHeight, maxY);
+    int height = 0;
+    for (const RECT& r : popup.items)
+        height = std::max(height, static_cast<int>(r.bottom) + 1);
+    popup.columnWidth = width;
+    width *= columns;
     // Keep the popup on the owner's image: move it left or up when it would run off.
-    int maxX = w ? w->Width() : width;
-    int maxY = w ? w->Height() : height;
+    if (maxX == 0)
+        maxX = width;
+    if (maxY == 0)
+        maxY = height;
     at.x = std::max(0, std::min(at.x, maxX - width));
     at.y = std::max(0, std::min(at.y, maxY - height));
     popup.rect = RECT{at.x, at.y, at.x + width, at.y + height};
     for (RECT& r : popup.items)
         r = WindowGeometry::Offset(r, at.x, at.y);
+}
+
+int MenuTracker::PlaceItems(Popup& popup, const Menu& menu, int columnWidth, int itemHeight,
+                            int room) {
+    int y = 1, column = 0;
+    popup.items.clear();
+    for (const Menu::Item& item : menu.items) {
+        int h = item.IsSeparator() ? SeparatorHeight : itemHeight;
+        if (room > 0 && y > 1 && y + h + 1 > room) {
+            ++column;
+            y = 1;
+        }
+        int left = 1 + column * columnWidth;
+        popup.items.push_back(RECT{left, y, left + columnWidth - 2, y + h});
+        y += h;
+    }
+    return column + 1;
 }
 
 void MenuTracker::DrawPopup(size_t level) {
@@ -204,6 +231,11 @@ void MenuTracker::DrawPopup(size_t level) {
         return;
     UiPaint::Fill(dc, p.rect, GetSysColor(COLOR_MENU));
     UiPaint::Frame(dc, p.rect, GetSysColor(COLOR_WINDOWFRAME));
+    // Columns stand apart by a line, like a bar break.
+    for (int x = p.rect.left + p.columnWidth; p.columnWidth > 0 && x < p.rect.right - 1;
+         x += p.columnWidth)
+        UiPaint::Fill(dc, RECT{x - 1, p.rect.top, x, p.rect.bottom},
+                      GetSysColor(COLOR_WINDOWFRAME));
     for (size_t i = 0; i < menu->items.size() && i < p.items.size(); ++i)
         DrawPopupItem(dc, menu->items[i], p.items[i], static_cast<int>(i) == p.selected);
     DeleteSurfaceDC(dc);
@@ -451,9 +483,12 @@ void MenuTracker::HandleMouse(POINT screen, bool down, bool up) {
             if (WindowGeometry::Contains(popup.items[i], p))
                 hit = static_cast<int>(i);
         Menu* menu = User().FindMenu(popup.menu);
+        // The release of the press that opened a popup over its own title chooses nothing.
+        if (!up)
+            armed_ = true;
         if (hit >= 0 && menu && !menu->items[hit].IsSeparator()) {
             SelectInPopup(level, hit);
-            if (up || (down && menu->items[hit].popup))
+            if ((up && armed_) || (down && menu->items[hit].popup))
                 Choose(level, hit);
         }
         return;

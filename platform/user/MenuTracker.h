@@ -40,6 +40,7 @@ private:
         HMENU menu = nullptr;
         RECT rect{}; // on the owner's image
         int selected = -1;
+        int columnWidth = 0;
         std::vector<RECT> items;
     };
 
@@ -59,11 +60,15 @@ private:
     void RedrawBar();
     void NotifySelect(HMENU menu, int index);
     void LayoutPopup(Popup& popup, POINT at);
+    // Lays the items out in columns no taller than `room` (0: one column); returns the count.
+    static int PlaceItems(Popup& popup, const Menu& menu, int columnWidth, int itemHeight,
+                          int room);
     HMENU BarMenu() const;
 
     HWND owner_ = nullptr;
     bool system_ = false; // the system menu is open instead of the bar
     int barSelected_ = -1;
     bool mouseDownSeen_ = false;
+    bool armed_ = false; // the mouse moved or pressed in a popup since the last one opened
     std::vector<Popup> popups_;
 };

@@ -253,3 +253,38 @@ TEST_F(MenuTest, SystemMenuBoxOpensTheSystemMenuWithTheMouse) {
     EXPECT_FALSE(IsWindow(main));
 }
 } // namespace
+
+namespace {
+TEST_F(MenuTest, PopupTallerThanRoomBelowStaysOnTheWindowAndWorks) {
+    HMENU longMenu = GetSubMenu(menu, 0);
+    for (UINT id = 700; id < 712; ++id)
+        AppendMenu(longMenu, MF_STRING, id, "An item");
+    struct Case {
+        int width;
+        bool belowTitle; // enough width for the columns below the title
+    };
+    for (Case c : {Case{560, true}, Case{300, false}}) {
+        MoveWindow(main, 0, 0, c.width, 160, TRUE);
+        driver.RunUntilIdle();
+        ClearLog();
+        RECT window = driver.WindowRect(main);
+        RECT title;
+        ASSERT_TRUE(driver.MenuBarItemRect(main, 0, title));
+        driver.ClickScreen(POINT{title.left + 2, title.top + 2});
+        driver.RunUntilIdle();
+        ASSERT_TRUE(driver.IsMenuOpen()) << c.width;
+        EXPECT_TRUE(Commands().empty()) << "the click that opened the popup chose nothing";
+        RECT first, last;
+        ASSERT_TRUE(driver.OpenPopupItemRect(0, 0, first));
+        ASSERT_TRUE(driver.OpenPopupItemRect(0, 15, last));
+        EXPECT_EQ(first.top >= title.bottom, c.belowTitle) << c.width;
+        EXPECT_LE(last.bottom, window.bottom);
+        EXPECT_LE(last.right, window.right);
+        EXPECT_GT(last.left, first.left) << "the rest went on in another column";
+        driver.SavePng(main, "platform-user/menu-columns-" + std::to_string(c.width) + ".png");
+        driver.ClickScreen(POINT{(last.left + last.right) / 2, (last.top + last.bottom) / 2});
+        driver.RunUntilIdle();
+        EXPECT_EQ(Commands(), (std::vector<UINT>{711})) << c.width;
+    }
+}
+} // namespace
