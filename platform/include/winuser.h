@@ -23,6 +23,11 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
 
 // ---- Messages -------------------------------------------------------------------------------
+// Handles are pointer-wide, so where Windows packed a 16-bit handle beside another 16-bit value
+// in lParam, only the other value travels: WM_ACTIVATE has the minimized flag in HIWORD(lParam)
+// and 0 in LOWORD; WM_MENUSELECT has the flags in LOWORD(lParam) and 0 in HIWORD. Handles that
+// travel alone (wParam of WM_SETFOCUS, WM_KILLFOCUS, WM_INITMENUPOPUP, WM_ERASEBKGND) are whole.
+// WM_COMMAND from an accelerator has HIWORD(lParam) 1, from a menu 0.
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
