@@ -21,6 +21,7 @@ HMENU DemoWindow::MakeMenu() {
               AppendMenu(file, MF_STRING, Paste, "&Paste\tCtrl+V") &&
               AppendMenu(file, MF_STRING, UpperCase, "&Upper case") &&
               AppendMenu(file, MF_STRING, TitleFromText, "&Title from text") &&
+              AppendMenu(file, MF_STRING, About, "&About...") &&
               AppendMenu(file, MF_SEPARATOR, 0, nullptr) &&
               AppendMenu(file, MF_STRING, Exit, "E&xit") &&
               AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
@@ -122,6 +123,10 @@ void DemoWindow::OnCommand(UINT command) {
     case UpperCase: pane_.UpperCase(); break;
     case TitleFromText: SetWindowText(hwnd_, (std::string(Title) + " - " + pane_.FirstLine()).c_str()); break;
     case Exit: DestroyWindow(hwnd_); break;
+    case About:
+        std::printf("about answered %d\n",
+                    MessageBox(hwnd_, "A window of the platform, on the host's display.", "About", MB_OK));
+        break;
     default: break;
     }
 }

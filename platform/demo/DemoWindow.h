@@ -1,5 +1,5 @@
 // The demonstration's main window: a caption, a File menu (Copy, Paste, Upper case, Title from
-// text, Exit) reached with Alt and its mnemonics, Ctrl+C and Ctrl+V as accelerators, the text
+// text, About, Exit) reached with Alt and its mnemonics, Ctrl+C and Ctrl+V as accelerators, the text
 // pane above a status strip, and the program's loop. It reports moves, sizes and clicks on its
 // own client area on standard output.
 #pragma once
@@ -14,7 +14,7 @@ public:
     static constexpr int Left = 60;
     static constexpr int Top = 60;
 
-    enum Command : UINT { Copy = 1, Paste, UpperCase, TitleFromText, Exit };
+    enum Command : UINT { Copy = 1, Paste, UpperCase, TitleFromText, Exit, About };
 
     bool Create(HINSTANCE instance);
     HWND Handle() const { return hwnd_; }

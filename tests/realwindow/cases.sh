@@ -36,7 +36,10 @@ test_menu_commands_change_text_and_title_in_the_character_set() {
     settle 0.2
     xdotool key u
     settle
-    xdotool key alt+f
+    # Alt alone selects the menu bar; the mnemonics then open File and choose Title from text.
+    xdotool key alt
+    settle 0.2
+    xdotool key f
     settle 0.2
     xdotool key t
     settle
@@ -188,4 +191,23 @@ test_without_a_display_says_so_in_one_line() {
     [ "$code" -lt 128 ] || fail "ended by a signal ($code)"
     [ "$(wc -l <"$err")" -eq 1 ] || fail "standard error has $(wc -l <"$err") lines"
     grep -q 'no display' "$err" || fail "the message does not say there is no display: $(cat "$err")"
+}
+
+test_message_box_is_a_window_kept_above_its_owner() {
+    start_demo about
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    local box
+    box=$(xdotool search --sync --limit 1 --onlyvisible --name '^About$' 2>/dev/null | head -n 1)
+    [ -n "$box" ] || fail "the message box did not open a window of its own"
+    settle
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$WINDOW")" ||
+        fail "the message box is not kept above its owner"
+    screenshot about
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    xdotool key Return
+    wait_for_log '^about answered 1$'
+    click_close_box
+    wait_exit 0
 }
