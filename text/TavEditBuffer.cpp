@@ -1,0 +1,100 @@
+#include "TavEditBuffer.h"
+
+#include "DocumentFile.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "YError.h"
+
+static const char OutOfMemoryText[] =
+    "There is not enough memory to perform the requested action.\n"
+    "Please close extra files or other applications and retry.";
+
+int TavEditBuffer::Load(const char* path) {
+    switch (DocumentFile::Load(*this, path)) {
+    case DocumentFile::Done:
+        return 1;
+    case DocumentFile::CannotOpen:
+        TavrinEdit::ShowInfo("Unable to open file '%s'.", path);
+        return 0;
+    case DocumentFile::LineTooLong:
+        TavrinEdit::ShowInfo("The file '%s' has a line longer than %u characters and cannot be "
+                             "opened.",
+                             path, unsigned(MaxLineLength));
+        return 0;
+    case DocumentFile::OutOfMemory:
+        ReportError(OutOfMemoryText);
+        return 0;
+    default:
+        TavrinEdit::ShowInfo("The file '%s' could not be read.", path);
+        return 0;
+    }
+}
+
+int TavEditBuffer::Save(const char* path, const char* backupPath) {
+    switch (DocumentFile::Save(*this, path, backupPath)) {
+    case DocumentFile::Done:
+        return 1;
+    case DocumentFile::CannotCreate:
+        TavrinEdit::ShowInfo("Unable to create file '%s'.", path);
+        return 0;
+    case DocumentFile::OutOfMemory:
+        ReportError(OutOfMemoryText);
+        return 0;
+    default:
+        // A refused write is reported by the file command, which knows what it was doing.
+        return 0;
+    }
+}
+
+void TavEditBuffer::Notify(uint16_t code) {
+    // Nothing is attached while a file loads, so loading shows nothing.
+    if (WindowCount() == 0)
+        return;
+    if (code == OutOfMemory) {
+        ReportError(OutOfMemoryText);
+        return;
+    }
+    if (code == LineTooLong) {
+        ReportError("The requested action would result in a line longer than the\n"
+                    "maximum line length of %d.",
+                    int(MaxLineLength));
+        return;
+    }
+    for (TavEditWindow* window = FirstWindow(); window; window = NextWindow())
+        UpdateWindow(*window, code);
+}
+
+void TavEditBuffer::UpdateWindow(TavEditWindow& window, uint16_t code) {
+    switch (code) {
+    case CaretMoved:
+        window.UpdateCaret();
+        break;
+    case LineChanged:
+        window.CursorLineChanged(false);
+        break;
+    case LineTailChanged:
+        window.CursorLineChanged(true);
+        break;
+    case LineSplit:
+        window.CursorLineSplit();
+        break;
+    case LinesJoined:
+        window.CursorLinesJoined();
+        break;
+    case SelectionSet:
+        window.InvertSelectionChange(Anchor, Extent);
+        break;
+    case SelectionGrew:
+    case SelectionShrank:
+        window.InvertSelectionChange(Extent, PreviousSelection.Extent);
+        break;
+    case SelectionCleared:
+        window.InvertSelectionChange(PreviousSelection.Anchor, PreviousSelection.Extent);
+        break;
+    case TextReplaced:
+        window.TextReplaced();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,18 @@
+// The editor's document: loads and saves text files and turns every notification of its buffer
+// into updates of the windows attached to it, or into one message box for a failure.
+#pragma once
+
+#include "DocumentBuffer.h"
+
+class TavEditBuffer : public DocumentBuffer {
+public:
+    TavEditBuffer() = default;
+
+    void Notify(uint16_t code) override;
+    using DocumentBuffer::Save;
+    int Load(const char* path) override;
+    int Save(const char* path, const char* backupPath) override;
+
+private:
+    void UpdateWindow(TavEditWindow& window, uint16_t code);
+};

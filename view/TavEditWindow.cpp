@@ -1,0 +1,574 @@
+#include "TavEditWindow.h"
+
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavrinEdit.h"
+#include "WindowScrollBar.h"
+#include "YError.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace {
+
+// Scroll ranges and pixel coordinates are ints; line numbers may not fit one.
+int ClampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+TavEditWindow::TavEditWindow(YWindow* parent, UINT id) : DocumentWindow(parent, id) {
+    CreateInfo.Style |= WS_BORDER | WS_VSCROLL | WS_HSCROLL;
+    CreateInfo.ClassStyle = 0; // no double clicks, no repaint of the whole window on resizing
+    CreateInfo.SetPosition(-100, -100, 50, 50);
+    Create();
+    VertBar = MakeBar(SB_VERT);
+    HorzBar = MakeBar(SB_HORZ);
+}
+
+TavEditWindow::~TavEditWindow() {
+    delete VertBar;
+    delete HorzBar;
+}
+
+// An empty range hides a standard bar, so the window starts without visible bars.
+WindowScrollBar* TavEditWindow::MakeBar(int bar) {
+    WindowScrollBar* made = new (std::nothrow) WindowScrollBar(HWindow, bar);
+    if (!made) {
+        ReportError("TavEditWindow::TavEditWindow() - Could not allocate a scroll bar");
+        return nullptr;
+    }
+    made->SetRange(1, 1, true);
+    made->SetPosition(50, true);
+    return made;
+}
+
+int16_t TavEditWindow::CharWidth() {
+    return TheMainWindow ? TheMainWindow->CharWidth : 0;
+}
+
+int16_t TavEditWindow::CharHeight() {
+    return TheMainWindow ? TheMainWindow->CharHeight : 0;
+}
+
+// ---- The view -------------------------------------------------------------------------------
+
+void TavEditWindow::SetBuffer(TavEditBuffer* buffer) {
+    Buffer = buffer;
+    ResetView();
+}
+
+void TavEditWindow::ResetView() {
+    if (!Buffer)
+        return;
+    TopLine = Buffer->FirstLine;
+    TopLineNo = 0;
+    LeftColumn = 0;
+    FullRepaint();
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+void TavEditWindow::FontChanged() {
+    if (Focused) {
+        DestroyCaret();
+        CreateCaret(HWindow, nullptr, CaretWidth, CharHeight());
+        ShowCaret(HWindow);
+    }
+    RECT client;
+    ClientRect(client);
+    RowCount = CharHeight() > 0 ? static_cast<int16_t>(client.bottom / CharHeight()) : 0;
+    ColumnCount = CharWidth() > 0 ? static_cast<int16_t>(client.right / CharWidth()) : 0;
+    UpdateCaret();
+}
+
+void TavEditWindow::FullRepaint() {
+    InvalidateRect(HWindow, nullptr, TRUE);
+    Update();
+}
+
+void TavEditWindow::UpdateCaret() {
+    if (!Buffer || !Focused)
+        return;
+    int64_t dy = int64_t(Buffer->LineNo) - TopLineNo;
+    int64_t dx = int64_t(Buffer->Column) - LeftColumn;
+    if (dx < 0 || dy < 0) {
+        SetCaretPos(OffScreen, OffScreen);
+    } else {
+        // A cursor below or right of the window falls outside it; one cell beyond is enough.
+        dy = std::min<int64_t>(dy, RowCount + 1);
+        dx = std::min<int64_t>(dx, ColumnCount + 1);
+        SetCaretPos(ClampToInt(LeftMarginPixels + dx * CharWidth()),
+                    ClampToInt(TopMarginPixels + dy * CharHeight()));
+    }
+    if (TheMainWindow)
+        TheMainWindow->SetShellFlag(TavrinEdit::InfoBarDirty);
+}
+
+void TavEditWindow::UpdateScrollBars() {
+    if (!VertBar || !HorzBar)
+        return;
+    if (!Buffer || !Focused) {
+        VertBar->Hide();
+        HorzBar->Hide();
+        return;
+    }
+    LineNumber n = Buffer->LineCount;
+    if (Settings.VertScrollBar() && n > 1) {
+        VertBar->SetRange(0, ClampToInt(int64_t(n) - 1), false);
+        VertBar->SetPosition(ClampToInt(TopLineNo), true);
+        VertBar->Show();
+    } else {
+        VertBar->Hide();
+    }
+    if (Settings.HorizScrollBar() && n > 1) {
+        HorzBar->SetRange(0, HorizontalRange, false);
+        HorzBar->SetPosition(LeftColumn, true);
+        HorzBar->Show();
+    } else {
+        HorzBar->Hide();
+    }
+}
+
+// ---- Scrolling ------------------------------------------------------------------------------
+
+// Only the text area scrolls: the margin strips neither move nor are carried into the cells of
+// the first row or column, which they would otherwise overwrite.
+void TavEditWindow::ScrollView(int dx, int dy) {
+    RECT client;
+    ClientRect(client);
+    RECT text{client.left + LeftMarginPixels, client.top + TopMarginPixels, client.right,
+              client.bottom};
+    ScrollWindow(HWindow, dx, dy, &text, &text);
+    Update();
+    UpdateCaret();
+}
+
+void TavEditWindow::MoveThumb(WindowScrollBar* bar, int delta) {
+    if (bar)
+        bar->SetPosition(bar->Position() + delta, true);
+}
+
+int TavEditWindow::ScrollUpOneLine() {
+    if (!Buffer || !TopLine || !TopLine->Prev)
+        return 0;
+    TopLine = TopLine->Prev;
+    --TopLineNo;
+    MoveThumb(VertBar, -1);
+    ScrollView(0, CharHeight());
+    return 1;
+}
+
+int TavEditWindow::ScrollDownOneLine() {
+    if (!Buffer || !TopLine || !TopLine->Next)
+        return 0;
+    TopLine = TopLine->Next;
+    ++TopLineNo;
+    MoveThumb(VertBar, 1);
+    ScrollView(0, -CharHeight());
+    return 1;
+}
+
+int TavEditWindow::ScrollLeftOneColumn() {
+    if (!Buffer || LeftColumn == 0)
+        return 0;
+    --LeftColumn;
+    MoveThumb(HorzBar, -1);
+    ScrollView(CharWidth(), 0);
+    return 1;
+}
+
+int TavEditWindow::ScrollRightOneColumn() {
+    if (!Buffer || LeftColumn >= MaxLeftColumn)
+        return 0;
+    ++LeftColumn;
+    MoveThumb(HorzBar, 1);
+    ScrollView(-CharWidth(), 0);
+    return 1;
+}
+
+void TavEditWindow::MakeCursorVisible() {
+    if (!Buffer)
+        return;
+    int64_t n = Buffer->LineNo;
+    uint16_t c = Buffer->Column;
+    int64_t last = int64_t(TopLineNo) + RowCount - 1;
+    if (n < TopLineNo || n > last) {
+        if (n + 1 == TopLineNo) {
+            ScrollUpOneLine();
+        } else if (n == last + 1) {
+            ScrollDownOneLine();
+        } else {
+            ShowPosition(c, Buffer->LineNo);
+            return;
+        }
+    }
+    int lastColumn = LeftColumn + ColumnCount - 1;
+    if (c < LeftColumn || c > lastColumn) {
+        if (c + 1 == LeftColumn)
+            ScrollLeftOneColumn();
+        else if (c == lastColumn + 1)
+            ScrollRightOneColumn();
+        else
+            ShowPosition(c, Buffer->LineNo);
+    }
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+void TavEditWindow::ShowPosition(uint16_t column, LineNumber lineNo) {
+    if (!Buffer)
+        return;
+    if (lineNo >= Buffer->LineCount)
+        lineNo = Buffer->LineCount - 1;
+    if (lineNo < TopLineNo || int64_t(lineNo) > int64_t(TopLineNo) + RowCount - 1) {
+        TopLineNo = lineNo;
+        TopLine = Buffer->LineAt(lineNo);
+    }
+    // The smallest offset that shows the column as the last visible one.
+    LeftColumn = column < ColumnCount ? 0 : static_cast<uint16_t>(column - ColumnCount + 1);
+    FullRepaint();
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+void TavEditWindow::SetTopLine(LineNumber n) {
+    if (!Buffer)
+        return;
+    if (n >= Buffer->LineCount)
+        n = Buffer->LineCount - 1;
+    TopLineNo = n;
+    TopLine = Buffer->LineAt(n);
+    FullRepaint();
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+void TavEditWindow::SetLeftColumn(uint16_t n) {
+    LeftColumn = n;
+    FullRepaint();
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+// The view and the cursor move back by the same number of lines, at most a window's height.
+void TavEditWindow::PageUp(bool moveCursor) {
+    if (!Buffer || TopLineNo == 0)
+        return;
+    int k = RowCount;
+    TextLine* top = TopLine;
+    TextLine* cursorLine = Buffer->CurLine;
+    LineNumber cursorLineNo = Buffer->LineNo;
+    while (top->Prev && k > 0) {
+        if (cursorLine->Prev) {
+            cursorLine = cursorLine->Prev;
+            --cursorLineNo;
+        }
+        --TopLineNo;
+        top = top->Prev;
+        --k;
+    }
+    TopLine = top;
+    FullRepaint();
+    if (moveCursor)
+        Buffer->SetPosition(Buffer->Column, cursorLine, cursorLineNo);
+    else
+        UpdateCaret();
+    UpdateScrollBars();
+}
+
+void TavEditWindow::PageDown(bool moveCursor) {
+    if (!Buffer || int64_t(Buffer->LineCount) <= int64_t(TopLineNo) + RowCount)
+        return;
+    int k = RowCount;
+    TextLine* top = TopLine;
+    TextLine* cursorLine = Buffer->CurLine;
+    LineNumber cursorLineNo = Buffer->LineNo;
+    while (top->Next && k > 0) {
+        if (cursorLine->Next) {
+            cursorLine = cursorLine->Next;
+            ++cursorLineNo;
+        }
+        ++TopLineNo;
+        top = top->Next;
+        --k;
+    }
+    TopLine = top;
+    FullRepaint();
+    if (moveCursor)
+        Buffer->SetPosition(Buffer->Column, cursorLine, cursorLineNo);
+    else
+        UpdateCaret();
+    UpdateScrollBars();
+}
+
+void TavEditWindow::PageLeft() {
+    if (!Buffer)
+        return;
+    SetLeftColumn(LeftColumn < ColumnCount ? 0 : static_cast<uint16_t>(LeftColumn - ColumnCount));
+}
+
+void TavEditWindow::PageRight() {
+    if (!Buffer)
+        return;
+    // No limit of its own; the column offset only has to stay a column.
+    SetLeftColumn(static_cast<uint16_t>(std::min(LeftColumn + ColumnCount, int(UINT16_MAX))));
+}
+
+// ---- What the document asks -----------------------------------------------------------------
+
+int64_t TavEditWindow::CursorRow() const {
+    return int64_t(Buffer->LineNo) - TopLineNo;
+}
+
+// Rows far below the window are placed just below it, so no coordinate overflows.
+int TavEditWindow::ClampedRowY(int64_t row) const {
+    row = std::clamp<int64_t>(row, -1, RowCount + 1);
+    return ClampToInt(TopMarginPixels + row * CharHeight());
+}
+
+void TavEditWindow::InvalidateBelowRow(int64_t row) {
+    RECT below{LeftMarginPixels, ClampedRowY(row), FarEdge, FarEdge};
+    InvalidateRect(HWindow, &below, TRUE);
+    Update();
+}
+
+void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
+    int64_t row = CursorRow();
+    if (row >= 0 && row <= RowCount) {
+        int y = ClampedRowY(row);
+        RECT band{LeftMarginPixels, y, BandRight, y + CharHeight()};
+        if (fromCursorOn) {
+            int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
+            band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
+        }
+        InvalidateRect(HWindow, &band, fromCursorOn ? TRUE : FALSE);
+        Update();
+    }
+    UpdateCaret();
+}
+
+void TavEditWindow::CursorLineSplit() {
+    if (Buffer->LineNo > TopLineNo) {
+        InvalidateBelowRow(CursorRow() - 1);
+        UpdateScrollBars();
+        UpdateCaret();
+        return;
+    }
+    // The new line came above the view: the top line's number grew by one.
+    ++TopLineNo;
+    ScrollUpOneLine();
+}
+
+void TavEditWindow::CursorLinesJoined() {
+    if (Buffer->LineNo < TopLineNo) {
+        // The line below the cursor's is gone. When that was this window's top line it must not
+        // be read again: the joined line, now numbered one above, takes its place.
+        if (TopLineNo == Buffer->LineNo + 1)
+            TopLine = Buffer->CurLine;
+        --TopLineNo;
+        ScrollDownOneLine();
+        return;
+    }
+    InvalidateBelowRow(CursorRow());
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+void TavEditWindow::InvertSelectionChange(const TextPosition& from, const TextPosition& to) {
+    HDC dc = GetDC(HWindow);
+    if (!dc)
+        return;
+    InvertRange(dc, from.Column, from.LineNo, to.Column, to.LineNo);
+    ReleaseDC(HWindow, dc);
+}
+
+void TavEditWindow::TextReplaced() {
+    RefreshTopLine();
+    InvalidateRect(HWindow, nullptr, TRUE);
+    MakeCursorVisible();
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+// Lines came or went in bulk, and the top line may be among those released: take the line that
+// now carries the window's top line number (the last line when the text got shorter).
+void TavEditWindow::RefreshTopLine() {
+    if (TopLineNo >= Buffer->LineCount)
+        TopLineNo = Buffer->LineCount - 1;
+    TopLine = Buffer->LineAt(TopLineNo);
+}
+
+// ---- Painting -------------------------------------------------------------------------------
+
+int16_t TavEditWindow::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(HWindow, &paint);
+    if (!dc)
+        return 1;
+    if (!Buffer) {
+        TextOut(dc, 0, 0, "NO BUFFER", 9);
+    } else {
+        HGDIOBJ oldFont = TheMainWindow ? SelectObject(dc, TheMainWindow->Font) : nullptr;
+        PaintLines(dc);
+        if (Buffer->HasSelection())
+            InvertRange(dc, Buffer->Anchor.Column, Buffer->Anchor.LineNo, Buffer->Extent.Column,
+                        Buffer->Extent.LineNo);
+        if (oldFont)
+            SelectObject(dc, oldFont);
+    }
+    EndPaint(HWindow, &paint);
+    return 1;
+}
+
+// Every row is drawn, the partly visible one below the last included; the update region clips.
+void TavEditWindow::PaintLines(HDC dc) {
+    int y = TopMarginPixels;
+    const TextLine* line = TopLine;
+    for (int row = 0; row <= RowCount && line; ++row, line = line->Next) {
+        if (line->Length > LeftColumn)
+            TextOut(dc, LeftMarginPixels, y, line->Text + LeftColumn, line->Length - LeftColumn);
+        y += CharHeight();
+    }
+}
+
+void TavEditWindow::InvertRange(HDC dc, uint16_t c1, LineNumber l1, uint16_t c2, LineNumber l2) {
+    if (l1 > l2 || (l1 == l2 && c1 > c2)) {
+        std::swap(c1, c2);
+        std::swap(l1, l2);
+    }
+    if (l2 < TopLineNo || int64_t(l1) > int64_t(TopLineNo) + RowCount)
+        return;
+    if (l1 < TopLineNo) {
+        l1 = TopLineNo;
+        c1 = 0;
+    }
+    const int cw = CharWidth();
+    const int ch = CharHeight();
+    uint16_t start = std::max(c1, LeftColumn);
+    int x1 = std::max<int>(LeftMarginPixels + (start - LeftColumn) * cw, LeftMarginPixels);
+    int y = std::max<int>(ClampedRowY(int64_t(l1) - TopLineNo), TopMarginPixels);
+    if (l1 == l2) {
+        if (c2 > start) {
+            RECT cells{x1, y, x1 + (c2 - start) * cw, y + ch};
+            InvertRect(dc, &cells);
+        }
+        return;
+    }
+    RECT first{x1, y, FirstLineRight, y + ch};
+    InvertRect(dc, &first);
+    y += ch;
+    LineNumber whole = std::min<LineNumber>(l2 - l1 - 1, MaxWholeLines);
+    if (whole > 0) {
+        RECT middle{LeftMarginPixels, y, BandRight, ClampToInt(y + int64_t(whole) * ch)};
+        InvertRect(dc, &middle);
+        y = middle.bottom;
+    }
+    if (c2 < LeftColumn)
+        return;
+    RECT last{LeftMarginPixels, y, LeftMarginPixels + (c2 - LeftColumn) * cw, y + ch};
+    InvertRect(dc, &last);
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+int16_t TavEditWindow::OnSetFocus() {
+    Focused = 1;
+    CreateCaret(HWindow, nullptr, CaretWidth, CharHeight());
+    UpdateCaret();
+    UpdateScrollBars();
+    ShowCaret(HWindow);
+    return 1;
+}
+
+int16_t TavEditWindow::OnKillFocus() {
+    DestroyCaret();
+    Focused = 0;
+    ButtonDown = 0;
+    UpdateScrollBars();
+    Update();
+    return 1;
+}
+
+int16_t TavEditWindow::OnSize(RECT& rect, UINT) {
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    RowCount = CharHeight() > 0 ? static_cast<int16_t>(height / CharHeight()) : 0;
+    ColumnCount = CharWidth() > 0 ? static_cast<int16_t>(width / CharWidth()) : 0;
+    UpdateCaret();
+    if (VertBar && HorzBar)
+        UpdateScrollBars();
+    return 1;
+}
+
+// The message carries 16 bits of the thumb; the bar itself knows the whole position.
+int TavEditWindow::FullThumbPosition(int bar, int pos) const {
+    int tracked = GetScrollTrackPos(HWindow, bar);
+    return uint16_t(tracked) == uint16_t(pos) ? tracked : pos;
+}
+
+int16_t TavEditWindow::OnVScroll(UINT code, int pos) {
+    switch (code) {
+    case SB_LINEUP:
+        ScrollUpOneLine();
+        break;
+    case SB_LINEDOWN:
+        ScrollDownOneLine();
+        break;
+    case SB_PAGEUP:
+        PageUp(false);
+        break;
+    case SB_PAGEDOWN:
+        PageDown(false);
+        break;
+    case SB_THUMBTRACK: {
+        int64_t p = FullThumbPosition(SB_VERT, pos);
+        if (p < 0)
+            break;
+        if (p + 1 == TopLineNo)
+            ScrollUpOneLine();
+        else if (p == int64_t(TopLineNo) + 1)
+            ScrollDownOneLine();
+        else
+            SetTopLine(static_cast<LineNumber>(p));
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+int16_t TavEditWindow::OnHScroll(UINT code, int pos) {
+    switch (code) {
+    case SB_LINEUP:
+        ScrollLeftOneColumn();
+        break;
+    case SB_LINEDOWN:
+        ScrollRightOneColumn();
+        break;
+    case SB_PAGEUP:
+        PageLeft();
+        break;
+    case SB_PAGEDOWN:
+        PageRight();
+        break;
+    case SB_THUMBTRACK: {
+        int p = FullThumbPosition(SB_HORZ, pos);
+        if (p < 0 || p > UINT16_MAX)
+            break;
+        if (p + 1 == LeftColumn)
+            ScrollLeftOneColumn();
+        else if (p == LeftColumn + 1)
+            ScrollRightOneColumn();
+        else
+            SetLeftColumn(static_cast<uint16_t>(p));
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,96 @@
+// The editing window: a view onto one document, with its own first line and first column, a
+// caret at the document's cursor while it has the focus, and the window's two scroll bars.
+// Several windows may show one document; the text, cursor and selection are the document's.
+#pragma once
+
+#include "DocumentWindow.h"
+#include "TextBuffer.h"
+
+#include <cstdint>
+
+class WindowScrollBar;
+
+class TavEditWindow : public DocumentWindow {
+public:
+    static constexpr uint16_t MaxLeftColumn = 200;   // limit of one-column scrolling only
+    static constexpr int HorizontalRange = 1024;     // the horizontal bar's range, whatever the text
+    static constexpr int CaretWidth = 2;
+    static constexpr int OffScreen = -50;            // where the caret goes when the cursor is above or left
+    static constexpr int BandRight = 3000;           // beyond the right edge of any window
+    static constexpr int FarEdge = 10000;            // beyond the right and bottom edges of any window
+    static constexpr int FirstLineRight = 9000;      // where a highlight's first line stops
+    static constexpr LineNumber MaxWholeLines = 500; // whole highlighted lines inverted at once
+
+    TavEditWindow(YWindow* parent, UINT id);
+    ~TavEditWindow() override;
+
+    void SetBuffer(TavEditBuffer* buffer) override;
+    void FontChanged() override;
+    virtual void ResetView();
+
+    void UpdateCaret();
+    void UpdateScrollBars();
+    void MakeCursorVisible();
+    void ShowPosition(uint16_t column, LineNumber lineNo);
+    // 1 when the view moved, 0 when the move was refused.
+    int ScrollUpOneLine();
+    int ScrollDownOneLine();
+    int ScrollLeftOneColumn();
+    int ScrollRightOneColumn();
+    void SetTopLine(LineNumber n);
+    void SetLeftColumn(uint16_t n);
+    void PageUp(bool moveCursor);
+    void PageDown(bool moveCursor);
+    void PageLeft();
+    void PageRight();
+    // Inverts the character cells from one text position up to the other, in either order.
+    void InvertRange(HDC dc, uint16_t column1, LineNumber line1, uint16_t column2,
+                     LineNumber line2);
+
+    // What the document asks of each of its windows when its text or selection changed.
+    void CursorLineChanged(bool fromCursorOn);
+    void CursorLineSplit();
+    void CursorLinesJoined();
+    void InvertSelectionChange(const TextPosition& from, const TextPosition& to);
+    void TextReplaced();
+
+    int16_t Rows() const { return RowCount; }
+    int16_t Columns() const { return ColumnCount; }
+    int16_t TopMargin() const { return TopMarginPixels; }
+    int16_t LeftMargin() const { return LeftMarginPixels; }
+    bool HasFocus() const { return Focused != 0; }
+    // The main window's font metrics, read on every use so that a font change shows at once.
+    static int16_t CharWidth();
+    static int16_t CharHeight();
+
+    int16_t OnSetFocus() override;
+    int16_t OnKillFocus() override;
+    int16_t OnPaint() override;
+    int16_t OnSize(RECT& rect, UINT sizeType) override;
+    int16_t OnVScroll(UINT code, int pos) override;
+    int16_t OnHScroll(UINT code, int pos) override;
+
+    int16_t TopMarginPixels = 3;
+    int16_t LeftMarginPixels = 3;
+    int16_t RowCount = 0;
+    int16_t ColumnCount = 0;
+    WindowScrollBar* VertBar = nullptr;
+    WindowScrollBar* HorzBar = nullptr;
+    TextLine* TopLine = nullptr;
+    LineNumber TopLineNo = 0;
+    uint16_t LeftColumn = 0;
+    int16_t Focused = 0;
+    int16_t ButtonDown = 0;
+
+private:
+    WindowScrollBar* MakeBar(int bar);
+    void FullRepaint();
+    void ScrollView(int dx, int dy);
+    void MoveThumb(WindowScrollBar* bar, int delta);
+    void RefreshTopLine();
+    int64_t CursorRow() const;
+    int ClampedRowY(int64_t row) const;
+    void InvalidateBelowRow(int64_t row);
+    void PaintLines(HDC dc);
+    int FullThumbPosition(int bar, int pos) const;
+};

@@ -1,0 +1,6 @@
+# The editing view: the editing window, its scroll bars and its painting.
+list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavEditWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowScrollBar.cpp
+)

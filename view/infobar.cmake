@@ -1,0 +1,4 @@
+list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Frames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InfoBar.cpp
+)
