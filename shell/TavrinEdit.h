@@ -69,6 +69,10 @@ public:
     TavEditWindow* PrevBufferWin(TavEditWindow* window);
     void LayoutBufferWins(RECT rect);
 
+    // The document of the current editing window, or null.
+    TavEditBuffer* CurrentDocument() const;
+    void FileExit();
+
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
     int16_t OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) override;

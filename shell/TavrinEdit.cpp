@@ -1,0 +1,119 @@
+#include "TavrinEdit.h"
+
+#include "EditorTabs.h"
+#include "FlagBits.h"
+#include "InfoBar.h"
+#include "SettingsFile.h"
+#include "SettingsRecord.h"
+#include "YApp.h"
+#include "YError.h"
+#include "YModalDialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+TavrinEdit* TheMainWindow = nullptr;
+char SpaceFill[SpaceFillSize];
+
+namespace {
+
+const EditorTabs Tabs;
+
+// The settings file and the help file lie beside the program and take its name.
+void PathsBesideProgram(char* iniPath, char* helpPath, size_t size) {
+    char program[PATH_MAX] = {};
+    GetModuleFileName(nullptr, program, sizeof program);
+    char directory[PATH_MAX], name[PATH_MAX];
+    SplitPath(program, directory, name, nullptr, sizeof directory);
+    MakePath(iniPath, static_cast<UINT>(size), directory, name, "ini");
+    MakePath(helpPath, static_cast<UINT>(size), directory, name, "hlp");
+}
+
+// Messages carry paths, which are long on Linux: the text is made as long as it needs to be.
+int ShowBox(UINT type, const char* format, va_list arguments) {
+    va_list measure;
+    va_copy(measure, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text(length > 0 ? length : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return MessageBox(nullptr, text.c_str(), TavrinEdit::Caption, type | MB_TASKMODAL);
+}
+
+} // namespace
+
+TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
+    TheMainWindow = this;
+    PathsBesideProgram(IniPath, HelpPath, sizeof IniPath);
+    ReadSettings();
+    CreateInfo.Position = {Settings.WinLeftPos(), Settings.WinTopPos(), Settings.WinRightPos(),
+                           Settings.WinBottomPos()};
+    CreateInfo.Background =
+        reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
+    CreateInfo.Style = (CreateInfo.Style & ~WS_VISIBLE) | WS_CLIPCHILDREN;
+    Create();
+
+    Font = CreateFontIndirect(&LogFont);
+    HDC dc = GetDC(HWindow);
+    HGDIOBJ previous = SelectObject(dc, Font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(HWindow, dc);
+    CharHeight = static_cast<int16_t>(metrics.tmHeight + metrics.tmExternalLeading);
+    CharWidth = static_cast<int16_t>(metrics.tmAveCharWidth);
+
+    InfoBarWindow = new InfoBar(this);
+    SetShellFlag(InfoBarDirty);
+    std::memset(SpaceFill, ' ', sizeof SpaceFill);
+    TabSource::Install(&Tabs);
+    SetText(Caption);
+    Show(SW_SHOW);
+}
+
+TavrinEdit::~TavrinEdit() {
+    WinHelp(HWindow, HelpPath, HELP_QUIT, 0);
+    if (Font)
+        DeleteObject(Font);
+    Buffers.RemoveAll();
+    TabSource::Install(nullptr);
+    if (TheMainWindow == this)
+        TheMainWindow = nullptr;
+}
+
+bool TavrinEdit::TestShellFlag(ShellBit bit) const {
+    return TestFlag(&ShellFlags, bit);
+}
+void TavrinEdit::SetShellFlag(ShellBit bit) {
+    SetFlag(&ShellFlags, bit);
+}
+void TavrinEdit::ClearShellFlag(ShellBit bit) {
+    ClearFlag(&ShellFlags, bit);
+}
+
+void TavrinEdit::ShowInfo(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    ShowBox(MB_ICONINFORMATION, format, arguments);
+    va_end(arguments);
+}
+
+int TavrinEdit::AskQuestion(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    int answer = ShowBox(MB_ICONQUESTION | MB_YESNO, format, arguments);
+    va_end(arguments);
+    return answer;
+}
+
+void TavrinEdit::ReadSettings() {
+    SettingsFile::Read(IniPath, Settings, LogFont);
+}
+
+void TavrinEdit::WriteSettings() {
+    if (!SettingsFile::Write(IniPath, Settings, LogFont, HWindow))
+        ShowInfo("Error creating the INI file '%s'.\nThe current preferences will not be saved.",
+                 IniPath);
+}

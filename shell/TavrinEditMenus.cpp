@@ -1,0 +1,194 @@
+// The main window's commands, menus, idle refresh, focus, size and closing.
+#include "InfoBar.h"
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "YError.h"
+#include "YModalDialog.h"
+
+#include <initializer_list>
+
+namespace {
+
+enum Command : UINT {
+    FileNewId = 100,
+    FileOpenId = 101,
+    FileCloseId = 102,
+    FileSaveId = 103,
+    FileSaveAsId = 104,
+    FileSaveAllId = 105,
+    FilePrintId = 106,
+    FileExitId = 108,
+    FileListFirst = 110,
+    FileListLast = 118,
+    FileMoreId = 199,
+    EditCutId = 202,
+    EditCopyId = 203,
+    EditPasteId = 204,
+    EditClearId = 205,
+    EditSelectAllId = 206,
+    TextFindId = 300,
+    TextReplaceId = 301,
+    TextSearchAgainId = 302,
+    TextGotoId = 303,
+    OptionFontId = 400,
+    OptionEnvironmentId = 401,
+    OptionTabsId = 402,
+    OptionInfoBarId = 403,
+    SplitWidthId = 500,
+    SplitHeightId = 501,
+    CloseWindowId = 502,
+    NextWindowId_ = 503,
+    PreviousWindowId = 504,
+    WindowListFirst = 510,
+    WindowListLast = 518,
+    WindowMoreId = 599,
+    HelpContentsId = 600,
+    HelpAboutId = 602,
+};
+
+enum Popup : UINT {
+    FilePopup = 0,
+    EditPopup = 1,
+    TextPopup = 2,
+    OptionsPopup = 3,
+    WindowPopup = 4
+};
+
+void Enable(HMENU menu, UINT id, bool enabled) {
+    EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+} // namespace
+
+TavEditBuffer* TavrinEdit::CurrentDocument() const {
+    return CurrentWindow ? CurrentWindow->Buffer : nullptr;
+}
+
+// Every command checks its own preconditions, whatever the menu showed.
+int16_t TavrinEdit::OnCommand(UINT id, UINT) {
+    switch (id) {
+    case FileSaveId:
+    case FileSaveAsId:
+    case FileSaveAllId:
+        SetCurrentWindow(CurrentWindow); // the name may have changed; the focus comes back
+        return 1;
+    case FileExitId:
+        FileExit();
+        return 1;
+    case OptionInfoBarId: {
+        Settings.Put(SettingBit::ShowInfoBar, !Settings.ShowInfoBar());
+        RECT client;
+        ClientRect(client);
+        LayoutBufferWins(client);
+        return 1;
+    }
+    case SplitWidthId:
+    case SplitHeightId:
+        if (CurrentWindow)
+            SplitWindow(CurrentWindow, id == SplitWidthId ? 3 : 1);
+        return 1;
+    case CloseWindowId:
+        if (CurrentWindow)
+            CloseBufferWin(CurrentWindow);
+        return 1;
+    case NextWindowId_:
+        SetCurrentWindow(NextBufferWin(CurrentWindow));
+        return 1;
+    case PreviousWindowId:
+        SetCurrentWindow(PrevBufferWin(CurrentWindow));
+        return 1;
+    case HelpContentsId:
+        WinHelp(HWindow, HelpPath, HELP_CONTENTS, 0);
+        return 1;
+    case HelpAboutId:
+        if (YModalDialog* about = new YModalDialog("ABOUT_DLG", this))
+            about->Execute();
+        return 1;
+    default:
+        break;
+    }
+    // The commands whose work comes with the file, clipboard, search, option and window-list
+    // handlers are taken here and do nothing until then; the window list items are left to the
+    // default procedure, as any unknown id is.
+    bool handled = (id >= FileNewId && id <= FileExitId && id != 107) ||
+                   (id >= FileListFirst && id <= FileListLast) || id == FileMoreId ||
+                   (id >= EditCutId && id <= EditSelectAllId) ||
+                   (id >= TextFindId && id <= TextGotoId) ||
+                   (id >= OptionFontId && id <= OptionTabsId) || id == WindowMoreId;
+    return handled ? 1 : 0;
+}
+
+int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
+    if (isSystemMenu)
+        return 0;
+    HMENU popup = menu.Handle;
+    TavEditBuffer* document = CurrentDocument();
+    switch (index) {
+    case FilePopup:
+        for (UINT id : {FileCloseId, FileSaveId, FileSaveAsId, FileSaveAllId, FilePrintId})
+            Enable(popup, id, Buffers.Count() > 0);
+        break;
+    case EditPopup: {
+        Enable(popup, EditSelectAllId, CurrentWindow != nullptr);
+        bool paste = false;
+        if (OpenClipboard(HWindow)) {
+            paste = IsClipboardFormatAvailable(CF_TEXT);
+            CloseClipboard();
+        } else {
+            ReportError("The clipboard could not be opened.");
+        }
+        Enable(popup, EditPasteId, paste);
+        bool selection = document && document->HasSelection();
+        for (UINT id : {EditCutId, EditCopyId, EditClearId})
+            Enable(popup, id, selection);
+        break;
+    }
+    case TextPopup:
+        for (UINT id : {TextFindId, TextReplaceId, TextSearchAgainId, TextGotoId})
+            Enable(popup, id, CurrentWindow != nullptr);
+        break;
+    case OptionsPopup:
+        CheckMenuItem(popup, OptionInfoBarId,
+                      MF_BYCOMMAND | (Settings.ShowInfoBar() ? MF_CHECKED : MF_UNCHECKED));
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int16_t TavrinEdit::Idle() {
+    if (CurrentDocument() && TestShellFlag(InfoBarDirty) && InfoBarWindow)
+        InfoBarWindow->UpdatePanes();
+    return 1;
+}
+
+// The focus goes on to the current editing window, after everything is repainted.
+int16_t TavrinEdit::OnSetFocus() {
+    if (!CurrentWindow)
+        return 1;
+    RedrawWindow(HWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Update();
+    CurrentWindow->Focus();
+    return 0;
+}
+
+int16_t TavrinEdit::OnSize(RECT& rect, UINT) {
+    LayoutBufferWins(rect);
+    return 1;
+}
+
+int16_t TavrinEdit::OnClose() {
+    FileExit();
+    return 1;
+}
+
+// Asking about modified documents comes with the file commands; until a document can be opened
+// there is none to ask about.
+void TavrinEdit::FileExit() {
+    WriteSettings();
+    Show(SW_HIDE);
+    Destroy();
+}

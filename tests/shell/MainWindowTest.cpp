@@ -1,0 +1,172 @@
+#include "InfoBar.h"
+#include "ProgramResources.h"
+#include "SettingsRecord.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A2);
+std::function<void(TavrinEdit&)> Script;
+
+} // namespace
+
+// The program's start routine, as the real one, with the test's steps once the window exists.
+void AppMain(YApp& app) {
+    TavrinEdit* mainWindow = new TavrinEdit;
+    app.MainWindow = mainWindow;
+    if (Script)
+        Script(*mainWindow);
+    app.Run();
+}
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramResources::Register(Program);
+        Settings = SettingsRecord();
+        char program[PATH_MAX] = {};
+        GetModuleFileName(nullptr, program, sizeof program);
+        ini = fs::path(program).replace_extension("ini");
+        fs::remove(ini);
+    }
+    void TearDown() override {
+        Script = nullptr;
+        fs::remove(ini);
+    }
+    int Run(std::function<void(TavrinEdit&)> script) {
+        Script = std::move(script);
+        return WinMain(Program, nullptr, "", SW_SHOWNORMAL);
+    }
+    static UINT StateOf(HWND window, int popup, UINT id) {
+        HMENU menu = GetSubMenu(GetMenu(window), popup);
+        SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(popup, 0));
+        return GetMenuState(menu, id, MF_BYCOMMAND);
+    }
+    std::string IniText() const {
+        std::ifstream in(ini);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TestDriver driver;
+    fs::path ini;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, AFirstStartShowsAnEmptyWorkspaceAndGreysWhatNeedsADocument) {
+    std::string title;
+    bool infoBarShown = true;
+    uint32_t workspace = 0;
+    std::vector<std::pair<UINT, bool>> greyed; // (id, greyed) as found
+    int code = Run([&](TavrinEdit& main) {
+        HWND window = main.GetHandle();
+        driver.SetIdleScript(
+            {
+                [&, window] {
+                    title = driver.WindowText(window);
+                    infoBarShown = driver.IsVisible(main.InfoBarWindow->GetHandle());
+                    workspace = driver.PixelAt(window, {100, 100});
+                    for (UINT id : {102u, 103u, 104u, 105u, 106u})
+                        greyed.push_back({id, StateOf(window, 0, id) & MF_GRAYED});
+                    for (UINT id : {202u, 203u, 205u, 206u})
+                        greyed.push_back({id, StateOf(window, 1, id) & MF_GRAYED});
+                    for (UINT id : {300u, 301u, 302u, 303u})
+                        greyed.push_back({id, StateOf(window, 2, id) & MF_GRAYED});
+                    driver.SavePng(window, "main-window-empty.png");
+                },
+                [&] { driver.PressKey('X', TestDriver::Alt); }, // nothing: Alt+X is no command
+            },
+            [&main] { main.FileExit(); });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, "TavrinEdit 1.0");
+    EXPECT_FALSE(infoBarShown);
+    EXPECT_EQ(workspace, GetSysColor(COLOR_APPWORKSPACE));
+    for (auto [id, isGreyed] : greyed)
+        EXPECT_TRUE(isGreyed) << id;
+}
+
+TEST_F(MainWindowTest, PasteIsOfferedWhenTheClipboardHoldsTextAndShowInfoBarFollowsTheSetting) {
+    UINT paste = 0, infoBarCheck = 0, infoBarAfterToggle = 0;
+    driver.SetHostClipboardText("from elsewhere");
+    Run([&](TavrinEdit& main) {
+        HWND window = main.GetHandle();
+        driver.SetIdleScript({[&, window] {
+                                 paste = StateOf(window, 1, 204);
+                                 infoBarCheck = StateOf(window, 3, 403);
+                                 SendMessage(window, WM_COMMAND, 403, 0);
+                                 infoBarAfterToggle = StateOf(window, 3, 403);
+                             }},
+                             [&main] { main.FileExit(); });
+    });
+    EXPECT_FALSE(paste & MF_GRAYED);
+    EXPECT_TRUE(infoBarCheck & MF_CHECKED);
+    EXPECT_FALSE(infoBarAfterToggle & MF_CHECKED);
+    EXPECT_NE(IniText().find("ShowInfoBar=0"), std::string::npos) << "written at Exit";
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsBesideTheProgramAndTheCloseBoxDoesTheSame) {
+    for (bool closeBox : {false, true}) {
+        fs::remove(ini);
+        int code = Run([&](TavrinEdit& main) {
+            HWND window = main.GetHandle();
+            EXPECT_EQ(fs::path(main.IniPath), ini);
+            EXPECT_EQ(fs::path(main.HelpPath), fs::path(ini).replace_extension("hlp"));
+            if (closeBox)
+                driver.SetIdleScript({[&, window] { driver.RequestClose(window); }});
+            else
+                driver.SetIdleScript({[&] { driver.PressKey('F', TestDriver::Alt); },
+                                      [&] { driver.PressKey('X'); }});
+        });
+        EXPECT_EQ(code, 0) << closeBox;
+        std::string text = IniText();
+        EXPECT_NE(text.find("[TavrinEdit 1.0]"), std::string::npos) << closeBox;
+        EXPECT_NE(text.find("WinLeftPos=50"), std::string::npos) << closeBox;
+        EXPECT_NE(text.find("RepPrompt=1"), std::string::npos) << closeBox;
+    }
+}
+
+TEST_F(MainWindowTest, TheAboutBoxShowsTheProductAndClosesWithEnter) {
+    std::string caption;
+    Run([&](TavrinEdit& main) {
+        HWND window = main.GetHandle();
+        driver.SetIdleScript({[&, window] { PostMessage(window, WM_COMMAND, 602, 0); },
+                              [&] {
+                                  caption = driver.WindowText(GetActiveWindow());
+                                  driver.SavePng(GetActiveWindow(), "about-box.png");
+                                  driver.PressKey(VK_RETURN);
+                              }},
+                             [&main] { main.FileExit(); });
+    });
+    EXPECT_EQ(caption, "About TavrinEdit");
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileSaysSo) {
+    std::string shown;
+    Run([&](TavrinEdit& main) {
+        HWND window = main.GetHandle();
+        driver.SetIdleScript({[&] { driver.PressKey(VK_F1); },
+                              [&] {
+                                  shown = driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF));
+                                  driver.PressKey(VK_RETURN);
+                              }},
+                             [&main] { main.FileExit(); });
+        (void)window;
+    });
+    EXPECT_NE(shown.find("shell_tests.hlp"), std::string::npos) << shown;
+}
