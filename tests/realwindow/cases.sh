@@ -129,13 +129,14 @@ test_clipboard_round_trip_with_the_host() {
     wait_exit 0
 
     # xclip serves the host's text until the test ends.
-    printf 'from host é\nline two Ж' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    # LF and CR LF line ends, a character the set lacks and a malformed byte.
+    printf 'from host é\nline two Ж\r\nthird\xff' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     local server=$!
     start_demo paste
     xdotool key ctrl+v
     settle
     screenshot paste
-    reference paste $'from host \xe9\rline two ?'
+    reference paste $'from host \xe9\rline two ?\rthird?'
     kill "$server" 2>/dev/null
     pane_matches_reference paste || fail "pasted text differs from the headless rendering"
     click_close_box
@@ -161,6 +162,14 @@ test_host_moves_maximise_and_minimise_reach_the_program() {
     double_click_at $((WX + WW / 2)) $((WY - 8))
     settle 0.5
     grep -q "^size 0 rect .* zoomed=0 iconic=0$" "$DEMO_LOG" || fail "restoring was not reported"
+    # A size the host gives is the window's size, and the pane follows it.
+    xdotool windowsize --sync "$WINDOW" 600 400 >/dev/null 2>&1 || true
+    settle
+    window_geometry
+    [ "$WW" -eq 600 ] && [ "$WH" -eq 400 ] || fail "the host did not resize the window (${WW}x$WH)"
+    grep -q "^size 0 rect $WX $WY $((WX + 600)) $((WY + 400)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
+        fail "the new size was not reported"
+    screenshot resized
     xdotool windowminimize --sync "$WINDOW" >/dev/null 2>&1
     settle
     grep -q "^size 1 rect .* iconic=1$" "$DEMO_LOG" || fail "minimising was not reported"
