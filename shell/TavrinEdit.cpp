@@ -3,8 +3,11 @@
 #include "EditorTabs.h"
 #include "FlagBits.h"
 #include "InfoBar.h"
+#include "PtrListIter.h"
 #include "SettingsFile.h"
 #include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
 #include "YApp.h"
 #include "YError.h"
 #include "YModalDialog.h"
@@ -12,6 +15,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 TavrinEdit* TheMainWindow = nullptr;
@@ -77,10 +81,24 @@ TavrinEdit::~TavrinEdit() {
     WinHelp(HWindow, HelpPath, HELP_QUIT, 0);
     if (Font)
         DeleteObject(Font);
-    Buffers.RemoveAll();
+    ReleaseDocuments();
     TabSource::Install(nullptr);
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
+}
+
+// The documents go with the main window. Its editing windows are destroyed after it, so they
+// are told first that they show nothing any more.
+void TavrinEdit::ReleaseDocuments() {
+    PtrListIter documents(Buffers);
+    for (void* item = documents.FirstItem(); item; item = documents.NextItem()) {
+        auto* document = static_cast<TavEditBuffer*>(item);
+        for (TavEditWindow* window = document->FirstWindow(); window;
+             window = document->NextWindow())
+            window->SetBuffer(nullptr);
+        delete document;
+    }
+    Buffers.RemoveAll();
 }
 
 bool TavrinEdit::TestShellFlag(ShellBit bit) const {
@@ -116,4 +134,24 @@ void TavrinEdit::WriteSettings() {
     if (!SettingsFile::Write(IniPath, Settings, LogFont, HWindow))
         ShowInfo("Error creating the INI file '%s'.\nThe current preferences will not be saved.",
                  IniPath);
+}
+
+// A document that cannot be made, or whose first line cannot, is reported and not kept.
+TavEditBuffer* TavrinEdit::CreateBuffer() {
+    TavEditBuffer* buffer = new (std::nothrow) TavEditBuffer;
+    if (buffer && !buffer->IsUsable()) {
+        delete buffer;
+        buffer = nullptr;
+    }
+    if (!buffer || !Buffers.AppendItem(buffer)) {
+        delete buffer;
+        ReportError("TavrinEdit::CreateBuffer() - Could not allocate new TavEditBuffer");
+        return nullptr;
+    }
+    return buffer;
+}
+
+void TavrinEdit::DestroyBuffer(TavEditBuffer* buffer) {
+    if (buffer && Buffers.RemoveItem(buffer))
+        delete buffer;
 }

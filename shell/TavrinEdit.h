@@ -71,6 +71,7 @@ public:
 
     // The document of the current editing window, or null.
     TavEditBuffer* CurrentDocument() const;
+    void ReleaseDocuments();
     void FileExit();
 
     // Handlers.

@@ -1,0 +1,210 @@
+#include "InfoBar.h"
+#include "ProgramResources.h"
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A3);
+
+class TilingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramResources::Register(Program);
+        App.Init(Program, nullptr, "", SW_SHOWNORMAL);
+        Settings = SettingsRecord();
+        main = new TavrinEdit;
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override {
+        if (TheMainWindow)
+            main->Destroy();
+    }
+    TavEditBuffer* Document(const char* name, std::vector<std::string> lines) {
+        TavEditBuffer* document = main->CreateBuffer();
+        document->SetName(name);
+        uint16_t state = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string text = (i ? "\r\n" : "") + lines[i];
+            document->InsertText(text.data(), static_cast<uint16_t>(text.size()), false, state);
+        }
+        document->TopOfBuffer();
+        document->ClearModified();
+        return document;
+    }
+    // A tile's rectangle in the main window's client coordinates.
+    RECT TileRect(TavEditWindow* window) const {
+        RECT rect;
+        GetWindowRect(window->GetHandle(), &rect);
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+        ScreenToClient(main->GetHandle(), &corners[0]);
+        ScreenToClient(main->GetHandle(), &corners[1]);
+        return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    // Sizes the main window so that its client area is width x height.
+    void SetClientSize(int width, int height) {
+        RECT window, client;
+        GetWindowRect(main->GetHandle(), &window);
+        GetClientRect(main->GetHandle(), &client);
+        MoveWindow(main->GetHandle(), window.left, window.top,
+                   width + (window.right - window.left) - client.right,
+                   height + (window.bottom - window.top) - client.bottom, TRUE);
+        driver.RunUntilIdle();
+    }
+    std::vector<TavEditWindow*> Order() {
+        std::vector<TavEditWindow*> windows;
+        TavEditWindow* first = main->FirstBufferWin();
+        for (TavEditWindow* w = first; w && windows.size() < 70;) {
+            windows.push_back(w);
+            w = main->NextBufferWin(w);
+            if (w == first)
+                break;
+        }
+        return windows;
+    }
+    // Answers the information box that a refused split shows, and keeps its text.
+    void AnswerNextBox(std::string& text) {
+        driver.SetIdleScript({[&] {
+            text = driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF));
+            driver.PressKey(VK_RETURN);
+        }});
+    }
+
+    TestDriver driver;
+    TavrinEdit* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(TilingTest, ADocumentShownFillsTheClientAreaAboveTheInformationBar) {
+    TavEditWindow* window = main->CreateBufferWin(Document("Notes.TXT", {"one", "two"}));
+    driver.RunUntilIdle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(main->WindowCount, 1);
+    EXPECT_EQ(main->CurrentWindow, window);
+    EXPECT_EQ(driver.WindowText(main->GetHandle()), "TavrinEdit 1.0 - Notes.TXT")
+        << "the name is kept as given";
+    EXPECT_EQ(driver.Focus(), window->GetHandle());
+    RECT client;
+    GetClientRect(main->GetHandle(), &client);
+    int barHeight = main->InfoBarWindow->Height();
+    EXPECT_TRUE(driver.IsVisible(main->InfoBarWindow->GetHandle()));
+    RECT tile = TileRect(window);
+    EXPECT_EQ(tile.left, -1);
+    EXPECT_EQ(tile.top, -1);
+    EXPECT_EQ(tile.right, client.right + 1);
+    EXPECT_EQ(tile.bottom, client.bottom - barHeight + 1);
+    driver.SavePng(main->GetHandle(), "main-window-one-tile.png");
+}
+
+TEST_F(TilingTest, SplitsHalveTheirTileAndTheNewWindowComesFirst) {
+    Settings.ClearShowInfoBar();
+    SetClientSize(101, 80);
+    TavEditWindow* right = main->CreateBufferWin(Document("a.txt", {"text"}));
+    TavEditWindow* left = main->SplitWindow(right, 3);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(main->CurrentWindow, left);
+    EXPECT_EQ(main->WindowCount, 2);
+    RECT l = TileRect(left), r = TileRect(right);
+    EXPECT_EQ(l.left, -1);
+    EXPECT_EQ(l.right, 50);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right, 102);
+    TavEditWindow* top = main->SplitWindow(left, 1);
+    RECT t = TileRect(top), bottom = TileRect(left);
+    EXPECT_EQ(t.top, -1);
+    EXPECT_EQ(t.bottom, bottom.top);
+    EXPECT_EQ(t.right, 50);
+    EXPECT_EQ(Order(), (std::vector<TavEditWindow*>{top, left, right}));
+    EXPECT_EQ(main->PrevBufferWin(top), right) << "the walk wraps";
+    EXPECT_EQ(main->NextBufferWin(right), top);
+    EXPECT_EQ(driver.WindowText(main->GetHandle()), "TavrinEdit 1.0 - a.txt");
+}
+
+TEST_F(TilingTest, ABalancedTilingReachesSixtyFourAndAChainSeven) {
+    TavEditBuffer* document = Document("many.txt", {"x"});
+    main->CreateBufferWin(document);
+    for (int level = 0; level < 6; ++level)
+        for (TavEditWindow* window : Order())
+            ASSERT_NE(main->SplitWindow(window, level % 2 ? 1 : 3), nullptr);
+    EXPECT_EQ(main->WindowCount, 64);
+    std::string refused;
+    AnswerNextBox(refused);
+    EXPECT_EQ(main->SplitWindow(main->CurrentWindow, 3), nullptr);
+    EXPECT_EQ(refused, "This window cannot be split any further.");
+    driver.SavePng(main->GetHandle(), "main-window-64-tiles.png");
+
+    while (main->WindowCount > 1)
+        main->CloseBufferWin(main->CurrentWindow);
+    int chain = 1;
+    while (main->SplitWindow(main->CurrentWindow, 1))
+        ++chain;
+    EXPECT_EQ(chain, 7);
+}
+
+TEST_F(TilingTest, ClosingMovesTheSiblingUpAndTheLastCloseResetsEverything) {
+    TavEditWindow* right = main->CreateBufferWin(Document("c.txt", {"text"}));
+    TavEditWindow* left = main->SplitWindow(right, 3);
+    TavEditWindow* below = main->SplitWindow(right, 2); // right splits into right over below
+    EXPECT_EQ(Order(), (std::vector<TavEditWindow*>{left, right, below}));
+    main->SetCurrentWindow(right);
+    main->CloseBufferWin(left); // the split holding right and below moves up to the root
+    EXPECT_EQ(main->CurrentWindow, right) << "closing another window keeps the current one";
+    EXPECT_EQ(Order(), (std::vector<TavEditWindow*>{right, below}));
+    RECT client;
+    GetClientRect(main->GetHandle(), &client);
+    EXPECT_EQ(TileRect(right).left, -1);
+    EXPECT_EQ(TileRect(right).right, client.right + 1);
+    main->CloseBufferWin(right);
+    EXPECT_EQ(main->CurrentWindow, below) << "the next window becomes current";
+    main->CloseBufferWin(below);
+    driver.RunUntilIdle();
+    EXPECT_EQ(main->WindowCount, 0);
+    EXPECT_EQ(main->CurrentWindow, nullptr);
+    EXPECT_FALSE(driver.IsVisible(main->InfoBarWindow->GetHandle()));
+    EXPECT_EQ(driver.WindowText(main->GetHandle()), "TavrinEdit 1.0");
+}
+
+TEST_F(TilingTest, ShowingADocumentReplacesTheCurrentWindowAndKeepsTheOtherDocumentOpen) {
+    TavEditBuffer* first = Document("first.txt", {"1"});
+    TavEditBuffer* second = Document("second.txt", {"2"});
+    main->CreateBufferWin(first);
+    TavEditWindow* shown = main->CreateBufferWin(second);
+    EXPECT_EQ(main->WindowCount, 1);
+    EXPECT_EQ(main->CurrentWindow, shown);
+    EXPECT_EQ(first->FirstWindow(), nullptr);
+    EXPECT_EQ(main->Buffers.Count(), 2);
+}
+
+TEST_F(TilingTest, TheInformationBarShowsTheDocumentAtTheNextIdleMoment) {
+    TavEditWindow* window = main->CreateBufferWin(Document("info.txt", {"alpha", "beta"}));
+    driver.RunUntilIdle();
+    main->Idle();
+    HWND bar = main->InfoBarWindow->GetHandle();
+    int cw = main->InfoBarWindow->CharWidth;
+    auto fieldHasText = [&](int fromCw, int toCw) {
+        for (int x = fromCw * cw; x < toCw * cw; ++x)
+            for (int y = 6; y < 6 + main->InfoBarWindow->TextHeight - 2; ++y)
+                if (driver.PixelAt(bar, {x, y}) == RGB(0, 0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(fieldHasText(1, 3)) << "Ln";
+    EXPECT_FALSE(fieldHasText(21, 25)) << "not modified";
+    window->Buffer->InsertBytes("!", 1);
+    EXPECT_TRUE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
+    main->Idle();
+    driver.RunUntilIdle();
+    EXPECT_FALSE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
+    EXPECT_TRUE(fieldHasText(21, 25)) << "Mod after a change";
+    driver.SavePng(main->GetHandle(), "main-window-info-bar.png");
+}
