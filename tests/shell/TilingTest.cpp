@@ -208,3 +208,24 @@ TEST_F(TilingTest, TheInformationBarShowsTheDocumentAtTheNextIdleMoment) {
     EXPECT_TRUE(fieldHasText(21, 25)) << "Mod after a change";
     driver.SavePng(main->GetHandle(), "main-window-info-bar.png");
 }
+
+TEST_F(TilingTest, AChangeInOneTileShowsAtOnceInEveryTileOfTheDocument) {
+    TavEditWindow* right = main->CreateBufferWin(Document("shared.txt", {"", "second line"}));
+    TavEditWindow* left = main->SplitWindow(right, 3);
+    driver.RunUntilIdle();
+    // Columns 1 to 4 of the first row: clear of the caret both before (column 0) and after
+    // (column 5) the typing.
+    auto rowHasInk = [&](TavEditWindow* window) {
+        int height = TavEditWindow::CharHeight(), width = TavEditWindow::CharWidth();
+        for (int x = 3 + width; x < 3 + 5 * width; ++x)
+            for (int y = 3; y < 3 + height; ++y)
+                if (driver.PixelAt(window->GetHandle(), {x, y}) == RGB(0, 0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(rowHasInk(left));
+    EXPECT_FALSE(rowHasInk(right));
+    left->Buffer->InsertBytes("typed", 5); // no message loop in between: the windows update at once
+    EXPECT_TRUE(rowHasInk(left));
+    EXPECT_TRUE(rowHasInk(right));
+}
