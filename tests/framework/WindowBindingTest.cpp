@@ -142,3 +142,26 @@ TEST_F(WindowBindingTest, WindowsThatCannotBeMadeYieldNullObjects) {
     EXPECT_EQ(refused, nullptr);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(WindowBindingTest, AnAssertionShowsWhereItFailedAndOkCarriesOn) {
+    std::string caption, text;
+    driver.SetIdleScript({[&] {
+        HWND box = GetActiveWindow();
+        caption = driver.WindowText(box);
+        text = driver.WindowText(GetDlgItem(box, 0xFFFF));
+        driver.PressKey(VK_RETURN);
+    }});
+    AssertFailed("HWindow", "YWIN", 42);
+    EXPECT_EQ(caption, "ASSERTION FAILURE");
+    EXPECT_EQ(text, "at line 42 in file YWIN: \"HWindow\"");
+    EXPECT_FALSE(driver.Beeps().empty());
+}
+
+TEST_F(WindowBindingTest, CancelOnAnAssertionEndsTheProgramWithMinusOne) {
+    EXPECT_EXIT(
+        {
+            driver.SetIdleScript({[&] { driver.PressKey(VK_ESCAPE); }});
+            AssertFailed("MainWindow", "YAPP", 7);
+        },
+        ::testing::ExitedWithCode(255), "");
+}
