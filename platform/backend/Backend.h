@@ -13,7 +13,23 @@
 // One input event from the host. Points are in the host window's coordinates, which are the
 // top-level window's own coordinates (0, 0 at its top-left corner, frame included).
 struct BackendEvent {
-    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, CloseRequest, Resize };
+    // Move, Minimize, Maximize and Restore: the host's window manager changed the window; `point`
+    // is the window's new top-left corner on screen and (for Maximize and Restore) `size` its new
+    // size, as the host placed it.
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        Text,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        CloseRequest,
+        Resize,
+        Move,
+        Minimize,
+        Maximize,
+        Restore
+    };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 
     Kind kind = Kind::KeyDown;
@@ -28,6 +44,13 @@ struct BackendEvent {
     SIZE size{};       // Resize: the new size of the whole window
 };
 
+// What a host window should look like, from its top-level window's styles.
+struct HostWindowTraits {
+    bool sizable = false;    // a sizing frame
+    bool captioned = false;  // a caption (title bar)
+    int ownerHostWindow = 0; // the host window of the owner (a dialog's main window), or 0
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -38,6 +61,11 @@ public:
     virtual void SetHostWindowTitle(int id, const char* title) = 0;
     virtual void MoveHostWindow(int id, const RECT& screenRect) = 0;
     virtual void ShowHostWindow(int id, bool show) = 0;
+    // Told right after CreateHostWindow; a host that draws no decorations of its own may ignore it.
+    virtual void SetHostWindowTraits(int id, const HostWindowTraits& traits) {
+        (void)id;
+        (void)traits;
+    }
     // The window's pixels changed within `changed`; the surface stays owned by the caller.
     virtual void Present(int id, cairo_surface_t* surface, const RECT& changed) = 0;
 

@@ -37,6 +37,12 @@ void HeadlessBackend::ShowHostWindow(int id, bool show) {
         it->second.visible = show;
 }
 
+void HeadlessBackend::SetHostWindowTraits(int id, const HostWindowTraits& traits) {
+    auto it = windows_.find(id);
+    if (it != windows_.end())
+        it->second.traits = traits;
+}
+
 void HeadlessBackend::Present(int id, cairo_surface_t*, const RECT&) {
     // The surface is the image; presenting only counts, so tests can see that pixels were shown.
     auto it = windows_.find(id);

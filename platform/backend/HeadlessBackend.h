@@ -15,6 +15,7 @@ public:
         std::string title;
         bool visible = false;
         int presentCount = 0;
+        HostWindowTraits traits;
     };
 
     int CreateHostWindow(const RECT& screenRect, const char* title) override;
@@ -22,6 +23,7 @@ public:
     void SetHostWindowTitle(int id, const char* title) override;
     void MoveHostWindow(int id, const RECT& screenRect) override;
     void ShowHostWindow(int id, bool show) override;
+    void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;

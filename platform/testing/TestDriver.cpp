@@ -156,6 +156,44 @@ void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
     backend_->PushEvent(event);
 }
 
+void TestDriver::MoveHost(HWND topLevel, POINT screen) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Move;
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    event.point = screen;
+    backend_->PushEvent(event);
+}
+
+void TestDriver::SetHostState(HWND topLevel, HostState state, RECT screen) {
+    BackendEvent event;
+    event.kind = state == HostState::Minimized   ? BackendEvent::Kind::Minimize
+                 : state == HostState::Maximized ? BackendEvent::Kind::Maximize
+                                                 : BackendEvent::Kind::Restore;
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    event.point = POINT{screen.left, screen.top};
+    event.size = SIZE{screen.right - screen.left, screen.bottom - screen.top};
+    backend_->PushEvent(event);
+}
+
+TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
+    HostLook look;
+    Window* w = User().FindWindow(topLevel);
+    const HeadlessBackend::HostWindow* host = w ? backend_->FindHostWindow(w->hostWindow) : nullptr;
+    if (!host)
+        return look;
+    look.sizable = host->traits.sizable;
+    look.captioned = host->traits.captioned;
+    for (HWND h : User().topLevels) {
+        Window* other = User().FindWindow(h);
+        if (other && host->traits.ownerHostWindow &&
+            other->hostWindow == host->traits.ownerHostWindow)
+            look.owner = h;
+    }
+    return look;
+}
+
 bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const {
     Window* w = User().FindWindow(topLevel);
     if (!w)

@@ -53,6 +53,18 @@ public:
     void RequestClose(HWND topLevel);
     // The host resized the window (frame included), as a user dragging its edge would.
     void ResizeHost(HWND topLevel, int width, int height);
+    // The host's window manager moved the window, or minimized, maximized or restored it to
+    // `screen` (ignored for minimize).
+    enum class HostState { Minimized, Maximized, Restored };
+    void MoveHost(HWND topLevel, POINT screen);
+    void SetHostState(HWND topLevel, HostState state, RECT screen = {});
+    // How the host was told to dress the window.
+    struct HostLook {
+        bool sizable = false;
+        bool captioned = false;
+        HWND owner = nullptr;
+    };
+    HostLook HostWindowLook(HWND topLevel) const;
     // Opens bar item `barIndex` of `topLevel`'s menu with the mouse and clicks item `itemIndex`
     // of its popup. Runs the queue as it goes. False when the menu or item is not there.
     bool ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex);

@@ -114,7 +114,39 @@ void InputRouter::Route(const BackendEvent& event) {
             MoveWindow(top->handle, top->rect.left, top->rect.top, event.size.cx, event.size.cy,
                        TRUE);
         break;
+    case BackendEvent::Kind::Move:
+        if (Window* top = TopLevelForHost(event.hostWindow))
+            SetWindowPos(top->handle, nullptr, event.point.x, event.point.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case BackendEvent::Kind::Minimize:
+    case BackendEvent::Kind::Maximize:
+    case BackendEvent::Kind::Restore:
+        RouteHostState(event);
+        break;
     }
+}
+
+void InputRouter::RouteHostState(const BackendEvent& event) {
+    Window* top = TopLevelForHost(event.hostWindow);
+    if (!top)
+        return;
+    HWND h = top->handle;
+    UINT command = event.kind == BackendEvent::Kind::Minimize   ? SC_MINIMIZE
+                   : event.kind == BackendEvent::Kind::Maximize ? SC_MAXIMIZE
+                                                                : SC_RESTORE;
+    bool minimized = (top->style & WS_MINIMIZE) != 0;
+    bool maximized = (top->style & WS_MAXIMIZE) != 0;
+    bool already = (command == SC_MINIMIZE && minimized) || (command == SC_MAXIMIZE && maximized) ||
+                   (command == SC_RESTORE && !minimized && !maximized);
+    // The program hears it as the command its own system menu would give.
+    if (!already)
+        SendMessage(h, WM_SYSCOMMAND, command, 0);
+    // The host decides where a maximized or restored window goes (below a panel, inside its own
+    // frame): its rectangle is what GetWindowRect reports from now on.
+    if (command != SC_MINIMIZE && IsWindow(h) && event.size.cx > 0 && event.size.cy > 0)
+        SetWindowPos(h, nullptr, event.point.x, event.point.y, event.size.cx, event.size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InputRouter::RouteKey(const BackendEvent& event) {

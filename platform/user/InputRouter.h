@@ -17,4 +17,5 @@ private:
     static void RouteKey(const BackendEvent& event);
     static void RouteMouse(const BackendEvent& event);
     static void RouteText(const BackendEvent& event);
+    static void RouteHostState(const BackendEvent& event);
 };

@@ -140,6 +140,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             return nullptr;
         }
         w->hostWindow = CurrentBackend().CreateHostWindow(w->rect, windowName);
+        if (w->hostWindow) {
+            HostWindowTraits traits;
+            traits.sizable = (style & WS_THICKFRAME) != 0;
+            traits.captioned = (style & WS_CAPTION) == WS_CAPTION;
+            if (Window* owner = parent ? Find(parent) : nullptr)
+                traits.ownerHostWindow = owner->hostWindow;
+            CurrentBackend().SetHostWindowTraits(w->hostWindow, traits);
+        }
     }
 
     CREATESTRUCT cs{

@@ -266,3 +266,40 @@ TEST_F(MessageLoopTest, HostResizeGivesANewClientSizeAndImage) {
         << "the new part painted";
 }
 } // namespace
+
+namespace {
+TEST_F(MessageLoopTest, HostWindowsAreDressedByStyleAndTheirManagerIsHeard) {
+    HWND main = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 410, 310});
+    HWND box = CreateWindow(ClassName, "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 80,
+                            main, nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    TestDriver::HostLook mainLook = driver.HostWindowLook(main);
+    EXPECT_TRUE(mainLook.sizable);
+    EXPECT_TRUE(mainLook.captioned);
+    EXPECT_EQ(mainLook.owner, nullptr);
+    TestDriver::HostLook boxLook = driver.HostWindowLook(box);
+    EXPECT_FALSE(boxLook.sizable);
+    EXPECT_TRUE(boxLook.captioned);
+    EXPECT_EQ(boxLook.owner, main);
+
+    ClearLog();
+    driver.MoveHost(main, POINT{100, 120});
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.WindowRect(main).left, 100);
+    EXPECT_EQ(driver.WindowRect(main).top, 120);
+    EXPECT_EQ(MessagesOf(main, {WM_MOVE}).size(), 1u);
+
+    driver.SetHostState(main, TestDriver::HostState::Maximized, RECT{0, 30, 1024, 768});
+    driver.RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(main));
+    EXPECT_EQ(driver.WindowRect(main).top, 30) << "where the host put it";
+    EXPECT_EQ(Logged(WM_SYSCOMMAND).back().wParam, static_cast<WPARAM>(SC_MAXIMIZE));
+    driver.SetHostState(main, TestDriver::HostState::Minimized);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(IsIconic(main));
+    driver.SetHostState(main, TestDriver::HostState::Restored, RECT{100, 120, 500, 420});
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_FALSE(IsZoomed(main));
+    EXPECT_EQ(driver.WindowRect(main).right, 500);
+}
+} // namespace
