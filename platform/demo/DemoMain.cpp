@@ -13,7 +13,9 @@
 #include <string>
 
 namespace {
-HINSTANCE ProgramInstance() { return reinterpret_cast<HINSTANCE>(1); }
+HINSTANCE ProgramInstance() {
+    return reinterpret_cast<HINSTANCE>(1);
+}
 
 void PrintRect(const char* name, HWND top, HWND hwnd, RECT clientRect) {
     POINT origin{0, 0};
@@ -46,8 +48,9 @@ int HeadlessReference(const char* outPath, const std::string& text) {
     GetTextMetrics(dc, &tm);
     ReleaseDC(demo.Pane(), dc);
     // The caret blinks, so its cell (with a pixel either side) is left out of comparisons.
-    PrintRect("caret", demo.Handle(), demo.Pane(),
-              RECT{caret.x - 1, caret.y, caret.x + 3, caret.y + tm.tmHeight + tm.tmExternalLeading});
+    PrintRect(
+        "caret", demo.Handle(), demo.Pane(),
+        RECT{caret.x - 1, caret.y, caret.x + 3, caret.y + tm.tmHeight + tm.tmExternalLeading});
     return 0;
 }
 
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         return RealWindow(std::atoi(argv[2]));
     if (argc == 1)
         return RealWindow(0);
-    std::fprintf(stderr, "usage: platform_demo [--animate FRAMES | --headless-reference OUT.png TEXT]\n");
+    std::fprintf(stderr,
+                 "usage: platform_demo [--animate FRAMES | --headless-reference OUT.png TEXT]\n");
     return 2;
 }

@@ -8,8 +8,12 @@ constexpr const char* ClassName = "PlatformDemo";
 constexpr const char* SelfProperty = "PlatformDemo";
 DemoWindow* creating = nullptr; // the window whose WM_CREATE-time messages are arriving
 
-short SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
-short SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+short SignedLow(LPARAM value) {
+    return static_cast<short>(LOWORD(value));
+}
+short SignedHigh(LPARAM value) {
+    return static_cast<short>(HIWORD(value));
+}
 } // namespace
 
 HMENU DemoWindow::MakeMenu() {
@@ -57,8 +61,7 @@ bool DemoWindow::Create(HINSTANCE instance) {
         return false;
     RECT client;
     GetClientRect(hwnd_, &client);
-    paneHwnd_ = pane_.Create(hwnd_, PaneId,
-                             RECT{0, 0, client.right, client.bottom - StatusHeight});
+    paneHwnd_ = pane_.Create(hwnd_, PaneId, RECT{0, 0, client.right, client.bottom - StatusHeight});
     if (!paneHwnd_)
         return false;
     ShowWindow(hwnd_, SW_SHOW);
@@ -95,15 +98,25 @@ LRESULT CALLBACK DemoWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT DemoWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND: OnCommand(static_cast<UINT>(LOWORD(wParam))); return 0;
+    case WM_COMMAND:
+        OnCommand(static_cast<UINT>(LOWORD(wParam)));
+        return 0;
     case WM_SIZE:
         ReportRect("size", wParam);
         OnSize(LOWORD(lParam), HIWORD(lParam));
         return 0;
-    case WM_MOVE: ReportRect("move", 0); return 0;
-    case WM_PAINT: OnPaint(); return 0;
-    case WM_LBUTTONDOWN: std::printf("main-down %d %d\n", SignedLow(lParam), SignedHigh(lParam)); return 0;
-    case WM_LBUTTONDBLCLK: std::printf("main-dblclk\n"); return 0;
+    case WM_MOVE:
+        ReportRect("move", 0);
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_LBUTTONDOWN:
+        std::printf("main-down %d %d\n", SignedLow(lParam), SignedHigh(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        std::printf("main-dblclk\n");
+        return 0;
     case WM_SYSCOMMAND:
         std::printf("syscommand %#x\n", static_cast<unsigned>(wParam & 0xFFF0));
         return DefWindowProc(hwnd_, message, wParam, lParam);
@@ -111,23 +124,36 @@ LRESULT DemoWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RemoveProp(hwnd_, SelfProperty);
         PostQuitMessage(0);
         return 0;
-    default: return DefWindowProc(hwnd_, message, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd_, message, wParam, lParam);
     }
 }
 
 void DemoWindow::OnCommand(UINT command) {
     std::printf("command %u\n", command);
     switch (command) {
-    case Copy: pane_.Copy(); break;
-    case Paste: pane_.Paste(); break;
-    case UpperCase: pane_.UpperCase(); break;
-    case TitleFromText: SetWindowText(hwnd_, (std::string(Title) + " - " + pane_.FirstLine()).c_str()); break;
-    case Exit: DestroyWindow(hwnd_); break;
-    case About:
-        std::printf("about answered %d\n",
-                    MessageBox(hwnd_, "A window of the platform, on the host's display.", "About", MB_OK));
+    case Copy:
+        pane_.Copy();
         break;
-    default: break;
+    case Paste:
+        pane_.Paste();
+        break;
+    case UpperCase:
+        pane_.UpperCase();
+        break;
+    case TitleFromText:
+        SetWindowText(hwnd_, (std::string(Title) + " - " + pane_.FirstLine()).c_str());
+        break;
+    case Exit:
+        DestroyWindow(hwnd_);
+        break;
+    case About:
+        std::printf(
+            "about answered %d\n",
+            MessageBox(hwnd_, "A window of the platform, on the host's display.", "About", MB_OK));
+        break;
+    default:
+        break;
     }
 }
 

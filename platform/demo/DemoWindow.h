@@ -1,6 +1,6 @@
 // The demonstration's main window: a caption, a File menu (Copy, Paste, Upper case, Title from
-// text, About, Exit) reached with Alt and its mnemonics, Ctrl+C and Ctrl+V as accelerators, the text
-// pane above a status strip, and the program's loop. It reports moves, sizes and clicks on its
+// text, About, Exit) reached with Alt and its mnemonics, Ctrl+C and Ctrl+V as accelerators, the
+// text pane above a status strip, and the program's loop. It reports moves, sizes and clicks on its
 // own client area on standard output.
 #pragma once
 

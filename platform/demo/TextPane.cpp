@@ -8,10 +8,16 @@ namespace {
 constexpr const char* SelfProperty = "DemoTextPane";
 constexpr int CaretWidth = 2;
 
-short SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
-short SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+short SignedLow(LPARAM value) {
+    return static_cast<short>(LOWORD(value));
+}
+short SignedHigh(LPARAM value) {
+    return static_cast<short>(HIWORD(value));
+}
 
-bool IsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool IsDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
 
 unsigned char UpperOf(unsigned char ch) {
     if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7))
@@ -56,16 +62,29 @@ LRESULT TextPane::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetCaretPos(CaretCell().x, CaretCell().y);
         ShowCaret(hwnd_);
         return 0;
-    case WM_KILLFOCUS: DestroyCaret(); return 0;
-    case WM_CHAR: Type(static_cast<unsigned char>(wParam)); return 0;
-    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
-    case WM_PAINT: OnPaint(); return 0;
+    case WM_KILLFOCUS:
+        DestroyCaret();
+        return 0;
+    case WM_CHAR:
+        Type(static_cast<unsigned char>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(wParam);
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE: OnMouse(message, lParam); return 0;
-    case WM_DESTROY: RemoveProp(hwnd_, SelfProperty); return 0;
-    default: return DefWindowProc(hwnd_, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        OnMouse(message, lParam);
+        return 0;
+    case WM_DESTROY:
+        RemoveProp(hwnd_, SelfProperty);
+        return 0;
+    default:
+        return DefWindowProc(hwnd_, message, wParam, lParam);
     }
 }
 
@@ -145,7 +164,9 @@ void TextPane::OnMouse(UINT message, LPARAM lParam) {
         SetCapture(hwnd_);
         std::printf("pane-down %d %d\n", x, y);
         break;
-    case WM_LBUTTONDBLCLK: std::printf("pane-dblclk %d %d\n", x, y); break;
+    case WM_LBUTTONDBLCLK:
+        std::printf("pane-dblclk %d %d\n", x, y);
+        break;
     case WM_MOUSEMOVE:
         if (GetCapture() == hwnd_)
             std::printf("pane-drag %d %d\n", x, y);
@@ -155,7 +176,8 @@ void TextPane::OnMouse(UINT message, LPARAM lParam) {
             ReleaseCapture();
         std::printf("pane-up %d %d\n", x, y);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -195,7 +217,8 @@ void TextPane::Paste() {
     if (!OpenClipboard(hwnd_))
         return;
     HANDLE block = GetClipboardData(CF_TEXT);
-    const char* bytes = block ? static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(block))) : nullptr;
+    const char* bytes =
+        block ? static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(block))) : nullptr;
     std::string text = bytes ? bytes : "";
     if (bytes)
         GlobalUnlock(static_cast<HGLOBAL>(block));

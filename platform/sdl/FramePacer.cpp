@@ -2,7 +2,9 @@
 
 #include <thread>
 
-FramePacer::FramePacer(int refreshHz) { SetRefreshRate(refreshHz); }
+FramePacer::FramePacer(int refreshHz) {
+    SetRefreshRate(refreshHz);
+}
 
 void FramePacer::SetRefreshRate(int hz) {
     // Hosts without a mode report 0; a virtual display reports anything.

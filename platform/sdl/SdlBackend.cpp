@@ -98,7 +98,9 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     return true;
 }
 
-SdlBackend::SdlBackend() { SDL_StartTextInput(); }
+SdlBackend::SdlBackend() {
+    SDL_StartTextInput();
+}
 
 SdlBackend::~SdlBackend() {
     for (auto& [id, host] : windows_) {
@@ -255,7 +257,9 @@ void SdlBackend::Queue(const std::vector<BackendEvent>& events) {
 void SdlBackend::Translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID))); break;
+    case SDL_KEYUP:
+        Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID)));
+        break;
     case SDL_TEXTINPUT: {
         int dropped = 0;
         Queue(keyboard_.TextEvent(event.text.text, IdOf(event.text.windowID), dropped));
@@ -269,8 +273,11 @@ void SdlBackend::Translate(const SDL_Event& event) {
         TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
                                                                  : event.button.windowID));
         break;
-    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, IdOf(event.window.windowID)); break;
-    default: break; // SDL_QUIT among others: the program ends through its close box
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window, IdOf(event.window.windowID));
+        break;
+    default:
+        break; // SDL_QUIT among others: the program ends through its close box
     }
 }
 
@@ -302,7 +309,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     if (id == 0)
         return;
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: pending_.push_back(MakeEvent(BackendEvent::Kind::CloseRequest, id)); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        pending_.push_back(MakeEvent(BackendEvent::Kind::CloseRequest, id));
+        break;
     case SDL_WINDOWEVENT_RESIZED: {
         BackendEvent resize = MakeEvent(BackendEvent::Kind::Resize, id);
         resize.size = SIZE{event.data1, event.data2};
@@ -314,13 +323,26 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
             host->framebufferStale = true;
         ShowWhole(id); // what was shown stays shown until the program draws the new size
         break;
-    case SDL_WINDOWEVENT_EXPOSED: ShowWhole(id); break;
-    case SDL_WINDOWEVENT_MOVED: HostWindowBridge::ApplyMove(id, POINT{event.data1, event.data2}); break;
-    case SDL_WINDOWEVENT_MINIMIZED: ApplyHostState(id, SC_MINIMIZE); break;
-    case SDL_WINDOWEVENT_MAXIMIZED: ApplyHostState(id, SC_MAXIMIZE); break;
-    case SDL_WINDOWEVENT_RESTORED: ApplyHostState(id, SC_RESTORE); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: Queue(keyboard_.ReleaseAll(id)); break;
-    default: break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        ShowWhole(id);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        HostWindowBridge::ApplyMove(id, POINT{event.data1, event.data2});
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        ApplyHostState(id, SC_MINIMIZE);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        ApplyHostState(id, SC_MAXIMIZE);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        ApplyHostState(id, SC_RESTORE);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Queue(keyboard_.ReleaseAll(id));
+        break;
+    default:
+        break;
     }
 }
 
@@ -359,7 +381,9 @@ bool SdlBackend::GetClipboardText(std::string& bytes) {
     return ok;
 }
 
-bool SdlBackend::HasClipboardText() { return SDL_HasClipboardText() == SDL_TRUE; }
+bool SdlBackend::HasClipboardText() {
+    return SDL_HasClipboardText() == SDL_TRUE;
+}
 
 SIZE SdlBackend::ScreenSize() {
     SDL_DisplayMode mode{};
@@ -368,7 +392,9 @@ SIZE SdlBackend::ScreenSize() {
     return SIZE{mode.w, mode.h};
 }
 
-uint64_t SdlBackend::Milliseconds() { return SDL_GetTicks64(); }
+uint64_t SdlBackend::Milliseconds() {
+    return SDL_GetTicks64();
+}
 
 namespace {
 // Lives until CloseSdlBackend, or to the very end: windows still open at exit release their host
@@ -387,7 +413,8 @@ bool InstallSdlBackend() {
     }
     installed = new (std::nothrow) SdlBackend;
     if (!installed) {
-        std::fprintf(stderr, "%s: out of memory opening the display\n", program_invocation_short_name);
+        std::fprintf(stderr, "%s: out of memory opening the display\n",
+                     program_invocation_short_name);
         SDL_Quit();
         return false;
     }

@@ -41,8 +41,8 @@ public:
 private:
     struct HostWindow {
         SDL_Window* window = nullptr;
-        bool framebufferStale = true;      // the host window's pixels were lost (made or resized)
-        cairo_surface_t* shown = nullptr;  // the image last presented, for showing it again
+        bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
+        cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
     };
 
