@@ -195,3 +195,32 @@ TEST_F(ViewTest, TheViewFollowsTheCursor) {
     EXPECT_EQ(window->LeftColumn, 1) << "one column right: scroll by one";
     EXPECT_EQ(driver.CaretPos().x, 3 + (window->Columns() - 1) * TavEditWindow::CharWidth());
 }
+
+// Line numbers and scroll positions are 32-bit: dragging the thumb to the end of a document of
+// more than 65536 lines shows its last line, though the message carries only 16 bits.
+TEST_F(ViewTest, TheThumbReachesEveryLineOfALongDocument) {
+    const LineNumber count = 70000;
+    std::string text;
+    for (LineNumber i = 0; i + 1 < count; ++i)
+        text += "L\r\n";
+    text += "last";
+    TavEditBuffer* document = Document(text);
+    ASSERT_EQ(document->LineCount, count);
+    TavEditWindow* window = Show(document, {0, 0, 400, 300});
+    Focus(window);
+    EXPECT_EQ(RangeOf(window, SB_VERT), (Range{0, int(count - 1)}));
+
+    RECT frame = driver.WindowRect(window->GetHandle());
+    int barX = frame.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    POINT grab{barX, frame.top + 1 + GetSystemMetrics(SM_CYVSCROLL) + 3};
+    driver.MouseDownScreen(grab);
+    driver.MouseMoveScreen(POINT{barX, frame.bottom + 50});
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->TopLineNo, count - 1);
+    EXPECT_EQ(window->TopLine, document->LineAt(count - 1));
+    driver.MouseUpScreen(POINT{barX, frame.bottom + 50});
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->TopLineNo, count - 1) << "the final thumb position changes nothing";
+    EXPECT_EQ(GetScrollPos(window->GetHandle(), SB_VERT), int(count - 1));
+    EXPECT_GT(InkIn(window->GetHandle(), Cells(window, 0, 0, 4)), 0);
+}
