@@ -12,12 +12,12 @@ class WindowScrollBar;
 
 class TavEditWindow : public DocumentWindow {
 public:
-    static constexpr uint16_t MaxLeftColumn = 200;   // limit of one-column scrolling only
-    static constexpr int HorizontalRange = 1024;     // the horizontal bar's range, whatever the text
+    static constexpr uint16_t MaxLeftColumn = 200; // limit of one-column scrolling only
+    static constexpr int HorizontalRange = 1024;   // the horizontal bar's range, whatever the text
     static constexpr int CaretWidth = 2;
-    static constexpr int OffScreen = -50;            // where the caret goes when the cursor is above or left
-    static constexpr int BandRight = 3000;           // beyond the right edge of any window
-    static constexpr int FarEdge = 10000;            // beyond the right and bottom edges of any window
+    static constexpr int OffScreen = -50;  // where the caret goes when the cursor is above or left
+    static constexpr int BandRight = 3000; // beyond the right edge of any window
+    static constexpr int FarEdge = 10000;  // beyond the right and bottom edges of any window
     static constexpr int FirstLineRight = 9000;      // where a highlight's first line stops
     static constexpr LineNumber MaxWholeLines = 500; // whole highlighted lines inverted at once
 

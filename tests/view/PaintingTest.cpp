@@ -181,3 +181,32 @@ TEST_F(ViewTest, AWindowNeverReadsAReleasedTopLine) {
     EXPECT_EQ(document->LineCount, 4u);
     consistent(below, true);
 }
+
+// Lines split or joined above a window change the number of its top line; the window keeps its
+// top line and number in step and shows what a repaint would.
+TEST_F(ViewTest, EditsAboveAWindowKeepItsTopLineInStep) {
+    TavEditBuffer* document = Document(Numbered(40));
+    TavEditWindow* editing = Show(document, {0, 0, 300, 120});
+    TavEditWindow* below = Show(document, {300, 0, 600, 200});
+    Focus(editing);
+    struct Case {
+        const char* what;
+        LineNumber cursorLine;
+        std::function<void()> edit;
+    } cases[] = {
+        {"split above", 3, [&] { document->SplitLine(true); }},
+        {"split just above", 19, [&] { document->SplitLine(true); }},
+        {"join above", 3, [&] { document->DeleteForward(); }},
+    };
+    for (const Case& c : cases) {
+        below->SetTopLine(20);
+        document->GotoLine(c.cursorLine);
+        document->EndOfLine();
+        c.edit();
+        EXPECT_EQ(below->TopLine, document->LineAt(below->TopLineNo)) << c.what;
+        std::vector<uint32_t> drawn = Pixels(below->GetHandle());
+        InvalidateRect(below->GetHandle(), nullptr, TRUE);
+        UpdateWindow(below->GetHandle());
+        EXPECT_EQ(Pixels(below->GetHandle()), drawn) << c.what;
+    }
+}
