@@ -43,7 +43,11 @@ TEST_F(ViewTest, ScrollBarsBelongToTheFocusedWindowOnly) {
     EXPECT_LT(left->Rows(), rowsWithoutBars) << "the rows follow the client area the bars leave";
     EXPECT_FALSE(BarShown(right, WS_VSCROLL) || BarShown(right, WS_HSCROLL));
 
+    right->SetTopLine(1);
+    document->GotoLine(2);
     Focus(right);
+    EXPECT_EQ(driver.CaretOwner(), right->GetHandle());
+    EXPECT_EQ(driver.CaretPos().y, 3 + TavEditWindow::CharHeight()) << "at its own view";
     EXPECT_FALSE(BarShown(left, WS_VSCROLL) || BarShown(left, WS_HSCROLL));
     EXPECT_EQ(left->Rows(), rowsWithoutBars);
     EXPECT_TRUE(BarShown(right, WS_VSCROLL) && BarShown(right, WS_HSCROLL));
@@ -223,4 +227,21 @@ TEST_F(ViewTest, TheThumbReachesEveryLineOfALongDocument) {
     EXPECT_EQ(window->TopLineNo, count - 1) << "the final thumb position changes nothing";
     EXPECT_EQ(GetScrollPos(window->GetHandle(), SB_VERT), int(count - 1));
     EXPECT_GT(InkIn(window->GetHandle(), Cells(window, 0, 0, 4)), 0);
+}
+
+TEST_F(ViewTest, AFontChangeTakesEffectAtOnce) {
+    TavEditBuffer* document = Document(Lines(40));
+    TavEditWindow* window = Show(document, {0, 0, 400, 300});
+    Focus(window);
+    document->GotoLine(1);
+    document->SetColumn(2);
+    Main->CharWidth = static_cast<int16_t>(Main->CharWidth * 2);
+    Main->CharHeight = static_cast<int16_t>(Main->CharHeight * 2);
+    window->FontChanged();
+    RECT client = driver.ClientRect(window->GetHandle());
+    EXPECT_EQ(window->Rows(), client.bottom / Main->CharHeight);
+    EXPECT_EQ(window->Columns(), client.right / Main->CharWidth);
+    EXPECT_EQ(driver.CaretPos().x, 3 + 2 * Main->CharWidth);
+    EXPECT_EQ(driver.CaretPos().y, 3 + Main->CharHeight);
+    EXPECT_TRUE(driver.CaretShown());
 }
