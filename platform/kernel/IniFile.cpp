@@ -214,7 +214,9 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     if (!header) {
         if (!lines_.empty() && !Trim(lines_.back()).empty())
             lines_.emplace_back();
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
+        std::string heading(1, '[');
+        heading.append(Trim(section)).push_back(']');
+        lines_.push_back(std::move(heading));
         lines_.push_back(std::move(entry));
         return true;
     }

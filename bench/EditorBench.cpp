@@ -1,0 +1,161 @@
+// The editor end to end on big documents: loading and saving a 100 MB file through the document,
+// and one typed byte at the end of a 2.5-million-line document carried through notification,
+// invalidation and painting, in one tile and in 64, against the same on a 1 MB document.
+// bench/run-editor-bench.sh runs it beside `wc -l`, vim and dd on the same file.
+#include "ProgramResources.h"
+#include "SettingsRecord.h"
+#include "SourceText.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B0);
+
+std::string FilePath() {
+    const char* given = std::getenv("TAVRIN_BENCH_FILE");
+    return given ? given : "/tmp/tavrin-bench-100mb.txt";
+}
+
+// The 100 MB file, made once (the script makes it for the references too).
+const std::string& File() {
+    static const std::string path = [] {
+        std::string p = FilePath();
+        if (!std::ifstream(p).good()) {
+            std::ofstream out(p, std::ios::binary);
+            out << MakeSourceText(100 * 1000 * 1000);
+        }
+        return p;
+    }();
+    return path;
+}
+
+struct Editor {
+    TestDriver driver;
+    TavrinEdit* main = nullptr;
+    Editor() {
+        ProgramResources::Register(Program);
+        App.Init(Program, nullptr, "", SW_SHOWNORMAL);
+        main = new TavrinEdit;
+    }
+    ~Editor() {
+        if (TheMainWindow)
+            main->Destroy();
+    }
+};
+
+void Load_Document(benchmark::State& state) {
+    Editor editor;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TavEditBuffer* document = editor.main->CreateBuffer();
+        if (!document || !document->Load(File().c_str()))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        std::ifstream in(File(), std::ios::binary | std::ios::ate);
+        bytes = static_cast<size_t>(in.tellg());
+        state.counters["heap_per_file_byte"] =
+            double(document->Memory().BytesHeld()) / double(bytes);
+        editor.main->DestroyBuffer(document);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+}
+BENCHMARK(Load_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Save_Document_Durable(benchmark::State& state) {
+    Editor editor;
+    TavEditBuffer* document = editor.main->CreateBuffer();
+    document->Load(File().c_str());
+    std::string out = FilePath() + ".saved";
+    for (auto _ : state)
+        if (!document->Save(out.c_str()))
+            state.SkipWithError("save failed");
+    std::ifstream in(out, std::ios::binary | std::ios::ate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.tellg()));
+    std::remove(out.c_str());
+}
+BENCHMARK(Save_Document_Durable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One typed byte at the end of the document, until the windows have painted it. Reports the
+// median and 99th percentile of 1000 keys.
+void TypedByte(benchmark::State& state, size_t lines, int tiles) {
+    Editor editor;
+    TavEditBuffer* document = editor.main->CreateBuffer();
+    std::string line = "\tsome typical line of source text;\r\n";
+    uint16_t separator = 0;
+    std::string block;
+    for (size_t i = 0; i < lines; ++i) {
+        block += line;
+        if (block.size() > 30000 || i + 1 == lines) {
+            document->InsertTextExpandingTabs(block.data(), uint16_t(block.size()), false,
+                                              separator);
+            block.clear();
+        }
+    }
+    editor.main->CreateBufferWin(document);
+    while (editor.main->WindowCount < tiles)
+        for (TavEditWindow* window = editor.main->FirstBufferWin();
+             window && editor.main->WindowCount < tiles;) {
+            TavEditWindow* next = editor.main->NextBufferWin(window);
+            editor.main->SplitWindow(window, editor.main->WindowCount % 2 ? 1 : 3);
+            window = next == editor.main->FirstBufferWin() ? nullptr : next;
+        }
+    document->BottomOfBuffer();
+    editor.main->CurrentWindow->MakeCursorVisible();
+    editor.driver.RunUntilIdle();
+
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (int key = 0; key < 1000; ++key) {
+            auto start = std::chrono::steady_clock::now();
+            document->InsertBytes("x", 1);
+            editor.driver.RunUntilIdle();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (document->Column >= 60000)
+                document->SplitLine(true);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    state.counters["lines"] = double(document->LineCount);
+}
+
+void TypedByte_2_5M_Lines_1_Tile(benchmark::State& s) {
+    TypedByte(s, 2500000, 1);
+}
+void TypedByte_2_5M_Lines_64_Tiles(benchmark::State& s) {
+    TypedByte(s, 2500000, 64);
+}
+void TypedByte_1MB_1_Tile(benchmark::State& s) {
+    TypedByte(s, 28000, 1);
+}
+void TypedByte_1MB_64_Tiles(benchmark::State& s) {
+    TypedByte(s, 28000, 64);
+}
+BENCHMARK(TypedByte_2_5M_Lines_1_Tile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TypedByte_1MB_1_Tile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TypedByte_2_5M_Lines_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TypedByte_1MB_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+// The benchmarks build the main window themselves and never run WinMain.
+void AppMain(YApp&) {}
+
+BENCHMARK_MAIN();
