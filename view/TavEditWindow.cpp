@@ -319,6 +319,20 @@ void TavEditWindow::PageRight() {
 
 // ---- What the document asks -----------------------------------------------------------------
 
+// The fixed edges lie beyond any window of a small screen; a wider window is covered to its edge,
+// so that repainting and highlighting never stop short of it.
+int TavEditWindow::BeyondRight(int edge) const {
+    RECT client;
+    GetClientRect(HWindow, &client);
+    return std::max<int>(edge, client.right);
+}
+
+int TavEditWindow::BeyondBottom(int edge) const {
+    RECT client;
+    GetClientRect(HWindow, &client);
+    return std::max<int>(edge, client.bottom);
+}
+
 int64_t TavEditWindow::CursorRow() const {
     return int64_t(Buffer->LineNo) - TopLineNo;
 }
@@ -330,7 +344,7 @@ int TavEditWindow::ClampedRowY(int64_t row) const {
 }
 
 void TavEditWindow::InvalidateBelowRow(int64_t row) {
-    RECT below{LeftMarginPixels, ClampedRowY(row), FarEdge, FarEdge};
+    RECT below{LeftMarginPixels, ClampedRowY(row), BeyondRight(FarEdge), BeyondBottom(FarEdge)};
     InvalidateRect(HWindow, &below, TRUE);
     Update();
 }
@@ -339,7 +353,7 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
     int64_t row = CursorRow();
     if (row >= 0 && row <= RowCount) {
         int y = ClampedRowY(row);
-        RECT band{LeftMarginPixels, y, BandRight, y + CharHeight()};
+        RECT band{LeftMarginPixels, y, BeyondRight(BandRight), y + CharHeight()};
         if (fromCursorOn) {
             int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
@@ -457,12 +471,13 @@ void TavEditWindow::InvertRange(HDC dc, uint16_t c1, LineNumber l1, uint16_t c2,
         }
         return;
     }
-    RECT first{x1, y, FirstLineRight, y + ch};
+    RECT first{x1, y, BeyondRight(FirstLineRight), y + ch};
     InvertRect(dc, &first);
     y += ch;
     LineNumber whole = std::min<LineNumber>(l2 - l1 - 1, MaxWholeLines);
     if (whole > 0) {
-        RECT middle{LeftMarginPixels, y, BandRight, ClampToInt(y + int64_t(whole) * ch)};
+        RECT middle{LeftMarginPixels, y, BeyondRight(BandRight),
+                    ClampToInt(y + int64_t(whole) * ch)};
         InvertRect(dc, &middle);
         y = middle.bottom;
     }

@@ -88,6 +88,8 @@ private:
     void ScrollView(int dx, int dy);
     void MoveThumb(WindowScrollBar* bar, int delta);
     void RefreshTopLine();
+    int BeyondRight(int edge) const;
+    int BeyondBottom(int edge) const;
     int64_t CursorRow() const;
     int ClampedRowY(int64_t row) const;
     void InvalidateBelowRow(int64_t row);

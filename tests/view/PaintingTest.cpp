@@ -210,3 +210,31 @@ TEST_F(ViewTest, EditsAboveAWindowKeepItsTopLineInStep) {
         EXPECT_EQ(Pixels(below->GetHandle()), drawn) << c.what;
     }
 }
+
+// A window wider than the fixed edges of the highlight and of the repainted bands is covered to
+// its own edge.
+TEST_F(ViewTest, AVeryWideWindowIsHighlightedAndRepaintedToItsEdge) {
+    MoveWindow(Main->GetHandle(), 0, 0, 3600, 300, TRUE);
+    const int cw = TavEditWindow::CharWidth();
+    const int columns = 3400 / cw;
+    TavEditBuffer* document = Document("a" + std::string(columns, 'l') + "\r\nb\r\nc\r\nd");
+    TavEditWindow* window = Show(document, {0, 0, 3500, 200});
+    Focus(window);
+    HWND hwnd = window->GetHandle();
+    const int far = 3 + (columns - 1) * cw; // the line's last cell, right of x = 3000
+    ASSERT_GT(far, 3000);
+    RECT lastCell = Cells(window, 0, columns, columns + 1);
+    EXPECT_GT(InkIn(hwnd, lastCell), 0);
+    document->SetColumn(0);
+    document->DeleteForward();
+    EXPECT_EQ(InkIn(hwnd, lastCell), 0) << "the line's tail moved left, right of x = 3000 too";
+
+    const std::vector<uint32_t> plain = Pixels(hwnd);
+    const int width = driver.ClientRect(hwnd).right;
+    document->SetSelection(0, document->LineAt(0), 1, document->LineAt(3));
+    std::vector<uint32_t> shown = Pixels(hwnd);
+    int y = 3 + TavEditWindow::CharHeight() + 1; // a whole line of the selection
+    EXPECT_EQ(shown[y * width + width - 1], plain[y * width + width - 1] ^ 0xFFFFFF);
+    document->ClearSelection();
+    EXPECT_EQ(Pixels(hwnd), plain);
+}
