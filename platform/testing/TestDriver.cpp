@@ -381,8 +381,13 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
         return "";
     std::filesystem::path full(path);
     if (full.is_relative()) {
+        // Pictures of a test run outside ctest go to the temporary directory, never the source
+        // tree.
         const char* dir = std::getenv("TAVRIN_TEST_OUTPUT");
-        full = std::filesystem::path(dir && *dir ? dir : ".") / full;
+        std::error_code noTemp;
+        std::filesystem::path fallback =
+            std::filesystem::temp_directory_path(noTemp) / "tavrin-test-output";
+        full = (dir && *dir ? std::filesystem::path(dir) : fallback) / full;
     }
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);

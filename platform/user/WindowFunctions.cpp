@@ -202,6 +202,9 @@ HWND GetParent(HWND hwnd) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
+    // The desktop is no window of ours: its children are the top-level windows, topmost first.
+    if (!hwnd && relation == GW_CHILD)
+        return User().topLevels.empty() ? nullptr : User().topLevels.front();
     Window* w = Find(hwnd);
     if (!w)
         return nullptr;

@@ -258,3 +258,14 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonChosen) {
             << std::hex << c.type;
     }
 }
+
+TEST_F(DialogTest, AMessageBoxWithoutAnOwnerDisablesEveryWindowWhileItShows) {
+    bool ownerEnabledDuring = true;
+    driver.SetIdleScript({[&] {
+        ownerEnabledDuring = IsWindowEnabled(owner->GetHandle());
+        driver.PressKey(VK_RETURN);
+    }});
+    EXPECT_EQ(MessageBox(nullptr, "Task-modal", nullptr, MB_OK | MB_TASKMODAL), IDOK);
+    EXPECT_FALSE(ownerEnabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
+}
