@@ -15,10 +15,8 @@ test_typed_text_looks_as_on_the_headless_backend() {
     type_text 'Hello, world! (x+y)*[z] ~ 0123'
     xdotool key Return
     type_text 'Second: a_b=c; "q" <tag>'
-    settle
-    screenshot typed
     reference typed $'Hello, world! (x+y)*[z] ~ 0123\rSecond: a_b=c; "q" <tag>'
-    pane_matches_reference typed || fail "typed text differs from the headless rendering (see typed.png, typed-ref.png)"
+    eventually shows_reference typed || fail "typed text differs from the headless rendering (see typed.png, typed-ref.png)"
     # Alt+F opens the File menu and its mnemonic x chooses Exit.
     xdotool key alt+f
     settle 0.2
@@ -42,13 +40,9 @@ test_menu_commands_change_text_and_title_in_the_character_set() {
     xdotool key f
     settle 0.2
     xdotool key t
-    settle
-    local title
-    title=$(xdotool getwindowname "$WINDOW")
-    [ "$title" = "Platform Demo - GRÜßE €X" ] || fail "title is '$title'"
-    screenshot menu
+    eventually title_is "Platform Demo - GRÜßE €X" || fail "title is '$(xdotool getwindowname "$WINDOW")'"
     reference menu $'GR\xdc\xdfE \x80X'
-    pane_matches_reference menu || fail "upper-cased text differs from the headless rendering"
+    eventually shows_reference menu || fail "upper-cased text differs from the headless rendering"
     click_close_box
     wait_exit 0
 }
@@ -78,7 +72,7 @@ test_named_keys_arrive_with_the_shift_state_held() {
     for entry in "${cases[@]}"; do
         xdotool key "${entry%%|*}"
     done
-    settle
+    wait_for_log '^key 113 ' 50
     local expected actual
     expected=$(printf '%s\n' "${cases[@]}" | sed 's/.*|//')
     actual=$(grep '^key ' "$DEMO_LOG")
@@ -121,10 +115,9 @@ test_clipboard_round_trip_with_the_host() {
     type_text 'zwei €'
     settle
     xdotool key ctrl+c
-    settle
-    local copied
-    copied=$(xclip -o -selection clipboard)
-    [ "$copied" = $'Grüße\nzwei €' ] || fail "the host got '$copied'"
+    clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+    eventually clipboard_is $'Grüße\nzwei €' ||
+        fail "the host got '$(xclip -o -selection clipboard 2>/dev/null)'"
     click_close_box
     wait_exit 0
 
@@ -134,11 +127,9 @@ test_clipboard_round_trip_with_the_host() {
     local server=$!
     start_demo paste
     xdotool key ctrl+v
-    settle
-    screenshot paste
     reference paste $'from host \xe9\rline two ?\rthird?'
+    eventually shows_reference paste || fail "pasted text differs from the headless rendering"
     kill "$server" 2>/dev/null
-    pane_matches_reference paste || fail "pasted text differs from the headless rendering"
     click_close_box
     wait_exit 0
 }

@@ -33,6 +33,25 @@ wait_for_log() {
     fail "no output line matching '$1' (output: $(tr '\n' '|' <"$DEMO_LOG"))"
 }
 
+# eventually COMMAND...: whether COMMAND succeeds within about five seconds (the program takes
+# and draws input at its own pace).
+eventually() {
+    for ((try = 0; try < 50; try++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# title_is TEXT: whether the host window's title is TEXT.
+title_is() { [ "$(xdotool getwindowname "$WINDOW")" = "$1" ]; }
+
+# shows_reference NAME: takes screenshot NAME and compares its pane with the reference NAME-ref.
+shows_reference() {
+    screenshot "$1"
+    pane_matches_reference "$1"
+}
+
 # settle: lets the program take and draw what was sent (a few frames).
 settle() { sleep "${1:-0.3}"; }
 
