@@ -108,6 +108,7 @@ SdlBackend::~SdlBackend() {
             cairo_surface_destroy(host.shown);
         SDL_DestroyWindow(host.window);
     }
+    DestroyRetiredWindows(true);
 }
 
 SdlBackend::HostWindow* SdlBackend::Find(int id) {
@@ -144,10 +145,22 @@ void SdlBackend::DestroyHostWindow(int id) {
     auto it = windows_.find(id);
     if (it == windows_.end())
         return;
+    // The host window is hidden now and destroyed a little later: SDL may still address a
+    // window it has just seen (a wake-up sent to it), and on X11 an event sent to a window
+    // already gone is an error that ends the program.
     if (it->second.shown)
         cairo_surface_destroy(it->second.shown);
-    SDL_DestroyWindow(it->second.window);
+    SDL_HideWindow(it->second.window);
+    retired_.push_back(Retired{it->second.window, SDL_GetTicks64()});
     windows_.erase(it);
+}
+
+void SdlBackend::DestroyRetiredWindows(bool all) {
+    uint64_t now = SDL_GetTicks64();
+    while (!retired_.empty() && (all || now - retired_.front().time >= RetireDelayMs)) {
+        SDL_DestroyWindow(retired_.front().window);
+        retired_.pop_front();
+    }
 }
 
 void SdlBackend::SetHostWindowTitle(int id, const char* title) {
@@ -173,9 +186,12 @@ void SdlBackend::MoveHostWindow(int id, const RECT& screenRect) {
     SDL_GetWindowSize(host->window, &width, &height);
     int newWidth = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
     int newHeight = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
-    if (x != screenRect.left || y != screenRect.top)
+    if (x != screenRect.left || y != screenRect.top) {
+        host->requests.NotePlace(POINT{screenRect.left, screenRect.top}, SDL_GetTicks64());
         SDL_SetWindowPosition(host->window, screenRect.left, screenRect.top);
+    }
     if (width != newWidth || height != newHeight) {
+        host->requests.NoteSize(SIZE{newWidth, newHeight}, SDL_GetTicks64());
         SDL_SetWindowSize(host->window, newWidth, newHeight);
         host->framebufferStale = true;
     }
@@ -233,6 +249,7 @@ void SdlBackend::ShowWhole(int id) {
 }
 
 bool SdlBackend::PollEvent(BackendEvent& event) {
+    DestroyRetiredWindows(false);
     SDL_Event host;
     while (pending_.empty() && SDL_PollEvent(&host))
         Translate(host);
@@ -313,6 +330,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         pending_.push_back(MakeEvent(BackendEvent::Kind::CloseRequest, id));
         break;
     case SDL_WINDOWEVENT_RESIZED: {
+        HostWindow* host = Find(id);
+        if (host && host->requests.IsSizeEcho(SIZE{event.data1, event.data2}, SDL_GetTicks64()))
+            break; // the program asked for this size; it may have asked for another since
         BackendEvent resize = MakeEvent(BackendEvent::Kind::Resize, id);
         resize.size = SIZE{event.data1, event.data2};
         pending_.push_back(resize);
@@ -326,9 +346,13 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     case SDL_WINDOWEVENT_EXPOSED:
         ShowWhole(id);
         break;
-    case SDL_WINDOWEVENT_MOVED:
-        HostWindowBridge::ApplyMove(id, POINT{event.data1, event.data2});
+    case SDL_WINDOWEVENT_MOVED: {
+        HostWindow* host = Find(id);
+        POINT place{event.data1, event.data2};
+        if (host && !host->requests.IsPlaceEcho(place, SDL_GetTicks64()))
+            HostWindowBridge::ApplyMove(id, place);
         break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
         ApplyHostState(id, SC_MINIMIZE);
         break;

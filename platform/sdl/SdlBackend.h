@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FramePacer.h"
+#include "RecentRequests.h"
 #include "SdlKeyboard.h"
 #include "backend/Backend.h"
 
@@ -44,6 +45,7 @@ private:
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
+        RecentRequests requests; // places and sizes asked of the host, to know their echoes
     };
 
     HostWindow* Find(int id);
@@ -56,7 +58,15 @@ private:
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
 
+    struct Retired {
+        SDL_Window* window;
+        uint64_t time;
+    };
+    static constexpr uint64_t RetireDelayMs = 1000;
+    void DestroyRetiredWindows(bool all);
+
     std::map<int, HostWindow> windows_;
+    std::deque<Retired> retired_; // destroyed by the program, kept hidden for a moment
     int nextId_ = 1;
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;

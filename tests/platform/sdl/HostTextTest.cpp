@@ -35,11 +35,13 @@ TEST(HostText, HostTextArrivesInTheCharacterSetWithCarriageReturnLineFeeds) {
         {"\n\n", "\r\n\r\n", 0},
         {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", 0},
         {"\xC2\x81", "\x81", 0},
-        {"\xD0\x96x", "?x", 1},          // a letter the set lacks
-        {"\xF0\x9F\x98\x80", "?", 1},    // a character beyond the basic plane
-        {"a\xFF" "b", "a?b", 1},         // a byte that starts nothing
-        {"end\xC3", "end?", 1},          // a sequence cut short
-        {"\xC3(", "?(", 1},              // a lead byte without its continuation
+        {"\xD0\x96x", "?x", 1},       // a letter the set lacks
+        {"\xF0\x9F\x98\x80", "?", 1}, // a character beyond the basic plane
+        {"a\xFF"
+         "b",
+         "a?b", 1},             // a byte that starts nothing
+        {"end\xC3", "end?", 1}, // a sequence cut short
+        {"\xC3(", "?(", 1},     // a lead byte without its continuation
     };
     for (const FromHostCase& c : cases) {
         int missing = -1;
@@ -50,7 +52,10 @@ TEST(HostText, HostTextArrivesInTheCharacterSetWithCarriageReturnLineFeeds) {
 
 TEST(HostText, CharactersTheSetLacksCanBeLeftOut) {
     int missing = 0;
-    EXPECT_EQ(HostText::FromHost("a\xD0\x96" "b\xE2\x84\xA2", missing), "ab\x99");
+    EXPECT_EQ(HostText::FromHost("a\xD0\x96"
+                                 "b\xE2\x84\xA2",
+                                 missing),
+              "ab\x99");
     EXPECT_EQ(missing, 1);
 }
 } // namespace

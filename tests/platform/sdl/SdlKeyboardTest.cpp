@@ -26,11 +26,21 @@ std::string Bytes(const std::vector<BackendEvent>& events) {
 
 TEST(SdlKeyboard, HostKeysBecomeTheVirtualKeysTheProgramNames) {
     const std::pair<SDL_Keycode, UINT> cases[] = {
-        {SDLK_a, 'A'},           {SDLK_z, 'Z'},          {SDLK_0, '0'},
-        {SDLK_9, '9'},           {SDLK_F1, VK_F1},       {SDLK_F12, VK_F12},
-        {SDLK_PAGEUP, VK_PRIOR}, {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_INSERT, VK_INSERT},
-        {SDLK_KP_ENTER, VK_RETURN}, {SDLK_KP_5, VK_NUMPAD0 + 5}, {SDLK_RALT, VK_MENU},
-        {SDLK_RCTRL, VK_CONTROL}, {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_F13, 0},
+        {SDLK_a, 'A'},
+        {SDLK_z, 'Z'},
+        {SDLK_0, '0'},
+        {SDLK_9, '9'},
+        {SDLK_F1, VK_F1},
+        {SDLK_F12, VK_F12},
+        {SDLK_PAGEUP, VK_PRIOR},
+        {SDLK_PAGEDOWN, VK_NEXT},
+        {SDLK_INSERT, VK_INSERT},
+        {SDLK_KP_ENTER, VK_RETURN},
+        {SDLK_KP_5, VK_NUMPAD0 + 5},
+        {SDLK_RALT, VK_MENU},
+        {SDLK_RCTRL, VK_CONTROL},
+        {SDLK_LEFTBRACKET, VK_OEM_4},
+        {SDLK_F13, 0},
         {0xE9 /* a key that types é */, 0},
     };
     for (const auto& [key, vk] : cases)
