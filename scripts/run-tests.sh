@@ -30,7 +30,11 @@ run_ctest build/test
 
 if [ -f scripts/run-realwindow-tests.sh ]; then
     echo "== real-window tests"
-    bash scripts/run-realwindow-tests.sh build/test
+    log=$(mktemp)
+    bash scripts/run-realwindow-tests.sh build/test | tee "$log"
+    count=$(sed -n 's/^realwindow: \([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${count:-0}))
+    rm -f "$log"
 fi
 
 echo "== sanitizer build"
