@@ -216,6 +216,10 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
     Window* w = user.FindWindow(target);
     if (!w || (w->style & WS_DISABLED))
         return;
+    // A disabled top-level window (the owner of a modal dialog) takes no input in any child.
+    if (Window* topLevel = WindowGeometry::TopLevelOf(w);
+        topLevel && (topLevel->style & WS_DISABLED))
+        return;
     if (isDown) {
         Window* owner = WindowGeometry::TopLevelOf(w);
         if (owner && owner->handle != user.active)

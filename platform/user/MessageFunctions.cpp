@@ -9,7 +9,7 @@
 namespace {
 // How long an empty PeekMessage lets the host wait for input: short enough that a polling loop
 // still sees a message within one frame, long enough that it uses next to no CPU.
-constexpr int IdleWaitMs = 4;
+constexpr int IdleWaitMs = 16; // one frame: input still wakes the wait at once
 
 void NoteTaken(const MSG& msg) {
     KeyState& keys = User().keys;

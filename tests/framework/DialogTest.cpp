@@ -269,3 +269,24 @@ TEST_F(DialogTest, AMessageBoxWithoutAnOwnerDisablesEveryWindowWhileItShows) {
     EXPECT_FALSE(ownerEnabledDuring);
     EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
 }
+
+TEST_F(DialogTest, TheOwnerOfAModalDialogTakesNoClicksInItsChildren) {
+    auto* child = new LoggingWindow("TestChild", owner, 5, log);
+    child->Name = "child";
+    CreateInfo.SetPosition(0, 0, 200, 150);
+    child->Create();
+    FindLikeDialog dialog(owner, log);
+    driver.SetIdleScript({[&] {
+                              // The dialog stands over the owner's top left; click beside it.
+                              RECT dialogRect = driver.WindowRect(dialog.GetHandle());
+                              RECT childRect = driver.WindowRect(child->GetHandle());
+                              POINT free{childRect.left + 2, childRect.top + 2};
+                              if (free.x >= dialogRect.left && free.y >= dialogRect.top)
+                                  free = {childRect.right - 2, childRect.bottom - 2};
+                              driver.ClickScreen(free);
+                          },
+                          [&] { driver.PressKey(VK_ESCAPE); }});
+    dialog.Execute();
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.rfind("OnMouse", 0), std::string::npos) << entry;
+}
