@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -15,19 +15,19 @@ struct Spec {
 };
 
 // Emits a field: sign or prefix, then zeros or spaces to the width, then the digits.
-void PutField(BoundedWriter& out, const Spec& spec, const char* prefix, const char* body,
-              size_t bodyLength) {
+void PutField(BoundedWriter& out, const Conversion& conversion, const char* prefix,
+              const char* body, size_t bodyLength) {
     size_t prefixLength = strlen(prefix);
-    int padding = spec.width - static_cast<int>(prefixLength + bodyLength);
+    int padding = conversion.width - static_cast<int>(prefixLength + bodyLength);
     if (padding < 0)
         padding = 0;
-    if (!spec.leftAlign && !spec.zeroPad)
+    if (!conversion.leftAlign && !conversion.zeroPad)
         out.Repeat(' ', padding);
     out.Put(prefix, prefixLength);
-    if (!spec.leftAlign && spec.zeroPad)
+    if (!conversion.leftAlign && conversion.zeroPad)
         out.Repeat('0', padding);
     out.Put(body, bodyLength);
-    if (spec.leftAlign)
+    if (conversion.leftAlign)
         out.Repeat(' ', padding);
 }
 
@@ -45,25 +45,25 @@ size_t Digits(unsigned long value, unsigned base, bool upper, char* out) {
 }
 
 // Reads flags, width, precision and size prefixes; returns the conversion character's place.
-const char* ParseSpec(const char* p, Spec& spec) {
+const char* ParseConversion(const char* p, Conversion& conversion) {
     for (;; ++p) {
         if (*p == '-')
-            spec.leftAlign = true;
+            conversion.leftAlign = true;
         else if (*p == '0')
-            spec.zeroPad = true;
+            conversion.zeroPad = true;
         else if (*p == '#')
-            spec.alternate = true;
+            conversion.alternate = true;
         else
             break;
     }
     for (; *p >= '0' && *p <= '9'; ++p)
-        if (spec.width < WSPRINTF_LIMIT)
-            spec.width = spec.width * 10 + (*p - '0');
+        if (conversion.width < WSPRINTF_LIMIT)
+            conversion.width = conversion.width * 10 + (*p - '0');
     if (*p == '.') {
-        spec.precision = 0;
+        conversion.precision = 0;
         for (++p; *p >= '0' && *p <= '9'; ++p)
-            if (spec.precision < WSPRINTF_LIMIT)
-                spec.precision = spec.precision * 10 + (*p - '0');
+            if (conversion.precision < WSPRINTF_LIMIT)
+                conversion.precision = conversion.precision * 10 + (*p - '0');
     }
     // LONG and DWORD are 32-bit here, so 'l' and 'h' read the same int-sized argument.
     while (*p == 'l' || *p == 'h')
@@ -71,7 +71,7 @@ const char* ParseSpec(const char* p, Spec& spec) {
     return p;
 }
 
-void PutConversion(BoundedWriter& out, Spec spec, char conversion, va_list* arguments) {
+void PutConversion(BoundedWriter& out, Conversion conversion, char conversion, va_list* arguments) {
     char digits[24];
     switch (conversion) {
     case 'd':
@@ -80,33 +80,36 @@ void PutConversion(BoundedWriter& out, Spec spec, char conversion, va_list* argu
         unsigned long magnitude = value < 0
                                       ? 0ul - static_cast<unsigned long>(static_cast<long>(value))
                                       : static_cast<unsigned long>(value);
-        PutField(out, spec, value < 0 ? "-" : "", digits, Digits(magnitude, 10, false, digits));
+        PutField(out, conversion, value < 0 ? "-" : "", digits,
+                 Digits(magnitude, 10, false, digits));
         break;
     }
     case 'u':
-        PutField(out, spec, "", digits, Digits(va_arg(*arguments, unsigned), 10, false, digits));
+        PutField(out, conversion, "", digits,
+                 Digits(va_arg(*arguments, unsigned), 10, false, digits));
         break;
     case 'x':
     case 'X': {
         unsigned value = va_arg(*arguments, unsigned);
-        const char* prefix = spec.alternate && value ? (conversion == 'x' ? "0x" : "0X") : "";
-        PutField(out, spec, prefix, digits, Digits(value, 16, conversion == 'X', digits));
+        const char* prefix = conversion.alternate && value ? (conversion == 'x' ? "0x" : "0X") : "";
+        PutField(out, conversion, prefix, digits, Digits(value, 16, conversion == 'X', digits));
         break;
     }
     case 'c': {
         char c = static_cast<char>(va_arg(*arguments, int));
-        spec.zeroPad = false;
-        PutField(out, spec, "", &c, 1);
+        conversion.zeroPad = false;
+        PutField(out, conversion, "", &c, 1);
         break;
     }
     case 's': {
         const char* text = va_arg(*arguments, const char*);
         if (!text)
             text = "(null)";
-        size_t length =
-            spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision)) : strlen(text);
-        spec.zeroPad = false;
-        PutField(out, spec, "", text, length);
+        size_t length = conversion.precision >= 0
+                            ? strnlen(text, static_cast<size_t>(conversion.precision))
+                            : strlen(text);
+        conversion.zeroPad = false;
+        PutField(out, conversion, "", text, length);
         break;
     }
     default:
@@ -126,11 +129,11 @@ int Format(char* buffer, size_t size, const char* format, va_list arguments) {
             out.Put(*p);
             continue;
         }
-        Spec spec;
-        p = ParseSpec(p + 1, spec);
+        Conversion conversion;
+        p = ParseConversion(p + 1, conversion);
         if (!*p)
             break; // a lone '%' at the end prints nothing
-        PutConversion(out, spec, *p, &rest);
+        PutConversion(out, conversion, *p, &rest);
     }
     va_end(rest);
     return out.Finish();
