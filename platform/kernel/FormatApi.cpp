@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Conversion {
+struct FieldFormat {
     bool leftAlign = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -15,19 +15,19 @@ struct Conversion {
 };
 
 // Emits a field: sign or prefix, then zeros or spaces to the width, then the digits.
-void PutField(BoundedWriter& out, const Conversion& conversion, const char* prefix,
-              const char* body, size_t bodyLength) {
+void PutField(BoundedWriter& out, const FieldFormat& field, const char* prefix, const char* body,
+              size_t bodyLength) {
     size_t prefixLength = strlen(prefix);
-    int padding = conversion.width - static_cast<int>(prefixLength + bodyLength);
+    int padding = field.width - static_cast<int>(prefixLength + bodyLength);
     if (padding < 0)
         padding = 0;
-    if (!conversion.leftAlign && !conversion.zeroPad)
+    if (!field.leftAlign && !field.zeroPad)
         out.Repeat(' ', padding);
     out.Put(prefix, prefixLength);
-    if (!conversion.leftAlign && conversion.zeroPad)
+    if (!field.leftAlign && field.zeroPad)
         out.Repeat('0', padding);
     out.Put(body, bodyLength);
-    if (conversion.leftAlign)
+    if (field.leftAlign)
         out.Repeat(' ', padding);
 }
 
@@ -45,25 +45,25 @@ size_t Digits(unsigned long value, unsigned base, bool upper, char* out) {
 }
 
 // Reads flags, width, precision and size prefixes; returns the conversion character's place.
-const char* ParseConversion(const char* p, Conversion& conversion) {
+const char* ParseFieldFormat(const char* p, FieldFormat& field) {
     for (;; ++p) {
         if (*p == '-')
-            conversion.leftAlign = true;
+            field.leftAlign = true;
         else if (*p == '0')
-            conversion.zeroPad = true;
+            field.zeroPad = true;
         else if (*p == '#')
-            conversion.alternate = true;
+            field.alternate = true;
         else
             break;
     }
     for (; *p >= '0' && *p <= '9'; ++p)
-        if (conversion.width < WSPRINTF_LIMIT)
-            conversion.width = conversion.width * 10 + (*p - '0');
+        if (field.width < WSPRINTF_LIMIT)
+            field.width = field.width * 10 + (*p - '0');
     if (*p == '.') {
-        conversion.precision = 0;
+        field.precision = 0;
         for (++p; *p >= '0' && *p <= '9'; ++p)
-            if (conversion.precision < WSPRINTF_LIMIT)
-                conversion.precision = conversion.precision * 10 + (*p - '0');
+            if (field.precision < WSPRINTF_LIMIT)
+                field.precision = field.precision * 10 + (*p - '0');
     }
     // LONG and DWORD are 32-bit here, so 'l' and 'h' read the same int-sized argument.
     while (*p == 'l' || *p == 'h')
@@ -71,7 +71,7 @@ const char* ParseConversion(const char* p, Conversion& conversion) {
     return p;
 }
 
-void PutConversion(BoundedWriter& out, Conversion conversion, char conversion, va_list* arguments) {
+void PutConversion(BoundedWriter& out, FieldFormat field, char conversion, va_list* arguments) {
     char digits[24];
     switch (conversion) {
     case 'd':
@@ -80,36 +80,33 @@ void PutConversion(BoundedWriter& out, Conversion conversion, char conversion, v
         unsigned long magnitude = value < 0
                                       ? 0ul - static_cast<unsigned long>(static_cast<long>(value))
                                       : static_cast<unsigned long>(value);
-        PutField(out, conversion, value < 0 ? "-" : "", digits,
-                 Digits(magnitude, 10, false, digits));
+        PutField(out, field, value < 0 ? "-" : "", digits, Digits(magnitude, 10, false, digits));
         break;
     }
     case 'u':
-        PutField(out, conversion, "", digits,
-                 Digits(va_arg(*arguments, unsigned), 10, false, digits));
+        PutField(out, field, "", digits, Digits(va_arg(*arguments, unsigned), 10, false, digits));
         break;
     case 'x':
     case 'X': {
         unsigned value = va_arg(*arguments, unsigned);
-        const char* prefix = conversion.alternate && value ? (conversion == 'x' ? "0x" : "0X") : "";
-        PutField(out, conversion, prefix, digits, Digits(value, 16, conversion == 'X', digits));
+        const char* prefix = field.alternate && value ? (conversion == 'x' ? "0x" : "0X") : "";
+        PutField(out, field, prefix, digits, Digits(value, 16, conversion == 'X', digits));
         break;
     }
     case 'c': {
         char c = static_cast<char>(va_arg(*arguments, int));
-        conversion.zeroPad = false;
-        PutField(out, conversion, "", &c, 1);
+        field.zeroPad = false;
+        PutField(out, field, "", &c, 1);
         break;
     }
     case 's': {
         const char* text = va_arg(*arguments, const char*);
         if (!text)
             text = "(null)";
-        size_t length = conversion.precision >= 0
-                            ? strnlen(text, static_cast<size_t>(conversion.precision))
-                            : strlen(text);
-        conversion.zeroPad = false;
-        PutField(out, conversion, "", text, length);
+        size_t length = field.precision >= 0 ? strnlen(text, static_cast<size_t>(field.precision))
+                                             : strlen(text);
+        field.zeroPad = false;
+        PutField(out, field, "", text, length);
         break;
     }
     default:
@@ -129,11 +126,11 @@ int Format(char* buffer, size_t size, const char* format, va_list arguments) {
             out.Put(*p);
             continue;
         }
-        Conversion conversion;
-        p = ParseConversion(p + 1, conversion);
+        FieldFormat field;
+        p = ParseFieldFormat(p + 1, field);
         if (!*p)
             break; // a lone '%' at the end prints nothing
-        PutConversion(out, conversion, *p, &rest);
+        PutConversion(out, field, *p, &rest);
     }
     va_end(rest);
     return out.Finish();
