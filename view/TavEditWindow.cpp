@@ -270,6 +270,12 @@ void TavEditWindow::PageUp(bool moveCursor) {
         top = top->Prev;
         --k;
     }
+    FinishPage(top, cursorLine, cursorLineNo, moveCursor);
+}
+
+// A page move has found the new top line and the cursor's line: show them.
+void TavEditWindow::FinishPage(TextLine* top, TextLine* cursorLine, LineNumber cursorLineNo,
+                               bool moveCursor) {
     TopLine = top;
     FullRepaint();
     if (moveCursor)
@@ -295,13 +301,7 @@ void TavEditWindow::PageDown(bool moveCursor) {
         top = top->Next;
         --k;
     }
-    TopLine = top;
-    FullRepaint();
-    if (moveCursor)
-        Buffer->SetPosition(Buffer->Column, cursorLine, cursorLineNo);
-    else
-        UpdateCaret();
-    UpdateScrollBars();
+    FinishPage(top, cursorLine, cursorLineNo, moveCursor);
 }
 
 void TavEditWindow::PageLeft() {

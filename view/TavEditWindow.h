@@ -85,6 +85,7 @@ public:
 private:
     WindowScrollBar* MakeBar(int bar);
     void FullRepaint();
+    void FinishPage(TextLine* top, TextLine* cursorLine, LineNumber cursorLineNo, bool moveCursor);
     void ScrollView(int dx, int dy);
     void MoveThumb(WindowScrollBar* bar, int delta);
     void RefreshTopLine();
