@@ -43,7 +43,10 @@ public:
 
     // 1 done, 0 failed (the user has been told where the document can tell).
     virtual int Load(const char* path) = 0;
-    // With a backup path, the old file is kept there once the new one is safely written.
+    // With a backup path, the old file is kept there. 1 done, 0 failed (the user has been told
+    // where the document can tell), BackupNotMade when the old file could not be kept under the
+    // backup name: then nothing was written and nothing has been shown.
+    static constexpr int BackupNotMade = -1;
     virtual int Save(const char* path, const char* backupPath) = 0;
     int Save(const char* path) { return Save(path, nullptr); }
 

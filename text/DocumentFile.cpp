@@ -113,8 +113,9 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     if (backupPath && access(target.c_str(), F_OK) == 0) {
         unlink(backupPath);
         if (link(target.c_str(), backupPath) != 0 && !CopyFile(target.c_str(), backupPath, block)) {
+            unlink(backupPath);
             unlink(temporary.c_str());
-            return DocumentFile::WriteFailed;
+            return DocumentFile::BackupFailed;
         }
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
@@ -124,14 +125,23 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     return DocumentFile::Done;
 }
 
-// A file with other hard links must stay the same file: its old bytes are copied aside first,
-// then it is rewritten in place, and put back from the copy if that fails.
+// A file with other hard links must stay the same file: its old bytes are copied aside first
+// (under the backup name when there is one), then it is rewritten in place, and put back from
+// the copy if that fails.
 DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
                                  const char* backupPath, char* block) {
     std::string rescue = TemporaryBeside(target, "old");
     if (!CopyFile(target.c_str(), rescue.c_str(), block)) {
         unlink(rescue.c_str());
         return DocumentFile::WriteFailed;
+    }
+    if (backupPath) {
+        unlink(backupPath);
+        if (rename(rescue.c_str(), backupPath) != 0) {
+            unlink(rescue.c_str());
+            return DocumentFile::BackupFailed;
+        }
+        rescue = backupPath;
     }
     HFILE file = _lopen(target.c_str(), OF_WRITE);
     bool ok = file != HFILE_ERROR && ftruncate(file, 0) == 0 && WriteText(buffer, file, block) &&
@@ -144,10 +154,11 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
             _lclose(restore);
             CopyFile(rescue.c_str(), target.c_str(), block);
         }
-        unlink(rescue.c_str());
+        if (!backupPath)
+            unlink(rescue.c_str());
         return file == HFILE_ERROR ? DocumentFile::CannotCreate : DocumentFile::WriteFailed;
     }
-    if (!backupPath || rename(rescue.c_str(), backupPath) != 0)
+    if (!backupPath)
         unlink(rescue.c_str());
     return DocumentFile::Done;
 }

@@ -15,6 +15,7 @@ public:
         OutOfMemory,  // the text did not fit in memory
         CannotCreate, // no file could be made where the target lies
         WriteFailed,  // the disk refused bytes; the target is as it was
+        BackupFailed, // the old file could not be kept under the backup name; nothing written
     };
 
     static constexpr uint16_t BlockSize = 32000;
@@ -25,8 +26,8 @@ public:
 
     // Writes the buffer to path. A symbolic link is followed to the file it names; the file keeps
     // its permissions, and a file with other hard links is rewritten in place so the links stay.
-    // With a backup path, the old file is kept there once the new one is safely in place; if the
-    // save fails nothing is moved.
+    // With a backup path, the old file is kept there (an older backup is replaced); when that
+    // cannot be done nothing is written. A failed write leaves the target as it was.
     static Result Save(const TextBuffer& buffer, const char* path,
                        const char* backupPath = nullptr);
 };

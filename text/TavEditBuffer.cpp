@@ -40,6 +40,8 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
     case DocumentFile::OutOfMemory:
         ReportError(OutOfMemoryText);
         return 0;
+    case DocumentFile::BackupFailed:
+        return BackupNotMade;
     default:
         // A refused write is reported by the file command, which knows what it was doing.
         return 0;

@@ -165,3 +165,21 @@ TEST_F(DocumentFileTest, AFileWithOtherHardLinksStaysOneFile) {
     EXPECT_EQ(fs::hard_link_count(file), 2u);
     EXPECT_EQ(Read(directory / "doc.bak"), "old\r\n");
 }
+
+TEST_F(DocumentFileTest, ABackupThatCannotBeMadeStopsTheSaveBeforeAnyByteIsWritten) {
+    fs::path file = Write("doc.txt", "old\r\n");
+    fs::create_directory(directory / "doc.bak"); // a directory cannot become the backup
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+              DocumentFile::BackupFailed);
+    EXPECT_EQ(Read(file), "old\r\n");
+    EXPECT_EQ(Entries().size(), 2u) << "no temporary file left";
+
+    fs::path other = directory / "other-name.txt";
+    fs::create_hard_link(file, other);
+    EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+              DocumentFile::BackupFailed);
+    EXPECT_EQ(Read(other), "old\r\n");
+    EXPECT_EQ(Entries().size(), 3u) << "no rescue copy left";
+}
