@@ -46,6 +46,9 @@ public:
     // Inverts the character cells from one text position up to the other, in either order.
     void InvertRange(HDC dc, uint16_t column1, LineNumber line1, uint16_t column2,
                      LineNumber line2);
+    // The text position under a client point: the row's line (the last line below the text) and
+    // the column, cut to the line's end. Walks only the rows shown.
+    TextPosition HitTest(int x, int y) const;
 
     // What the document asks of each of its windows when its text or selection changed.
     void CursorLineChanged(bool fromCursorOn);
@@ -65,6 +68,8 @@ public:
 
     int16_t OnSetFocus() override;
     int16_t OnKillFocus() override;
+    int16_t OnKey(YMessage& message) override;
+    int16_t OnMouse(UINT message, POINT point, UINT keys) override;
     int16_t OnPaint() override;
     int16_t OnSize(RECT& rect, UINT sizeType) override;
     int16_t OnVScroll(UINT code, int pos) override;
@@ -96,4 +101,20 @@ private:
     void InvalidateBelowRow(int64_t row);
     void PaintLines(HDC dc);
     int FullThumbPosition(int bar, int pos) const;
+
+    // Keyboard and mouse (TavEditWindowInput.cpp).
+    enum class DragDirection { Up, Down, Left, Right };
+    int16_t OnKeyDown(UINT virtualKey);
+    int16_t OnChar(unsigned char c);
+    void MoveCursorByKey(UINT virtualKey, bool control);
+    void ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old);
+    bool DeleteSelectionFirst();
+    void InsertTab();
+    void ButtonPressed(POINT point, UINT keys);
+    void ButtonReleased();
+    void MouseMoved(POINT point, UINT keys);
+    void DragInside(POINT point);
+    void SelectTo(const TextPosition& to);
+    void AutoScroll(DragDirection direction);
+    int AutoScrollStep(DragDirection direction);
 };

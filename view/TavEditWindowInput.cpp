@@ -1,0 +1,311 @@
+// The editing window's keyboard and mouse: keys and characters become the document's cursor,
+// selection and editing operations, and the left button places the cursor, selects by dragging
+// and scrolls while it is held outside the window. Nothing is drawn here: the document redraws
+// its windows from its notifications.
+#include "TavEditWindow.h"
+
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavrinEdit.h"
+
+#include <algorithm>
+
+namespace {
+
+static_assert(SettingsRecord::MaxTabWidth <= SpaceFillSize, "a tab is typed from SpaceFill");
+
+bool IsHeld(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
+bool IsCursorKey(UINT virtualKey) {
+    switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- Keyboard -------------------------------------------------------------------------------
+
+int16_t TavEditWindow::OnKey(YMessage& message) {
+    if (!Buffer)
+        return 0;
+    if (message.Message == WM_KEYDOWN)
+        return OnKeyDown(static_cast<UINT>(message.WParam));
+    if (message.Message == WM_CHAR)
+        return OnChar(static_cast<unsigned char>(message.WParam));
+    return 0;
+}
+
+int16_t TavEditWindow::OnKeyDown(UINT virtualKey) {
+    if (virtualKey == VK_DELETE) {
+        if (Buffer->HasSelection())
+            Buffer->DeleteSelection();
+        else
+            Buffer->DeleteForward();
+        MakeCursorVisible();
+        return 1;
+    }
+    if (!IsCursorKey(virtualKey))
+        return 0;
+    bool shift = IsHeld(VK_SHIFT);
+    const TextPosition old{Buffer->Column, Buffer->LineNo, Buffer->CurLine};
+    // A new selection starts empty at the cursor before it moves, so that neither end's line
+    // number has to be searched for afterwards (Ctrl+Shift+Home on a long document).
+    bool startedEmpty = shift && !Buffer->HasSelection();
+    if (startedEmpty)
+        Buffer->SetSelection(old.Column, old.Line, old.Column, old.Line);
+    MoveCursorByKey(virtualKey, IsHeld(VK_CONTROL));
+    ApplySelectionRule(shift, startedEmpty, old);
+    MakeCursorVisible();
+    return 1;
+}
+
+// Ctrl matters to Home and End only.
+void TavEditWindow::MoveCursorByKey(UINT virtualKey, bool control) {
+    TextLine* line = Buffer->CurLine;
+    switch (virtualKey) {
+    case VK_PRIOR:
+        PageUp(true);
+        break;
+    case VK_NEXT:
+        PageDown(true);
+        break;
+    case VK_END:
+        if (control)
+            Buffer->BottomOfBuffer();
+        else
+            Buffer->EndOfLine();
+        break;
+    case VK_HOME:
+        if (control)
+            Buffer->TopOfBuffer();
+        else
+            Buffer->SetColumn(0);
+        break;
+    case VK_LEFT:
+        if (!Buffer->CharLeft() && line->Prev)
+            Buffer->SetPosition(line->Prev->Length, line->Prev, Buffer->LineNo - 1);
+        break;
+    case VK_RIGHT:
+        if (!Buffer->CharRight() && line->Next)
+            Buffer->SetPosition(0, line->Next, Buffer->LineNo + 1);
+        break;
+    case VK_UP:
+        Buffer->LineUp();
+        break;
+    case VK_DOWN:
+        Buffer->LineDown();
+        break;
+    default:
+        break;
+    }
+}
+
+// With Shift the selection's extent follows the cursor; without it the selection goes.
+void TavEditWindow::ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old) {
+    if (!shift) {
+        Buffer->ClearSelection();
+        return;
+    }
+    bool moved = Buffer->CurLine != old.Line || Buffer->Column != old.Column;
+    // A key that could not move keeps its new selection empty: extending a selection to its own
+    // anchor would remove it.
+    if (startedEmpty && !moved)
+        return;
+    Buffer->ExtendSelection(Buffer->Column, Buffer->CurLine);
+}
+
+int16_t TavEditWindow::OnChar(unsigned char c) {
+    switch (c) {
+    case '\r':
+        if (DeleteSelectionFirst())
+            Buffer->SplitLine(true);
+        break;
+    case '\b':
+        if (Buffer->HasSelection())
+            Buffer->DeleteSelection();
+        else
+            Buffer->DeleteBack();
+        break;
+    case '\t':
+        InsertTab(); // a selection stays as it is
+        break;
+    default: {
+        char byte = static_cast<char>(c);
+        if (DeleteSelectionFirst())
+            Buffer->InsertBytes(&byte, 1);
+        break;
+    }
+    }
+    MakeCursorVisible();
+    return 1;
+}
+
+// Typing replaces the selection. When it could not be removed (the joined line would be too
+// long, which the document has already said), nothing is typed into it: a split inside it would
+// leave the selection's line numbers wrong.
+bool TavEditWindow::DeleteSelectionFirst() {
+    Buffer->DeleteSelection();
+    return !Buffer->HasSelection();
+}
+
+// Spaces up to the next tab stop. The width comes from the settings file checked, but a record
+// that was never read holds 0, which must not divide.
+void TavEditWindow::InsertTab() {
+    int width = std::clamp<int>(Settings.TabWidth(), SettingsRecord::MinTabWidth,
+                                SettingsRecord::MaxTabWidth);
+    uint16_t n = static_cast<uint16_t>(width - Buffer->Column % width);
+    Buffer->InsertBytes(SpaceFill, n);
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+int16_t TavEditWindow::OnMouse(UINT message, POINT point, UINT keys) {
+    if (!Buffer)
+        return 1;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        ButtonPressed(point, keys);
+        break;
+    case WM_LBUTTONUP:
+        ButtonReleased();
+        break;
+    case WM_MOUSEMOVE:
+        MouseMoved(point, keys);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+TextPosition TavEditWindow::HitTest(int x, int y) const {
+    TextPosition hit{0, TopLineNo, TopLine};
+    if (!TopLine)
+        return hit;
+    const int cw = CharWidth(), ch = CharHeight();
+    int cx = cw > 0 ? std::max(0, x - LeftMarginPixels) / cw : 0;
+    int rows = ch > 0 ? std::max(0, y - TopMarginPixels) / ch : 0;
+    for (; rows > 0 && hit.Line->Next; --rows) {
+        hit.Line = hit.Line->Next;
+        ++hit.LineNo;
+    }
+    hit.Column = static_cast<uint16_t>(std::min<int>(cx + LeftColumn, hit.Line->Length));
+    return hit;
+}
+
+// The line's number is known from the view, so placing the cursor costs the same on any line.
+void TavEditWindow::ButtonPressed(POINT point, UINT keys) {
+    ButtonDown = 1;
+    TextPosition hit = HitTest(point.x, point.y);
+    Buffer->SetPosition(hit.Column, hit.Line, hit.LineNo);
+    if (Focused) {
+        // The cursor is already at the click, so Shift moves an existing selection's extent
+        // there and does nothing more without one.
+        if (keys & MK_SHIFT)
+            Buffer->ExtendSelection(hit.Column, hit.Line);
+        else
+            Buffer->ClearSelection();
+    } else {
+        Buffer->ClearSelection();
+        if (TheMainWindow)
+            TheMainWindow->SetCurrentWindow(this);
+        else
+            Focus();
+        Update();
+    }
+    SetCapture(HWindow);
+}
+
+void TavEditWindow::ButtonReleased() {
+    ButtonDown = 0;
+    ReleaseCapture();
+}
+
+void TavEditWindow::MouseMoved(POINT point, UINT keys) {
+    if (!(keys & MK_LBUTTON) || !ButtonDown)
+        return;
+    RECT client;
+    ClientRect(client);
+    if (point.y < 0)
+        AutoScroll(DragDirection::Up);
+    else if (point.y >= client.bottom)
+        AutoScroll(DragDirection::Down);
+    else if (point.x < 0)
+        AutoScroll(DragDirection::Left);
+    else if (point.x < client.right)
+        DragInside(point);
+    else
+        AutoScroll(DragDirection::Right);
+}
+
+void TavEditWindow::DragInside(POINT point) {
+    SelectTo(HitTest(point.x, point.y));
+}
+
+// The cursor goes to a position whose line number is known and the selection's extent follows
+// it; without a selection, one starts where the cursor was. The order (an empty selection at
+// the cursor, then the move, then the extension) lets the buffer find every line number at the
+// cursor instead of searching for it.
+void TavEditWindow::SelectTo(const TextPosition& to) {
+    bool fresh = !Buffer->HasSelection();
+    bool moves = to.Line != Buffer->CurLine || to.Column != Buffer->Column;
+    if (fresh && moves)
+        Buffer->SetSelection(Buffer->Column, Buffer->CurLine, Buffer->Column, Buffer->CurLine);
+    Buffer->SetPosition(to.Column, to.Line, to.LineNo);
+    if (!fresh || moves)
+        Buffer->ExtendSelection(Buffer->Column, Buffer->CurLine);
+}
+
+// While the button is held outside the window and nothing else happens, the view scrolls one
+// line or column per pass and the cursor walks with it, selecting as it goes. An empty look at
+// the queue lets the host wait up to a frame, so this runs at display rate, not as fast as the
+// machine can. The first message to arrive (the next move, the release, anything) ends it.
+void TavEditWindow::AutoScroll(DragDirection direction) {
+    // The selection always grows from the same anchor: when the cursor crosses the anchor the
+    // buffer clears the selection, and it is started again from there.
+    const TextPosition anchor = Buffer->HasSelection()
+                                    ? Buffer->Anchor
+                                    : TextPosition{Buffer->Column, Buffer->LineNo, Buffer->CurLine};
+    MSG waiting;
+    while (!PeekMessage(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!AutoScrollStep(direction))
+            continue;
+        if (Buffer->HasSelection())
+            Buffer->ExtendSelection(Buffer->Column, Buffer->CurLine);
+        else
+            Buffer->SetSelection(anchor.Column, anchor.Line, Buffer->Column, Buffer->CurLine);
+    }
+}
+
+// The view stops at its limits and the cursor at the buffer's, each on its own. 1 when the
+// cursor moved.
+int TavEditWindow::AutoScrollStep(DragDirection direction) {
+    switch (direction) {
+    case DragDirection::Up:
+        ScrollUpOneLine();
+        return Buffer->LineUp();
+    case DragDirection::Down:
+        ScrollDownOneLine();
+        return Buffer->LineDown();
+    case DragDirection::Left:
+        ScrollLeftOneColumn();
+        return Buffer->CharLeft();
+    case DragDirection::Right:
+        ScrollRightOneColumn();
+        return Buffer->CharRight();
+    }
+    return 0;
+}
