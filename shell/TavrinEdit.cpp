@@ -126,6 +126,11 @@ int TavrinEdit::AskQuestion(const char* format, ...) {
     return answer;
 }
 
+int TavrinEdit::AskSaveChanges(const char* name) {
+    std::string text = std::string(name) + " has been modified.  Save before closing?";
+    return MessageBox(nullptr, text.c_str(), Caption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNOCANCEL);
+}
+
 void TavrinEdit::ReadSettings() {
     SettingsFile::Read(IniPath, Settings, LogFont);
 }

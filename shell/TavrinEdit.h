@@ -72,7 +72,21 @@ public:
     // The document of the current editing window, or null.
     TavEditBuffer* CurrentDocument() const;
     void ReleaseDocuments();
+
+    // The File popup's commands. FileSave is false only when an untitled document's Save As was
+    // cancelled; FileSaveAs is false when there is no document or the dialog was cancelled.
+    void FileNew();
+    void FileOpen();
+    bool FileSave(TavEditBuffer* document);
+    bool FileSaveAs(TavEditBuffer* document);
+    void FileSaveAll();
+    void FileClose();
     void FileExit();
+    // IDYES, IDNO or IDCANCEL.
+    static int AskSaveChanges(const char* name);
+    void BuildFileMenu(HMENU menu);
+    void SelectFileItem(UINT id);
+    void ChooseFile();
 
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
@@ -81,6 +95,11 @@ public:
     int16_t OnSize(RECT& rect, UINT sizeType) override;
     int16_t OnClose() override;
     int16_t Idle() override;
+
+private:
+    void SaveCommand(UINT id);
+    void SaveUnderName(TavEditBuffer& document);
+    void GiveTilesAway(TavEditBuffer& document);
 };
 
 extern TavrinEdit* TheMainWindow;

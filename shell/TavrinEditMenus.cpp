@@ -69,10 +69,22 @@ TavEditBuffer* TavrinEdit::CurrentDocument() const {
 // Every command checks its own preconditions, whatever the menu showed.
 int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     switch (id) {
+    case FileNewId:
+        FileNew();
+        return 1;
+    case FileOpenId:
+        FileOpen();
+        return 1;
+    case FileCloseId:
+        FileClose();
+        return 1;
     case FileSaveId:
     case FileSaveAsId:
     case FileSaveAllId:
-        SetCurrentWindow(CurrentWindow); // the name may have changed; the focus comes back
+        SaveCommand(id);
+        return 1;
+    case FileMoreId:
+        ChooseFile();
         return 1;
     case FileExitId:
         FileExit();
@@ -107,17 +119,30 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
             about->Execute();
         return 1;
     default:
+        if (id >= FileListFirst && id <= FileListLast) {
+            SelectFileItem(id);
+            return 1;
+        }
         break;
     }
     // The commands whose work comes with the file, clipboard, search, option and window-list
     // handlers are taken here and do nothing until then; the window list items are left to the
     // default procedure, as any unknown id is.
-    bool handled = (id >= FileNewId && id <= FileExitId && id != 107) ||
-                   (id >= FileListFirst && id <= FileListLast) || id == FileMoreId ||
-                   (id >= EditCutId && id <= EditSelectAllId) ||
+    bool handled = id == FilePrintId || (id >= EditCutId && id <= EditSelectAllId) ||
                    (id >= TextFindId && id <= TextGotoId) ||
                    (id >= OptionFontId && id <= OptionTabsId) || id == WindowMoreId;
     return handled ? 1 : 0;
+}
+
+// Save As may have renamed the document: the title follows, and the focus comes back.
+void TavrinEdit::SaveCommand(UINT id) {
+    if (id == FileSaveAllId)
+        FileSaveAll();
+    else if (CurrentWindow && id == FileSaveId)
+        FileSave(CurrentDocument());
+    else if (CurrentWindow)
+        FileSaveAs(CurrentDocument());
+    SetCurrentWindow(CurrentWindow);
 }
 
 int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
@@ -129,6 +154,7 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
     case FilePopup:
         for (UINT id : {FileCloseId, FileSaveId, FileSaveAsId, FileSaveAllId, FilePrintId})
             Enable(popup, id, Buffers.Count() > 0);
+        BuildFileMenu(popup);
         break;
     case EditPopup: {
         Enable(popup, EditSelectAllId, CurrentWindow != nullptr);
@@ -183,12 +209,4 @@ int16_t TavrinEdit::OnSize(RECT& rect, UINT) {
 int16_t TavrinEdit::OnClose() {
     FileExit();
     return 1;
-}
-
-// Asking about modified documents comes with the file commands; until a document can be opened
-// there is none to ask about.
-void TavrinEdit::FileExit() {
-    WriteSettings();
-    Show(SW_HIDE);
-    Destroy();
 }

@@ -1,0 +1,587 @@
+// The File popup driven as a person would: the file dialog, the questions, the list of documents,
+// backups, and saves that fail without losing a byte.
+#include "InfoBar.h"
+#include "ProgramResources.h"
+#include "PtrListIter.h"
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+#include "kernel/KernelFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A4);
+std::function<void(TavrinEdit&)> Script;
+
+} // namespace
+
+void AppMain(YApp& app) {
+    TavrinEdit* mainWindow = new TavrinEdit;
+    app.MainWindow = mainWindow;
+    if (Script)
+        Script(*mainWindow);
+    app.Run();
+}
+
+namespace {
+
+using Step = std::function<void()>;
+
+long FailSecondWrite(unsigned long call, size_t requested) {
+    return call == 2 ? -1 : static_cast<long>(requested);
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramResources::Register(Program);
+        Settings = SettingsRecord();
+        char program[PATH_MAX] = {};
+        GetModuleFileName(nullptr, program, sizeof program);
+        ini = fs::path(program).replace_extension("ini");
+        fs::remove(ini);
+        home = fs::current_path();
+        directory = fs::temp_directory_path() /
+                    ("tavrin-files-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override {
+        Script = nullptr;
+        KernelFaults::SetWriteFault(nullptr);
+        fs::current_path(home);
+        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory);
+        fs::remove(ini);
+    }
+
+    // Runs the program with the steps, one each time its loop is idle; `before` runs once the
+    // main window exists. Ends the program unasked when the steps run out.
+    int Run(std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
+        Script = [this, steps = std::move(steps), before](TavrinEdit& window) {
+            main = &window;
+            Settings.ClearBAKFiles();
+            if (before)
+                before(window);
+            driver.SetIdleScript(steps);
+        };
+        int code = WinMain(Program, nullptr, "", SW_SHOWNORMAL);
+        main = nullptr;
+        return code;
+    }
+
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        fs::path path = directory / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The steps of a person choosing a File command with the keyboard: Alt+F, then its letter.
+    std::vector<Step> FileCommand(UINT letter) {
+        return {[this] { driver.PressKey('F', TestDriver::Alt); },
+                [this, letter] { driver.PressKey(letter); }};
+    }
+    // Open or Save As: the command, then the name typed into the dialog and Enter.
+    std::vector<Step> ThroughDialog(UINT letter, const fs::path& path) {
+        std::vector<Step> steps = FileCommand(letter);
+        steps.push_back([this, path] {
+            driver.TypeText(path.string());
+            driver.PressKey(VK_RETURN);
+        });
+        return steps;
+    }
+    // Reads the message box on screen and answers it with a key.
+    Step Answer(std::vector<std::string>& seen, UINT key) {
+        return [this, &seen, key] {
+            seen.push_back(driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF)));
+            driver.PressKey(key);
+        };
+    }
+    Step Do(std::function<void(TavrinEdit&)> action) {
+        return [this, action] { action(*main); };
+    }
+    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+    static void Type(TavEditBuffer* document, const std::string& bytes) {
+        document->InsertBytes(bytes.data(), static_cast<uint16_t>(bytes.size()));
+    }
+
+    TestDriver driver;
+    TavrinEdit* main = nullptr;
+    fs::path ini, home, directory;
+};
+
+TEST_F(FileCommandsTest, OpenEditAndSaveKeepTheOldFileAsBackup) {
+    fs::path file = Write("notes.txt", "first\r\nsecond\r\n");
+    Write("notes.bak", "an older backup");
+    std::string title, name;
+    bool modifiedAfterSave = true;
+    Run(Join({ThroughDialog('O', file),
+              {Do([&](TavrinEdit& m) {
+                  Settings.SetBAKFiles();
+                  title = driver.WindowText(m.GetHandle());
+                  name = m.CurrentDocument()->GetName();
+                  m.CurrentDocument()->LineDown();
+                  Type(m.CurrentDocument(), "2nd: ");
+              })},
+              FileCommand('S'),
+              {Do([&](TavrinEdit& m) { modifiedAfterSave = m.CurrentDocument()->IsModified(); })}}));
+    EXPECT_EQ(name, file.string()) << "kept exactly as typed";
+    EXPECT_NE(title.find(file.string()), std::string::npos) << title;
+    EXPECT_EQ(Read(file), "first\r\n2nd: second\r\n");
+    EXPECT_EQ(Read(directory / "notes.bak"), "first\r\nsecond\r\n");
+    EXPECT_FALSE(modifiedAfterSave);
+}
+
+TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
+    struct Case {
+        const char* name;
+        bool backups;
+        bool fileExists;
+        bool backupExpected;
+    } cases[] = {
+        {"plain.txt", true, true, true},
+        {"plain.txt", false, true, false},   // an existing backup is left alone
+        {"itself.bak", true, true, false},   // a backup is never its own backup
+        {"brand-new.txt", true, false, false}, // nothing old to keep
+        {"noextension", true, true, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        fs::path file = directory / c.name;
+        if (c.fileExists)
+            Write(c.name, "old");
+        fs::path backup = fs::path(file).replace_extension("bak");
+        if (!c.backupExpected && backup != file)
+            Write(backup.filename().string(), "untouched");
+        Run(Join({{Do([&](TavrinEdit& m) {
+                       c.backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
+                       m.FileNew();
+                       Type(m.CurrentDocument(), "new");
+                   })},
+                  ThroughDialog('A', file)}));
+        EXPECT_EQ(Read(file), "new") << c.name;
+        if (backup == file)
+            continue;
+        EXPECT_EQ(Read(backup), c.backupExpected ? "old" : "untouched") << c.name;
+    }
+}
+
+TEST_F(FileCommandsTest, UntitledDocumentsAreNumberedAndSavedThroughSaveAs) {
+    std::vector<std::string> names;
+    bool untitledAfterCancel = false, modifiedAfterCancel = false, untitledAfterSave = true;
+    std::string nameBox = "not looked at", title;
+    fs::path file = directory / "Saved Name.TXT";
+    Run(Join({{Do([&](TavrinEdit& m) {
+                  for (int i = 0; i < 10; ++i) {
+                      m.FileNew();
+                      names.push_back(m.CurrentDocument()->GetName());
+                  }
+                  m.FileClose();
+                  m.FileNew();
+                  names.push_back(m.CurrentDocument()->GetName());
+                  Type(m.CurrentDocument(), "x");
+              })},
+              FileCommand('S'),
+              {[&] {
+                  nameBox = driver.WindowText(GetFocus());
+                  driver.PressKey(VK_ESCAPE);
+              }},
+              {Do([&](TavrinEdit& m) {
+                  untitledAfterCancel = m.CurrentDocument()->IsUntitled();
+                  modifiedAfterCancel = m.CurrentDocument()->IsModified();
+              })},
+              ThroughDialog('S', file),
+              {Do([&](TavrinEdit& m) {
+                  untitledAfterSave = m.CurrentDocument()->IsUntitled();
+                  title = driver.WindowText(m.GetHandle());
+              })}}));
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names[0], "newfile01.txt");
+    EXPECT_EQ(names[9], "newfile10.txt");
+    EXPECT_EQ(names[10], "newfile11.txt") << "closing does not lower the count";
+    EXPECT_EQ(nameBox, "*.*") << "no name is proposed, only the filter's pattern";
+    EXPECT_TRUE(untitledAfterCancel);
+    EXPECT_TRUE(modifiedAfterCancel);
+    EXPECT_FALSE(untitledAfterSave);
+    EXPECT_EQ(Read(file), "x");
+    EXPECT_NE(title.find("Saved Name.TXT"), std::string::npos) << title;
+}
+
+TEST_F(FileCommandsTest, UntitledNumbersGoOnPastNinetyNine) {
+    std::vector<std::string> names;
+    Run({Do([&](TavrinEdit& m) {
+        m.NewFileCount = 99;
+        for (int i = 0; i < 3; ++i) {
+            m.FileNew();
+            names.push_back(m.CurrentDocument()->GetName());
+        }
+    })});
+    EXPECT_EQ(names, (std::vector<std::string>{"newfile99.txt", "newfile100.txt",
+                                               "newfile101.txt"}));
+}
+
+TEST_F(FileCommandsTest, OpeningAMissingFileSaysSoAndKeepsNoDocument) {
+    std::vector<std::string> seen;
+    fs::path missing = directory / "missing.txt";
+    int documents = -1;
+    Run(Join({ThroughDialog('O', missing),
+              {Answer(seen, VK_RETURN), Do([&](TavrinEdit& m) { documents = m.Buffers.Count(); })}}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "Unable to open file '" + missing.string() + "'.");
+    EXPECT_EQ(documents, 0);
+}
+
+TEST_F(FileCommandsTest, ExitAsksAboutEachModifiedDocumentAndCancelKeepsRunning) {
+    fs::path a = Write("a.txt", "a"), b = Write("b.txt", "b");
+    std::vector<std::string> seen;
+    bool stillRunning = false;
+    std::string aAfterYes;
+    auto modify = [&](TavrinEdit& m) {
+        for (const fs::path& path : {a, b}) {
+            TavEditBuffer* document = m.CreateBuffer();
+            document->Load(path.c_str());
+            document->SetName(path.c_str());
+            Type(document, "+");
+            m.CreateBufferWin(document);
+        }
+    };
+    int code = Run(Join({{Do(modify)},
+                         FileCommand('X'),
+                         {Answer(seen, 'Y'), Answer(seen, VK_ESCAPE),
+                          Do([&](TavrinEdit& m) {
+                              stillRunning = IsWindowVisible(m.GetHandle());
+                              aAfterYes = Read(a);
+                          })},
+                         FileCommand('X'),
+                         {Answer(seen, 'N')}}));
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], a.string() + " has been modified.  Save before closing?");
+    EXPECT_EQ(seen[1], b.string() + " has been modified.  Save before closing?");
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(aAfterYes, "+a");
+    EXPECT_EQ(Read(b), "b") << "No keeps the file as it was";
+    EXPECT_TRUE(fs::exists(ini)) << "the settings are written when the program really ends";
+}
+
+TEST_F(FileCommandsTest, ExitStopsWhenTheSaveAsOfAnUntitledDocumentIsCancelled) {
+    std::vector<std::string> seen;
+    bool stillRunning = false;
+    Run({Do([&](TavrinEdit& m) {
+             m.FileNew();
+             Type(m.CurrentDocument(), "unsaved work");
+             PostMessage(m.GetHandle(), WM_CLOSE, 0, 0);
+         }),
+         Answer(seen, 'Y'),
+         [&] { driver.PressKey(VK_ESCAPE); }, // the Save As dialog
+         Do([&](TavrinEdit& m) { stillRunning = IsWindowVisible(m.GetHandle()); })});
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(stillRunning) << "the changes would have been lost";
+    EXPECT_FALSE(fs::exists(ini));
+}
+
+TEST_F(FileCommandsTest, CloseHandsTheLastTileToAnotherDocument) {
+    std::vector<std::string> shown;
+    std::string title;
+    bool infoBarShown = true;
+    Run({Do([&](TavrinEdit& m) {
+        Settings.SetShowInfoBar();
+        TavEditBuffer* docs[3];
+        for (const char* name : {"A", "B", "C"}) {
+            docs[name[0] - 'A'] = m.CreateBuffer();
+            docs[name[0] - 'A']->SetName(name);
+        }
+        m.CreateBufferWin(docs[0]);
+        m.SplitWindow(m.CurrentWindow, 1);
+        m.FileClose(); // A had two tiles: one goes, the last shows B
+        shown.push_back(m.CurrentDocument()->GetName());
+        shown.push_back(std::to_string(m.WindowCount));
+        m.FileClose(); // B: the first document, A, is gone, so C
+        shown.push_back(m.CurrentDocument()->GetName());
+        m.FileClose();
+        title = driver.WindowText(m.GetHandle());
+        infoBarShown = IsWindowVisible(m.InfoBarWindow->GetHandle());
+        shown.push_back(std::to_string(m.Buffers.Count()));
+    })});
+    EXPECT_EQ(shown, (std::vector<std::string>{"B", "1", "C", "0"}));
+    EXPECT_EQ(title, "TavrinEdit 1.0");
+    EXPECT_FALSE(infoBarShown);
+}
+
+TEST_F(FileCommandsTest, CloseAsksAndCancelOrACancelledSaveAsKeepsTheDocument) {
+    std::vector<std::string> seen;
+    int afterCancel = 0, afterSaveAsCancel = 0, afterNo = -1;
+    Run({Do([&](TavrinEdit& m) {
+             m.FileNew();
+             Type(m.CurrentDocument(), "x");
+             PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
+         }),
+         Answer(seen, VK_ESCAPE),
+         Do([&](TavrinEdit& m) {
+             afterCancel = m.Buffers.Count();
+             PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
+         }),
+         Answer(seen, 'Y'),
+         [&] { driver.PressKey(VK_ESCAPE); },
+         Do([&](TavrinEdit& m) {
+             afterSaveAsCancel = m.Buffers.Count();
+             PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
+         }),
+         Answer(seen, 'N'),
+         Do([&](TavrinEdit& m) { afterNo = m.Buffers.Count(); })});
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(afterCancel, 1);
+    EXPECT_EQ(afterSaveAsCancel, 1);
+    EXPECT_EQ(afterNo, 0);
+}
+
+TEST_F(FileCommandsTest, TheFilePopupListsNineDocumentsThenMore) {
+    struct Look {
+        int items = 0;
+        std::vector<std::string> labels;
+        UINT checked = 0;
+    };
+    auto look = [](TavrinEdit& m) {
+        HMENU file = GetSubMenu(GetMenu(m.GetHandle()), 0);
+        SendMessage(m.GetHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        Look result;
+        result.items = GetMenuItemCount(file);
+        for (int i = 11; i < result.items; ++i) {
+            char label[128] = {};
+            GetMenuString(file, i, label, sizeof label, MF_BYPOSITION);
+            result.labels.push_back(label);
+            if (GetMenuState(file, i, MF_BYPOSITION) & MF_CHECKED)
+                result.checked = GetMenuItemID(file, i);
+        }
+        return result;
+    };
+    Look nine, ten;
+    std::string chosen, fromList;
+    Run({Do([&](TavrinEdit& m) {
+             for (int i = 0; i < 9; ++i)
+                 m.FileNew();
+             m.SelectFileItem(111); // the second document into the tile
+             nine = look(m);
+             m.FileNew();
+             ten = look(m);
+             PostMessage(m.GetHandle(), WM_COMMAND, 199, 0);
+         }),
+         [&] {
+             HWND list = GetDlgItem(GetActiveWindow(), 100);
+             SendMessage(list, LB_SETCURSEL, 9, 0);
+             SendMessage(GetActiveWindow(), WM_COMMAND, 100, MAKELPARAM(0, LBN_DBLCLK));
+         },
+         Do([&](TavrinEdit& m) {
+             chosen = m.CurrentDocument()->GetName();
+             SendMessage(m.GetHandle(), WM_COMMAND, 113, 0);
+             fromList = m.CurrentDocument()->GetName();
+         })});
+    EXPECT_EQ(nine.items, 20);
+    ASSERT_EQ(nine.labels.size(), 9u);
+    EXPECT_EQ(nine.labels[0], "&1 newfile01.txt");
+    EXPECT_EQ(nine.labels[8], "&9 newfile09.txt");
+    EXPECT_EQ(nine.checked, 111u);
+    EXPECT_EQ(ten.items, 21);
+    EXPECT_EQ(ten.labels.back(), "&More...");
+    EXPECT_EQ(ten.checked, 0u) << "the tenth document is not listed";
+    EXPECT_EQ(chosen, "newfile10.txt");
+    EXPECT_EQ(fromList, "newfile04.txt");
+}
+
+TEST_F(FileCommandsTest, SaveAllSavesEveryModifiedDocumentAndSkipsACancelledSaveAs) {
+    fs::path a = Write("a.txt", "a"), b = Write("b.txt", "b");
+    bool untitledStillModified = false;
+    Run({Do([&](TavrinEdit& m) {
+             for (const fs::path& path : {a, b}) {
+                 TavEditBuffer* document = m.CreateBuffer();
+                 document->Load(path.c_str());
+                 document->SetName(path.c_str());
+             }
+             TavEditBuffer* first = static_cast<TavEditBuffer*>(PtrListIter(m.Buffers).FirstItem());
+             Type(first, "1");
+             m.FileNew();
+             Type(m.CurrentDocument(), "untitled");
+             PostMessage(m.GetHandle(), WM_COMMAND, 105, 0);
+         }),
+         [&] { driver.PressKey(VK_ESCAPE); },
+         Do([&](TavrinEdit& m) { untitledStillModified = m.CurrentDocument()->IsModified(); })});
+    EXPECT_EQ(Read(a), "1a");
+    EXPECT_EQ(Read(b), "b");
+    EXPECT_TRUE(untitledStillModified);
+}
+
+// A save that cannot finish: the file keeps its old bytes and the user is told.
+class FailingSaveTest : public FileCommandsTest {
+protected:
+    // Opens the file, adds text, saves with Alt+F S and reads the messages shown.
+    std::vector<std::string> SaveChanged(const fs::path& file, std::function<void()> arrange,
+                                         std::function<void()> restore = {},
+                                         bool backups = false) {
+        std::vector<std::string> seen;
+        bool modified = false;
+        Run(Join({{Do([&](TavrinEdit& m) {
+                      backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
+                      TavEditBuffer* document = m.CreateBuffer();
+                      EXPECT_EQ(document->Load(file.c_str()), 1);
+                      document->SetName(file.c_str());
+                      for (int i = 0; i < 2000; ++i)
+                          Type(document, "more text than one block holds, line after line\r");
+                      m.CreateBufferWin(document);
+                      arrange();
+                  })},
+                  FileCommand('S'), AnswerAll(seen),
+                  {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
+        if (restore)
+            restore();
+        EXPECT_TRUE(modified) << "a failed save leaves the document modified";
+        return seen;
+    }
+    // Steps that read and close, with Enter, each message box that comes up, one after the other.
+    std::vector<Step> AnswerAll(std::vector<std::string>& seen) {
+        Step answer = [this, &seen] {
+            HWND box = GetActiveWindow();
+            if (!box || !GetDlgItem(box, 0xFFFF))
+                return;
+            seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
+            driver.PressKey(VK_RETURN);
+        };
+        return {answer, answer, answer};
+    }
+};
+
+TEST_F(FailingSaveTest, AWriteRefusedPartWayLeavesTheOldFile) {
+    fs::path file = Write("doc.txt", "old bytes\r\n");
+    auto seen = SaveChanged(file, [] { KernelFaults::SetWriteFault(FailSecondWrite); });
+    EXPECT_EQ(Read(file), "old bytes\r\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
+}
+
+TEST_F(FailingSaveTest, AFullDiskLeavesTheOldFile) {
+    // A small file system of its own when the test may mount one, else a limit on file size.
+    fs::path small = directory / "small";
+    fs::create_directories(small);
+    bool mounted = getuid() == 0 && mount("tavrin", small.c_str(), "tmpfs", 0, "size=64k") == 0;
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    fs::path file = small / "doc.txt";
+    std::ofstream(file, std::ios::binary) << "old bytes\r\n";
+    auto seen = SaveChanged(
+        file,
+        [&] {
+            if (mounted)
+                return;
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = old;
+            limit.rlim_cur = 32 * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&] { setrlimit(RLIMIT_FSIZE, &old); });
+    EXPECT_EQ(Read(file), "old bytes\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1)
+        << "no temporary file left";
+    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
+    if (mounted)
+        umount(small.c_str());
+}
+
+TEST_F(FailingSaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
+    // The superuser writes into any directory, so it gets a file system mounted read-only.
+    fs::path place = directory / "read-only";
+    fs::create_directories(place);
+    bool root = getuid() == 0;
+    if (root && mount("tavrin", place.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    fs::path file = place / "doc.txt";
+    std::ofstream(file, std::ios::binary) << "old bytes\r\n";
+    auto lock = [&] {
+        if (root)
+            mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+        else
+            fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec);
+    };
+    auto unlock = [&] {
+        if (!root)
+            fs::permissions(place, fs::perms::owner_all);
+    };
+    auto seen = SaveChanged(file, lock, unlock, true);
+    EXPECT_EQ(Read(file), "old bytes\r\n");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "ERROR:  Could not save the file '" + file.string() + "'");
+    if (root)
+        umount(place.c_str());
+}
+
+TEST_F(FailingSaveTest, ABackupThatCannotBeMadeStopsTheSave) {
+    fs::path file = Write("doc.txt", "old bytes\r\n");
+    fs::create_directories(directory / "doc.bak"); // a directory is in the backup's way
+    auto seen = SaveChanged(file, [] {}, {}, true);
+    EXPECT_EQ(Read(file), "old bytes\r\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not create the backup file '" +
+                                             (directory / "doc.bak").string() + "'."});
+}
+
+TEST_F(FailingSaveTest, LinkedTargetsStayLinkedAndKeepTheirBytes) {
+    fs::path real = Write("real.txt", "old bytes\r\n");
+    fs::path symbolic = directory / "symbolic.txt";
+    fs::create_symlink("real.txt", symbolic);
+    fs::path shared = Write("shared.txt", "shared bytes\r\n");
+    fs::path second = directory / "second-name.txt";
+    fs::create_hard_link(shared, second);
+    for (const fs::path& opened : {symbolic, second}) {
+        auto seen = SaveChanged(opened, [] { KernelFaults::SetWriteFault(FailSecondWrite); });
+        KernelFaults::SetWriteFault(nullptr);
+        EXPECT_EQ(seen.size(), 1u) << opened;
+    }
+    EXPECT_EQ(Read(real), "old bytes\r\n");
+    EXPECT_TRUE(fs::is_symlink(symbolic));
+    EXPECT_EQ(Read(shared), "shared bytes\r\n");
+    EXPECT_EQ(fs::hard_link_count(shared), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 4)
+        << "no temporary or rescue file left";
+}
+
+TEST_F(FailingSaveTest, SaveAsIntoAMissingDirectoryLeavesTheDocumentUnsaved) {
+    std::vector<std::string> seen;
+    fs::path target = directory / "no-such-directory" / "doc.txt";
+    bool modified = false;
+    Run(Join({{Do([&](TavrinEdit& m) {
+                  m.FileNew();
+                  Type(m.CurrentDocument(), "text");
+              })},
+              ThroughDialog('A', target), AnswerAll(seen),
+              {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(modified);
+    EXPECT_FALSE(seen.empty()) << "the dialog refuses the path, or the save says it failed";
+}
+
+} // namespace
