@@ -1,5 +1,7 @@
 #include "DocumentFile.h"
 
+#include "TextLoader.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -163,38 +165,62 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
     return DocumentFile::Done;
 }
 
+DocumentFile::Result ResultOf(int code) {
+    return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
+}
+
+// An empty buffer is filled in one pass, its lines built where they stay; on failure it is as it
+// was.
+DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file) {
+    TextLoader loader(buffer);
+    if (!loader.IsUsable())
+        return DocumentFile::OutOfMemory;
+    for (;;) {
+        UINT count = _lread(file, loader.Space(), static_cast<UINT>(loader.Room()));
+        if (count == 0)
+            break;
+        if (count == static_cast<UINT>(HFILE_ERROR))
+            return DocumentFile::ReadFailed;
+        if (int code = loader.Take(count))
+            return ResultOf(code);
+    }
+    if (int code = loader.Finish())
+        return ResultOf(code);
+    return DocumentFile::Done;
+}
+
+// Any other buffer takes the file block by block as typed text; on failure it holds part of the
+// file.
+DocumentFile::Result LoadBlocks(TextBuffer& buffer, HFILE file) {
+    Block block;
+    if (!block.bytes)
+        return DocumentFile::OutOfMemory;
+    uint16_t state = 0;
+    for (;;) {
+        UINT count = _lread(file, block.bytes.get(), DocumentFile::BlockSize);
+        if (count == 0)
+            break;
+        if (count == static_cast<UINT>(HFILE_ERROR))
+            return DocumentFile::ReadFailed;
+        if (int code = buffer.InsertTextExpandingTabs(block.bytes.get(),
+                                                      static_cast<uint16_t>(count), false, state))
+            return ResultOf(code);
+    }
+    buffer.RecountLines();
+    return DocumentFile::Done;
+}
+
 } // namespace
 
 DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path) {
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return CannotOpen;
-    Block block;
-    if (!block.bytes) {
-        _lclose(file);
-        return OutOfMemory;
-    }
-    uint16_t state = 0;
-    Result result = Done;
-    for (;;) {
-        UINT count = _lread(file, block.bytes.get(), BlockSize);
-        if (count == 0)
-            break;
-        if (count == static_cast<UINT>(HFILE_ERROR)) {
-            result = ReadFailed;
-            break;
-        }
-        int code = buffer.InsertTextExpandingTabs(block.bytes.get(), static_cast<uint16_t>(count),
-                                                  false, state);
-        if (code != 0) {
-            result = code == ::LineTooLong ? LineTooLong : OutOfMemory;
-            break;
-        }
-    }
+    Result result =
+        TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);
     _lclose(file);
     if (result != Done)
         return result;
-    buffer.RecountLines();
     buffer.GotoLine(0);
     buffer.SetColumn(0);
     buffer.Notify(TextReplaced);

@@ -21,7 +21,8 @@ public:
     static constexpr uint16_t BlockSize = 32000;
 
     // Reads the file into an empty buffer, puts the cursor at the start and notifies TextReplaced.
-    // On failure the buffer holds part of the file and is to be discarded.
+    // On failure the buffer is as it was (one that TextLoader cannot fill holds part of the file)
+    // and is to be discarded.
     static Result Load(TextBuffer& buffer, const char* path);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names; the file keeps

@@ -5,12 +5,6 @@
 
 bool (*LineHeap::AllocationGate)() = nullptr;
 
-#ifdef TAVRIN_HEAP_PASSTHROUGH
-// Sanitizer builds: every block is its own malloc so that overruns and leaks are seen per block.
-static constexpr bool Chunked = false;
-#else
-static constexpr bool Chunked = true;
-#endif
 static constexpr size_t HugePage = 2 * 1024 * 1024;
 
 LineHeap::~LineHeap() {
@@ -100,5 +94,24 @@ bool LineHeap::AddChunk(size_t atLeast) {
     bumpEnd_ = reinterpret_cast<char*>(chunk) + size;
     if (nextChunkSize_ < LargestChunkSize)
         nextChunkSize_ *= 2;
+    return true;
+}
+
+void LineHeap::EndRun(Run& run) {
+    if (!run.Next)
+        return;
+    bumpNext_ = run.Next;
+    liveBlocks_ += run.Blocks;
+    run = Run();
+}
+
+bool LineHeap::ExtendRun(Run& run, size_t bytes) {
+    EndRun(run);
+    if (!Chunked || (AllocationGate && !AllocationGate()))
+        return false;
+    if (static_cast<size_t>(bumpEnd_ - bumpNext_) < bytes && !AddChunk(bytes))
+        return false;
+    run.Next = bumpNext_;
+    run.End = bumpEnd_;
     return true;
 }

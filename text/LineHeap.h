@@ -21,11 +21,37 @@ public:
     // Chunked blocks go away with the heap itself; only malloc'd ones must be freed one by one.
     static bool NeedsFreeAtTeardown(size_t size);
 
+    // Loading builds many lines in a row: their blocks are cut one after another from a run, the
+    // free end of the newest chunk, with no call per block. Only a heap that cuts blocks from
+    // chunks has runs; otherwise every block is allocated on its own.
+    static constexpr bool HasRuns() { return Chunked; }
+    // Whether a block of this size may be cut from a run (bigger ones are allocated on their own).
+    static constexpr bool FitsRun(size_t size) { return Chunked && size <= LargestChunked; }
+    struct Run {
+        char* Next = nullptr;
+        char* End = nullptr;
+        size_t Blocks = 0; // blocks cut from the run and not yet counted as handed out
+    };
+    // Gives the run at least `bytes` of room, taking a new chunk when the newest one is too full;
+    // asks the gate first, like any allocation. False when out of memory; the run has then ended.
+    // While a run is open the heap hands out no other chunked block.
+    bool ExtendRun(Run& run, size_t bytes);
+    // Takes back the room the run did not use and counts its blocks as handed out; the run is then
+    // empty.
+    void EndRun(Run& run);
+
     size_t BytesHeld() const { return chunkBytes_ + largeBytes_; }
     // Blocks handed out and not yet freed: what a failed operation must leave as it found it.
     size_t LiveBlocks() const { return liveBlocks_; }
 
 private:
+#ifdef TAVRIN_HEAP_PASSTHROUGH
+    // Sanitizer builds: every block is its own malloc so that overruns and leaks are seen per
+    // block.
+    static constexpr bool Chunked = false;
+#else
+    static constexpr bool Chunked = true;
+#endif
     static constexpr size_t Granule = 16;
     static constexpr size_t LargestChunked = 1024;
     static constexpr size_t FirstChunkSize = 16 * 1024;

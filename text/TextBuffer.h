@@ -131,6 +131,8 @@ public:
     const LineHeap& Memory() const { return Heap; }
 
 private:
+    friend class TextLoader; // builds whole lines in the heap and hands them over in one go
+
     struct PendingLines {
         TextLine* First = nullptr;
         TextLine* Last = nullptr;

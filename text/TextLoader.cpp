@@ -1,0 +1,270 @@
+#include "TextLoader.h"
+
+#include "TabSource.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+static_assert(sizeof(TextLine) % 16 == 0, "line records are cut from runs back to back");
+
+namespace {
+
+// Bit i of Cr (Tab) tells whether p[i] is a CR (a TAB), for the 64 bytes from p.
+struct ByteMasks {
+    uint64_t Cr = 0;
+    uint64_t Tab = 0;
+};
+
+ByteMasks MasksOf(const char* p) {
+    ByteMasks masks;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        masks.Cr |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
+        masks.Tab |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        masks.Cr |= uint64_t(p[i] == '\r') << i;
+        masks.Tab |= uint64_t(p[i] == '\t') << i;
+    }
+#endif
+    return masks;
+}
+
+} // namespace
+
+bool TextLoader::CanLoad(const TextBuffer& buffer) {
+    const TextLine* line = buffer.FirstLine;
+    return line && line->Length == 0 && !line->Next && buffer.SeparatorLength == 2 &&
+           buffer.Separator[0] == '\r' && buffer.Separator[1] == '\n';
+}
+
+TextLoader::TextLoader(TextBuffer& buffer) : buffer_(buffer), heap_(buffer.Heap) {
+    const TabSource& tabs = TabSource::Current();
+    tabWidth_ = tabs.TabWidth();
+    if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
+        tabWidth_ = TabSource::DefaultTabWidth;
+    spaces_ = tabs.SpaceFill();
+    window_ = static_cast<char*>(heap_.Allocate(WindowSize + ScanSlack));
+    if (window_)
+        std::memset(window_, 0, WindowSize + ScanSlack); // the scan may look past the last byte
+}
+
+TextLoader::~TextLoader() {
+    heap_.Free(window_, WindowSize + ScanSlack);
+    heap_.EndRun(run_);
+    ReleaseLines();
+}
+
+int TextLoader::Take(size_t count) {
+    if (failure_)
+        return failure_;
+    if (!window_)
+        return Fail(OutOfMemory);
+    if (count == 0)
+        return 0;
+    tookBytes_ = true;
+    size_t end = tail_ + count;
+    size_t lineStart = 0;
+    if (lineFeedMayFollow_) {
+        lineFeedMayFollow_ = false;
+        lineStart = SkipLineFeed(0, end);
+        movedTab_ = false; // it lies among the new bytes, which are scanned afresh
+    }
+    // The unfinished line was scanned already: it holds no CR.
+    return BuildLines(lineStart, tail_, end, tailHasTabs_);
+}
+
+// A CR ended the line before lineStart. An LF that follows it, even after TABs, completes the
+// separator: a TAB typed after a CR goes into the new line and leaves the CR's separator open.
+// Such an LF is dropped by moving the TABs before it one byte on (they are all alike). Returns
+// where the line starts.
+size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
+    size_t at = lineStart;
+    while (at < end && window_[at] == '\t')
+        ++at;
+    if (at == end) {
+        lineFeedMayFollow_ = true;
+        return lineStart;
+    }
+    if (window_[at] != '\n')
+        return lineStart;
+    window_[at] = '\t';
+    if (at > lineStart)
+        movedTab_ = true;
+    return lineStart + 1;
+}
+
+// Every CR in window_[scanFrom, end) ends a line, and an LF after it belongs to the separator.
+// The bytes are looked at 64 at a time: one mask of CRs, one of TABs, so a line without a TAB is
+// copied in one piece. What follows the last line end waits in the window for more bytes.
+int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs) {
+    for (size_t base = scanFrom; base < end; base += 64) {
+        ByteMasks masks = MasksOf(window_ + base);
+        if (end - base < 64) {
+            uint64_t inside = (uint64_t(1) << (end - base)) - 1;
+            masks.Cr &= inside;
+            masks.Tab &= inside;
+        }
+        while (masks.Cr) {
+            unsigned bit = static_cast<unsigned>(std::countr_zero(masks.Cr));
+            uint64_t throughCr = (uint64_t(2) << bit) - 1; // wraps to all bits for bit 63
+            lineHasTabs |= (masks.Tab & throughCr) != 0;
+            masks.Tab &= ~throughCr;
+            masks.Cr &= masks.Cr - 1;
+            size_t at = base + bit;
+            if (int code = BuildLine(window_ + lineStart, at - lineStart, lineHasTabs))
+                return Fail(code);
+            lineStart = SkipLineFeed(at + 1, end);
+            // A TAB moved onto a dropped LF is in no mask.
+            lineHasTabs = movedTab_;
+            movedTab_ = false;
+        }
+        lineHasTabs |= masks.Tab != 0;
+    }
+    tail_ = end - lineStart;
+    tailHasTabs_ = lineHasTabs;
+    // Tabs only lengthen a line, so an unfinished line already longer than the longest is refused.
+    if (tail_ > MaxLineLength)
+        return Fail(LineTooLong);
+    std::memmove(window_, window_ + lineStart, tail_);
+    return 0;
+}
+
+int TextLoader::Finish() {
+    if (failure_)
+        return failure_;
+    if (!window_)
+        return Fail(OutOfMemory);
+    if (int code = BuildLine(window_, tail_, std::memchr(window_, '\t', tail_) != nullptr))
+        return Fail(code);
+    heap_.EndRun(run_);
+    heap_.Free(window_, WindowSize + ScanSlack);
+    window_ = nullptr;
+
+    // The buffer's own empty line stays its first line and takes the first line's text.
+    TextLine* kept = buffer_.FirstLine;
+    TextLine* first = first_;
+    std::swap(kept->Text, first->Text);
+    std::swap(kept->Capacity, first->Capacity);
+    std::swap(kept->Length, first->Length);
+    kept->Next = first->Next;
+    if (kept->Next)
+        kept->Next->Prev = kept;
+    TextLine::Release(heap_, first, true);
+
+    buffer_.LineCount = count_;
+    buffer_.CurLine = kept;
+    buffer_.LineNo = 0;
+    buffer_.Column = 0;
+    if (tookBytes_)
+        buffer_.SetModified();
+    first_ = last_ = nullptr;
+    count_ = 0;
+    return 0;
+}
+
+int TextLoader::BuildLine(const char* bytes, size_t n, bool hasTabs) {
+    size_t length = hasTabs ? ExpandedLength(bytes, n) : n;
+    if (length > MaxLineLength)
+        return LineTooLong;
+    TextLine* line = NewLine(static_cast<uint16_t>(length));
+    if (!line)
+        return OutOfMemory;
+    if (hasTabs)
+        Expand(bytes, n, line->Text);
+    else
+        std::memcpy(line->Text, bytes, n);
+    line->Prev = last_;
+    (last_ ? last_->Next : first_) = line;
+    last_ = line;
+    ++count_;
+    return 0;
+}
+
+// Each TAB runs to the next multiple of the tab width, counted from the start of the line.
+size_t TextLoader::ExpandedLength(const char* bytes, size_t n) const {
+    const char* end = bytes + n;
+    size_t column = 0;
+    while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
+        column += tab - bytes;
+        column += tabWidth_ - column % tabWidth_;
+        bytes = tab + 1;
+    }
+    return column + (end - bytes);
+}
+
+void TextLoader::Expand(const char* bytes, size_t n, char* out) const {
+    const char* end = bytes + n;
+    char* start = out;
+    while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
+        std::memcpy(out, bytes, tab - bytes);
+        out += tab - bytes;
+        size_t spaces = tabWidth_ - (out - start) % tabWidth_;
+        std::memcpy(out, spaces_, spaces);
+        out += spaces;
+        bytes = tab + 1;
+    }
+    std::memcpy(out, bytes, end - bytes);
+}
+
+// A line record and its text block, as TextLine::Create makes them. With runs both are cut from
+// the run side by side; a text block too big for a run is allocated on its own.
+TextLine* TextLoader::NewLine(uint16_t length) {
+    uint16_t capacity = TextLine::RoundCapacity(length);
+    char* record;
+    char* text;
+    if (LineHeap::HasRuns()) {
+        bool textInRun = LineHeap::FitsRun(capacity);
+        size_t need = sizeof(TextLine) + (textInRun ? capacity : 0);
+        if (static_cast<size_t>(run_.End - run_.Next) < need && !heap_.ExtendRun(run_, need))
+            return nullptr;
+        record = run_.Next;
+        text = textInRun ? record + sizeof(TextLine) : static_cast<char*>(heap_.Allocate(capacity));
+        if (!text)
+            return nullptr;
+        run_.Next += need;
+        run_.Blocks += textInRun ? 2 : 1;
+    } else {
+        record = static_cast<char*>(heap_.Allocate(sizeof(TextLine)));
+        if (!record)
+            return nullptr;
+        text = static_cast<char*>(heap_.Allocate(capacity));
+        if (!text) {
+            heap_.Free(record, sizeof(TextLine));
+            return nullptr;
+        }
+    }
+    TextLine* line = new (record) TextLine;
+    line->Text = text;
+    line->Capacity = capacity;
+    line->Length = length;
+    return line;
+}
+
+int TextLoader::Fail(int code) {
+    failure_ = code;
+    heap_.EndRun(run_);
+    ReleaseLines();
+    return code;
+}
+
+void TextLoader::ReleaseLines() {
+    for (TextLine* line = first_; line;) {
+        TextLine* next = line->Next;
+        TextLine::Release(heap_, line, true);
+        line = next;
+    }
+    first_ = last_ = nullptr;
+    count_ = 0;
+}
