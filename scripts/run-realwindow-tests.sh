@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real-window tests: starts a virtual X display with a small window manager, runs the
-# demonstration program from BUILD_DIR on it, drives it with xdotool and looks at its pixels and
+# demonstration program and the editor from BUILD_DIR on it, drives it with xdotool and looks at its pixels and
 # output, then stops the display. Prints a line per test; exits non-zero on any failure.
 # Usage: run-realwindow-tests.sh BUILD_DIR   (the tools come from scripts/install-deps.sh)
 set -uo pipefail
@@ -10,10 +10,13 @@ build=${1:?usage: run-realwindow-tests.sh BUILD_DIR}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
 DEMO=$build/platform/demo/platform_demo
-if [ ! -x "$DEMO" ]; then
-    echo "real-window tests: $DEMO is not built" >&2
-    exit 1
-fi
+EDITOR_PROGRAM=$build/shell/tavedit
+for program in "$DEMO" "$EDITOR_PROGRAM"; do
+    if [ ! -x "$program" ]; then
+        echo "real-window tests: $program is not built" >&2
+        exit 1
+    fi
+done
 for tool in Xvfb openbox xdotool xclip xwd xwininfo xprop xwdtopnm pamcut pamdepth pngtopnm pnmtopng; do
     if ! command -v "$tool" >/dev/null; then
         echo "real-window tests: $tool is missing (run scripts/install-deps.sh)" >&2
@@ -24,7 +27,7 @@ done
 WORK=$build/realwindow-output
 rm -rf "$WORK"
 mkdir -p "$WORK"
-export DEMO WORK
+export DEMO EDITOR_PROGRAM WORK
 # For a demo built with the sanitizers: what the host's libraries hold at exit is theirs.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/realwindow/lsan-host-libraries.supp}
 

@@ -211,3 +211,32 @@ test_message_box_is_a_window_kept_above_its_owner() {
     click_close_box
     wait_exit 0
 }
+
+test_the_editor_opens_edits_saves_and_exits_from_the_keyboard() {
+    local place=$WORK/editing
+    mkdir -p "$place"
+    printf 'first line\r\nsecond line\r\n' >"$place/notes.txt"
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text 'notes.txt'
+    xdotool key Return
+    eventually title_is "TavrinEdit 1.0 - $place/notes.txt" ||
+        fail "after Open the title is '$(xdotool getwindowname "$WINDOW")'"
+    type_text 'typed here'
+    xdotool key Return
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/notes.txt" $'typed here\r\nfirst line\r\nsecond line\r\n' ||
+        fail "after Save the file holds '$(od -c "$place/notes.txt" | head -5)'"
+    file_is "$place/notes.bak" $'first line\r\nsecond line\r\n' || fail "the backup does not hold the old text"
+    screenshot editor-saved
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}

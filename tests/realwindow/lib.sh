@@ -23,6 +23,23 @@ start_demo() {
     wait_for_log '^move ' 50
 }
 
+# start_editor DIRECTORY: starts the editor in DIRECTORY (where its file dialog opens) with the
+# settings of a first start, its output in $WORK/editor.out and .err.
+start_editor() {
+    DEMO_LOG=$WORK/editor.out
+    DEMO_ERR=$WORK/editor.err
+    rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
+    (cd "$1" && exec "$EDITOR_PROGRAM" >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    DEMO_PID=$!
+    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ] || fail "the editor's window never appeared"
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    settle 0.5
+}
+
+# file_is PATH BYTES: whether the file holds exactly BYTES.
+file_is() { [ -f "$1" ] && cmp -s "$1" <(printf '%s' "$2"); }
+
 # wait_for_log PATTERN [TENTHS]: waits until the program's output has a line matching PATTERN.
 wait_for_log() {
     local tries=${2:-30}
