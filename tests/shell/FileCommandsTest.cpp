@@ -160,6 +160,52 @@ TEST_F(FileCommandsTest, OpenEditAndSaveKeepTheOldFileAsBackup) {
     EXPECT_FALSE(modifiedAfterSave);
 }
 
+TEST_F(FileCommandsTest, APersonOpensEditsWithKeysAndMouseSavesAndExitAsks) {
+    fs::path file = Write("letters.txt", "alpha\r\nbeta\r\n");
+    std::vector<std::string> seen;
+    bool stillRunning = false;
+    std::string onDiskAfterSave;
+    // The centre of a character cell of the current tile.
+    auto cell = [this](int column, int row) {
+        TavEditWindow* tile = main->CurrentWindow;
+        return POINT{tile->LeftMargin() + column * TavEditWindow::CharWidth() + 1,
+                     tile->TopMargin() + row * TavEditWindow::CharHeight() + 1};
+    };
+    auto tile = [this] { return main->CurrentWindow->GetHandle(); };
+    Run(Join({ThroughDialog('O', file),
+              {[&] {
+                   driver.TypeText("Hi");          // Hialpha
+                   driver.PressKey(VK_DELETE);     // Hilpha
+                   driver.PressKey(VK_END);
+                   driver.PressKey(VK_RETURN);     // a new empty line below
+                   driver.PressKey(VK_TAB);        // eight spaces
+                   driver.TypeText("x");
+                   driver.PressKey(VK_HOME, TestDriver::Shift); // the line selected backwards
+                   driver.TypeText("y");                        // ... and replaced
+               },
+               [&] {
+                   driver.MouseDown(tile(), cell(0, 2));
+                   driver.MouseMove(tile(), cell(3, 2));
+                   driver.MouseUp(tile(), cell(3, 2));
+                   driver.TypeText("B"); // "bet" replaced
+               }},
+              FileCommand('S'),
+              {[&] {
+                  onDiskAfterSave = Read(file);
+                  driver.TypeText("!");
+              }},
+              FileCommand('X'),
+              {Answer(seen, VK_ESCAPE),
+               Do([&](TavrinEdit& m) { stillRunning = IsWindowVisible(m.GetHandle()); })}}),
+        [](TavrinEdit&) { Settings.SetBAKFiles(); });
+    EXPECT_EQ(onDiskAfterSave, "Hilpha\r\ny\r\nBa\r\n");
+    EXPECT_EQ(Read(directory / "letters.bak"), "alpha\r\nbeta\r\n");
+    EXPECT_EQ(seen, std::vector<std::string>{file.string() +
+                                             " has been modified.  Save before closing?"});
+    EXPECT_TRUE(stillRunning);
+    EXPECT_FALSE(fs::exists(ini)) << "Cancel keeps the program and writes no settings";
+}
+
 TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
     struct Case {
         const char* name;
