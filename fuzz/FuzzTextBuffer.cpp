@@ -3,11 +3,13 @@
 #include "LineHeap.h"
 #include "TabSource.h"
 #include "TextBuffer.h"
+#include "TextLoader.h"
 #include "TextModel.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -114,25 +116,87 @@ ModelPoint PointIn(const TextModel& m, uint16_t column, uint16_t line) {
     return {static_cast<uint16_t>(column % (m.Lines[l].size() + 1)), l};
 }
 
+FuzzTabs tabs;
+
+// The bytes of a file: pieces of the input, each repeated up to 8192 times, so that lines reach
+// the longest line.
+std::string FileText(Input& in) {
+    std::string text;
+    for (int pieces = in.Byte() % 8; pieces >= 0 && text.size() < 200000; --pieces) {
+        std::string piece = in.Bytes(in.Byte() % 16);
+        for (unsigned times = in.Byte() & 1 ? 1 + in.Word() % 8192 : 1; times > 0; --times)
+            text += piece;
+    }
+    return text;
+}
+
+// Hands the text to a loader in pieces of one size (few enough that the copying of a long
+// unfinished line stays cheap).
+int LoadInPieces(TextBuffer& buffer, const std::string& text, size_t piece) {
+    TextLoader loader(buffer);
+    if (!loader.IsUsable())
+        return OutOfMemory;
+    piece = std::min(std::max(piece, text.size() / 64), TextLoader::ReadSize);
+    for (size_t at = 0; at < text.size(); at += piece) {
+        size_t n = std::min(piece, text.size() - at);
+        std::memcpy(loader.ReadArea(loader.NextWindow()), text.data() + at, n);
+        if (int code = loader.Take(n))
+            return code;
+    }
+    return loader.Finish();
+}
+
+// A file loaded into a fresh buffer holds the lines its bytes make when typed into a fresh
+// model; a refusal or a failed allocation leaves the fresh buffer as it was. A loaded buffer
+// takes the place of the old one, so that later operations edit loaded lines.
+void LoadFile(Input& in, uint8_t code, std::unique_ptr<FuzzBuffer>& owner, TextModel& m, int op) {
+    tabs.Width = uint16_t(1 + in.Byte() % 64);
+    size_t piece = 1 + size_t(in.Byte()) * in.Byte();
+    std::string text = FileText(in);
+    auto loaded = std::make_unique<FuzzBuffer>();
+    size_t blocksBefore = loaded->Memory().LiveBlocks();
+    TextModel typed;
+    uint16_t typedState = 0;
+    int expected = typed.InsertTextExpandingTabs(text, false, typedState, tabs.Width);
+    AllocationsLeft = code & 0x80 ? in.Byte() % 6 : -1;
+    AllocationFailed = false;
+    int result = LoadInPieces(*loaded, text, piece);
+    AllocationsLeft = -1;
+    if (AllocationFailed || expected != 0) {
+        Check(result == (AllocationFailed ? OutOfMemory : expected), "load refused", op);
+        Check(loaded->LineCount == 1 && loaded->FirstLine->Length == 0 && !loaded->IsModified() &&
+                  loaded->Codes.empty() && loaded->Memory().LiveBlocks() == blocksBefore,
+              "refused load left the buffer as it was", op);
+        return;
+    }
+    Check(result == 0, "load result", op);
+    typed.Cursor = {0, 0};
+    typed.GoalColumn = 0;
+    typed.Codes.clear();
+    Compare(*loaded, typed, op);
+    owner = std::move(loaded);
+    m = typed;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzTabs tabs;
     TabSource::Install(&tabs);
     LineHeap::AllocationGate = Gate;
 
-    FuzzBuffer b;
+    auto owner = std::make_unique<FuzzBuffer>();
+    FuzzBuffer* b = owner.get();
     TextModel m;
     Input in(data, size);
     uint16_t state = 0, modelState = 0;
     for (int op = 0; !in.Empty() && op < 400; ++op) {
         uint8_t code = in.Byte();
         bool edits = code % 24 < 8;
-        if (edits && b.HasSelection() && code % 24 != 6) {
-            b.ClearSelection(); // the editor removes a selection before it edits elsewhere
+        if (edits && b->HasSelection() && code % 24 != 6) {
+            b->ClearSelection(); // the editor removes a selection before it edits elsewhere
             m.ClearSelection();
         }
-        b.Codes.clear();
+        b->Codes.clear();
         m.Codes.clear();
         // Now and then one allocation of an edit fails; the edit must then change nothing.
         AllocationsLeft = -1;
@@ -148,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (code % 24) {
         case 0: {
             std::string s = in.Bytes(in.Byte() % 8);
-            result = b.InsertBytes(s.data(), uint16_t(s.size()));
+            result = b->InsertBytes(s.data(), uint16_t(s.size()));
             expected = m.InsertBytes(s);
             break;
         }
@@ -156,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bool notify = notifyFlag = in.Byte() & 1;
             std::string s = in.Bytes(in.Byte() % 24);
             holdsSeparator = s.find('\r') != std::string::npos;
-            result = b.InsertText(s.data(), uint16_t(s.size()), notify, state);
+            result = b->InsertText(s.data(), uint16_t(s.size()), notify, state);
             expected = m.InsertText(s, notify, modelState);
             break;
         }
@@ -164,76 +228,76 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tabs.Width = uint16_t(1 + in.Byte() % 64);
             bool notify = in.Byte() & 1;
             std::string s = in.Bytes(in.Byte() % 24);
-            result = b.InsertTextExpandingTabs(s.data(), uint16_t(s.size()), notify, state);
+            result = b->InsertTextExpandingTabs(s.data(), uint16_t(s.size()), notify, state);
             expected = m.InsertTextExpandingTabs(s, notify, modelState, tabs.Width);
             break;
         }
         case 3: {
             bool notify = notifyFlag = in.Byte() & 1;
-            result = b.SplitLine(notify);
+            result = b->SplitLine(notify);
             expected = m.SplitLine(notify);
             break;
         }
         case 4:
-            result = b.DeleteBack();
+            result = b->DeleteBack();
             expected = m.DeleteBack();
             break;
         case 5:
-            result = b.DeleteForward();
+            result = b->DeleteForward();
             expected = m.DeleteForward();
             break;
         case 6:
-            b.DeleteSelection();
+            b->DeleteSelection();
             m.DeleteSelection();
             break;
         case 7: { // a long run of one byte, to reach the longest line
             uint16_t n = in.Word() % 65100;
             std::string s(n, char(in.Byte()));
-            result = b.InsertBytes(s.data(), n);
+            result = b->InsertBytes(s.data(), n);
             expected = m.InsertBytes(s);
             break;
         }
         case 8:
-            result = b.CharLeft();
+            result = b->CharLeft();
             expected = m.Cursor.Column ? m.SetColumn(uint16_t(m.Cursor.Column - 1)) : 0;
             break;
         case 9:
-            result = b.CharRight();
+            result = b->CharRight();
             expected = m.Cursor.Column < m.Current().size()
                            ? m.SetColumn(uint16_t(m.Cursor.Column + 1))
                            : 0;
             break;
         case 10:
-            result = b.LineUp();
+            result = b->LineUp();
             expected = m.Cursor.Line ? m.MoveTo(m.Cursor.Line - 1, true) : 0;
             break;
         case 11:
-            result = b.LineDown();
+            result = b->LineDown();
             expected = m.MoveTo(m.Cursor.Line + 1, true);
             break;
         case 12: {
             uint16_t n = in.Word();
-            result = b.GotoLine(n);
+            result = b->GotoLine(n);
             expected = m.MoveTo(n, true);
             break;
         }
         case 13: {
             uint16_t c = in.Byte();
-            result = b.SetColumn(c);
+            result = b->SetColumn(c);
             expected = m.SetColumn(c);
             break;
         }
         case 14:
-            b.EndOfLine();
+            b->EndOfLine();
             m.SetColumn(uint16_t(m.Current().size()));
             break;
         case 15:
-            b.TopOfBuffer();
+            b->TopOfBuffer();
             m.Cursor = {0, 0};
             m.Codes.push_back(1);
             break;
         case 16:
-            b.BottomOfBuffer();
+            b->BottomOfBuffer();
             m.Cursor.Line = uint32_t(m.Lines.size() - 1);
             m.Cursor.Column = uint16_t(m.Current().size());
             m.Codes.push_back(1);
@@ -241,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 17: {
             uint16_t c = in.Byte(), l = in.Word();
             uint32_t line = l % m.Lines.size();
-            b.SetPosition(c, b.LineAt(line));
+            b->SetPosition(c, b->LineAt(line));
             m.Cursor.Line = line;
             m.SetColumn(uint16_t(std::min<size_t>(c, m.Current().size())));
             break;
@@ -249,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 18: {
             ModelPoint a = PointIn(m, in.Byte(), in.Word());
             ModelPoint e = PointIn(m, in.Byte(), in.Word());
-            b.SetSelection(a.Column, b.LineAt(a.Line), e.Column, b.LineAt(e.Line));
+            b->SetSelection(a.Column, b->LineAt(a.Line), e.Column, b->LineAt(e.Line));
             m.SetSelection(a, e);
             break;
         }
@@ -262,25 +326,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::min<size_t>(m.Cursor.Column + in.Byte() % 5, m.Current().size());
                 p = {uint16_t(column), m.Cursor.Line};
             }
-            b.ExtendSelection(p.Column, b.LineAt(p.Line));
+            b->ExtendSelection(p.Column, b->LineAt(p.Line));
             m.ExtendSelection(p);
             break;
         }
         case 20:
-            b.ClearSelection();
+            b->ClearSelection();
             m.ClearSelection();
             break;
         case 21: {
             uint16_t sep = in.Byte() % 3;
-            Check(b.SelectionSize(sep) == m.SelectionSize(sep), "SelectionSize", op);
+            Check(b->SelectionSize(sep) == m.SelectionSize(sep), "SelectionSize", op);
             break;
         }
         case 22: {
             uint16_t room = uint16_t(2 + in.Byte() % 40);
-            Check(CopyAll(b, room) == m.FileText(), "CopyOut", op);
+            Check(CopyAll(*b, room) == m.FileText(), "CopyOut", op);
             break;
         }
         default:
+            if (in.Byte() & 1) {
+                LoadFile(in, code, owner, m, op);
+                b = owner.get();
+                state = modelState = 0;
+                continue;
+            }
             state = modelState = 0; // a new stream of text begins
             break;
         }
@@ -300,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(result == expected, "result", op);
         }
         AllocationsLeft = -1;
-        Compare(b, m, op);
+        Compare(*b, m, op);
     }
     LineHeap::AllocationGate = nullptr;
     TabSource::Install(nullptr);

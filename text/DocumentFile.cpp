@@ -1,5 +1,6 @@
 #include "DocumentFile.h"
 
+#include "ReadAhead.h"
 #include "TextLoader.h"
 
 #include <windows.h>
@@ -169,19 +170,22 @@ DocumentFile::Result ResultOf(int code) {
     return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
 }
 
-// An empty buffer is filled in one pass, its lines built where they stay; on failure it is as it
-// was.
+// An empty buffer is filled in one pass, its lines built where they stay, while the next piece of
+// the file is read; on failure it is as it was.
 DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file) {
     TextLoader loader(buffer);
     if (!loader.IsUsable())
         return DocumentFile::OutOfMemory;
+    ReadAhead reader(file, loader);
     for (;;) {
-        UINT count = _lread(file, loader.Space(), static_cast<UINT>(loader.Room()));
+        UINT count = reader.Next();
         if (count == 0)
             break;
         if (count == static_cast<UINT>(HFILE_ERROR))
             return DocumentFile::ReadFailed;
-        if (int code = loader.Take(count))
+        int code = loader.Take(count);
+        reader.Taken();
+        if (code != 0)
             return ResultOf(code);
     }
     if (int code = loader.Finish())

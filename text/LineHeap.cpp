@@ -8,6 +8,7 @@ bool (*LineHeap::AllocationGate)() = nullptr;
 static constexpr size_t HugePage = 2 * 1024 * 1024;
 
 LineHeap::~LineHeap() {
+    DropSetAside();
     while (chunks_) {
         Chunk* previous = chunks_->Previous;
         std::free(chunks_);
@@ -67,19 +68,38 @@ void* LineHeap::AllocateChunked(size_t size) {
     return block;
 }
 
-// Chunks double in size, so a small document holds little and a big load needs few chunks. The
-// tail left in the old chunk is given to the free lists so nothing is wasted.
-bool LineHeap::AddChunk(size_t atLeast) {
+// Chunks double in size, so a small document holds little and a big load needs few chunks.
+size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
     size_t size = nextChunkSize_;
     while (size < atLeast + sizeof(Chunk))
         size *= 2;
-    // Big chunks sit on huge-page boundaries: a big file then streams in with few page faults.
+    return size;
+}
+
+// Big chunks sit on huge-page boundaries: a big file then streams in with few page faults.
+LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
     bool huge = size >= HugePage;
     Chunk* chunk = static_cast<Chunk*>(std::aligned_alloc(huge ? HugePage : Granule, size));
+    if (chunk && huge)
+        madvise(chunk, size, MADV_HUGEPAGE);
+    if (chunk)
+        chunk->Size = size;
+    return chunk;
+}
+
+// The tail left in the old chunk is given to the free lists so nothing is wasted.
+bool LineHeap::AddChunk(size_t atLeast) {
+    size_t size = ChunkSizeFor(atLeast);
+    Chunk* chunk;
+    if (setAside_ && setAside_->Size >= size) {
+        chunk = setAside_;
+        setAside_ = nullptr;
+    } else {
+        chunk = NewChunk(size);
+    }
     if (!chunk)
         return false;
-    if (huge)
-        madvise(chunk, size, MADV_HUGEPAGE);
+    size = chunk->Size;
     for (size_t left = bumpEnd_ - bumpNext_; left >= Granule;) {
         size_t piece = left > LargestChunked ? LargestChunked : left;
         PushFree(bumpNext_, piece);
@@ -87,7 +107,6 @@ bool LineHeap::AddChunk(size_t atLeast) {
         left -= piece;
     }
     chunk->Previous = chunks_;
-    chunk->Size = size;
     chunks_ = chunk;
     chunkBytes_ += size;
     bumpNext_ = reinterpret_cast<char*>(chunk + 1);
@@ -95,6 +114,24 @@ bool LineHeap::AddChunk(size_t atLeast) {
     if (nextChunkSize_ < LargestChunkSize)
         nextChunkSize_ *= 2;
     return true;
+}
+
+char* LineHeap::SetAsideNextChunk(size_t& room) {
+    if (!setAside_) {
+        size_t size = ChunkSizeFor(0);
+        if (!Chunked || size < HugePage || (AllocationGate && !AllocationGate()))
+            return nullptr;
+        setAside_ = NewChunk(size);
+        if (!setAside_)
+            return nullptr;
+    }
+    room = setAside_->Size - sizeof(Chunk);
+    return reinterpret_cast<char*>(setAside_ + 1);
+}
+
+void LineHeap::DropSetAside() {
+    std::free(setAside_);
+    setAside_ = nullptr;
 }
 
 void LineHeap::EndRun(Run& run) {

@@ -39,6 +39,12 @@ public:
     // Takes back the room the run did not use and counts its blocks as handed out; the run is then
     // empty.
     void EndRun(Run& run);
+    // A long run can have the chunk after its current one made early and set aside, so that its
+    // pages can be made ready while the run fills the current one. Returns that chunk's room (one
+    // made before is returned again), or null for small chunks or when memory is short.
+    char* SetAsideNextChunk(size_t& room);
+    // Gives back a chunk set aside and not taken; it was never counted as held.
+    void DropSetAside();
 
     size_t BytesHeld() const { return chunkBytes_ + largeBytes_; }
     // Blocks handed out and not yet freed: what a failed operation must leave as it found it.
@@ -67,10 +73,13 @@ private:
 
     void* AllocateChunked(size_t size);
     bool AddChunk(size_t atLeast);
+    size_t ChunkSizeFor(size_t atLeast) const;
+    static Chunk* NewChunk(size_t size);
     void PushFree(void* block, size_t size);
 
     FreeBlock* freeLists_[LargestChunked / Granule + 1] = {};
     Chunk* chunks_ = nullptr;
+    Chunk* setAside_ = nullptr;
     char* bumpNext_ = nullptr;
     char* bumpEnd_ = nullptr;
     size_t nextChunkSize_ = FirstChunkSize;

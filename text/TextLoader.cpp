@@ -55,25 +55,38 @@ TextLoader::TextLoader(TextBuffer& buffer) : buffer_(buffer), heap_(buffer.Heap)
     if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
         tabWidth_ = TabSource::DefaultTabWidth;
     spaces_ = tabs.SpaceFill();
-    window_ = static_cast<char*>(heap_.Allocate(WindowSize + ScanSlack));
-    if (window_)
-        std::memset(window_, 0, WindowSize + ScanSlack); // the scan may look past the last byte
+    windows_ = static_cast<char*>(heap_.Allocate(2 * WindowSize));
+    if (windows_) // the scan may look at bytes past the last one read
+        std::memset(windows_, 0, 2 * WindowSize);
 }
 
 TextLoader::~TextLoader() {
-    heap_.Free(window_, WindowSize + ScanSlack);
+    ReleaseWindows();
     heap_.EndRun(run_);
     ReleaseLines();
+    prefaulter_.Stop();
+    heap_.DropSetAside();
+}
+
+// The rest of the run's new chunk and the next chunk, set aside already, are made ready on the
+// second core while this thread fills the run from its front.
+void TextLoader::PrepareChunks() {
+    prefaulter_.Post(run_.Next, run_.End - run_.Next);
+    size_t room = 0;
+    if (char* next = heap_.SetAsideNextChunk(room))
+        prefaulter_.Post(next, room);
 }
 
 int TextLoader::Take(size_t count) {
     if (failure_)
         return failure_;
-    if (!window_)
+    if (!windows_)
         return Fail(OutOfMemory);
     if (count == 0)
         return 0;
     tookBytes_ = true;
+    text_ = ReadArea(nextWindow_) - tail_;
+    nextWindow_ ^= 1;
     size_t end = tail_ + count;
     size_t lineStart = 0;
     if (lineFeedMayFollow_) {
@@ -91,26 +104,26 @@ int TextLoader::Take(size_t count) {
 // where the line starts.
 size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
     size_t at = lineStart;
-    while (at < end && window_[at] == '\t')
+    while (at < end && text_[at] == '\t')
         ++at;
     if (at == end) {
         lineFeedMayFollow_ = true;
         return lineStart;
     }
-    if (window_[at] != '\n')
+    if (text_[at] != '\n')
         return lineStart;
-    window_[at] = '\t';
+    text_[at] = '\t';
     if (at > lineStart)
         movedTab_ = true;
     return lineStart + 1;
 }
 
-// Every CR in window_[scanFrom, end) ends a line, and an LF after it belongs to the separator.
+// Every CR in text_[scanFrom, end) ends a line, and an LF after it belongs to the separator.
 // The bytes are looked at 64 at a time: one mask of CRs, one of TABs, so a line without a TAB is
-// copied in one piece. What follows the last line end waits in the window for more bytes.
+// copied in one piece. What follows the last line end waits in front of the other window.
 int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs) {
     for (size_t base = scanFrom; base < end; base += 64) {
-        ByteMasks masks = MasksOf(window_ + base);
+        ByteMasks masks = MasksOf(text_ + base);
         if (end - base < 64) {
             uint64_t inside = (uint64_t(1) << (end - base)) - 1;
             masks.Cr &= inside;
@@ -123,7 +136,7 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool l
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
-            if (int code = BuildLine(window_ + lineStart, at - lineStart, lineHasTabs))
+            if (int code = BuildLine(text_ + lineStart, at - lineStart, lineHasTabs))
                 return Fail(code);
             lineStart = SkipLineFeed(at + 1, end);
             // A TAB moved onto a dropped LF is in no mask.
@@ -137,20 +150,22 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool l
     // Tabs only lengthen a line, so an unfinished line already longer than the longest is refused.
     if (tail_ > MaxLineLength)
         return Fail(LineTooLong);
-    std::memmove(window_, window_ + lineStart, tail_);
+    std::memcpy(ReadArea(nextWindow_) - tail_, text_ + lineStart, tail_);
     return 0;
 }
 
 int TextLoader::Finish() {
     if (failure_)
         return failure_;
-    if (!window_)
+    if (!windows_)
         return Fail(OutOfMemory);
-    if (int code = BuildLine(window_, tail_, std::memchr(window_, '\t', tail_) != nullptr))
+    const char* tail = ReadArea(nextWindow_) - tail_;
+    if (int code = BuildLine(tail, tail_, std::memchr(tail, '\t', tail_) != nullptr))
         return Fail(code);
     heap_.EndRun(run_);
-    heap_.Free(window_, WindowSize + ScanSlack);
-    window_ = nullptr;
+    prefaulter_.Stop();
+    heap_.DropSetAside();
+    ReleaseWindows();
 
     // The buffer's own empty line stays its first line and takes the first line's text.
     TextLine* kept = buffer_.FirstLine;
@@ -227,8 +242,11 @@ TextLine* TextLoader::NewLine(uint16_t length) {
     if (LineHeap::HasRuns()) {
         bool textInRun = LineHeap::FitsRun(capacity);
         size_t need = sizeof(TextLine) + (textInRun ? capacity : 0);
-        if (static_cast<size_t>(run_.End - run_.Next) < need && !heap_.ExtendRun(run_, need))
-            return nullptr;
+        if (static_cast<size_t>(run_.End - run_.Next) < need) {
+            if (!heap_.ExtendRun(run_, need))
+                return nullptr;
+            PrepareChunks();
+        }
         record = run_.Next;
         text = textInRun ? record + sizeof(TextLine) : static_cast<char*>(heap_.Allocate(capacity));
         if (!text)
@@ -257,6 +275,11 @@ int TextLoader::Fail(int code) {
     heap_.EndRun(run_);
     ReleaseLines();
     return code;
+}
+
+void TextLoader::ReleaseWindows() {
+    heap_.Free(windows_, 2 * WindowSize);
+    windows_ = nullptr;
 }
 
 void TextLoader::ReleaseLines() {

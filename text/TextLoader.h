@@ -5,14 +5,16 @@
 #pragma once
 
 #include "LineHeap.h"
+#include "PagePrefaulter.h"
 #include "TextBuffer.h"
 
 #include <cstddef>
 
 class TextLoader {
 public:
-    // The file is read in pieces of at least this many bytes.
-    static constexpr size_t ReadSize = 192 * 1024;
+    // The file is read in pieces of at most this many bytes, into two windows in turn, so that
+    // one can be read into while the loader takes the other.
+    static constexpr size_t ReadSize = 256 * 1024;
 
     // The loader fills a buffer that holds one empty line and separates lines with CR LF.
     static bool CanLoad(const TextBuffer& buffer);
@@ -22,24 +24,28 @@ public:
     TextLoader(const TextLoader&) = delete;
     TextLoader& operator=(const TextLoader&) = delete;
 
-    // False when there was no memory for the window the file is read into.
-    bool IsUsable() const { return window_ != nullptr; }
+    // False when there was no memory for the windows the file is read into.
+    bool IsUsable() const { return windows_ != nullptr; }
 
-    // Where the next bytes of the file go, and how many fit (at least ReadSize).
-    char* Space() { return window_ + tail_; }
-    size_t Room() const { return WindowSize - tail_; }
-    // Builds every line that the count bytes just put at Space() complete. 0, or OutOfMemory or
-    // LineTooLong; after a failure nothing more is taken and the buffer is as it was.
+    // Where the bytes of the file go: ReadSize bytes in window 0 or 1. Pieces go to the two
+    // windows in turn, starting with 0, so NextWindow() holds the piece to be taken next; once
+    // Take of a piece has returned, its window may be filled again while the next is taken.
+    char* ReadArea(unsigned window) { return windows_ + window % 2 * WindowSize + TailRoom; }
+    unsigned NextWindow() const { return nextWindow_; }
+    // Builds every line that the count bytes just put in NextWindow() complete. 0, or OutOfMemory
+    // or LineTooLong; after a failure nothing more is taken and the buffer is as it was.
     int Take(size_t count);
     // The file has ended: builds its last line and gives the buffer all the lines, the cursor on
     // the first. 0, or a failure code with the buffer as it was.
     int Finish();
 
 private:
-    // The window keeps the unfinished last line (at most MaxLineLength bytes, or it is too long
-    // already) ahead of the room for new bytes. The scan may look up to 63 bytes past the end.
-    static constexpr size_t WindowSize = ReadSize + 65008;
+    // Ahead of its read area each window has room for the unfinished line of the other (at most
+    // MaxLineLength bytes, or it is too long already); the scan may look up to 63 bytes past the
+    // end of the read area.
+    static constexpr size_t TailRoom = 65008;
     static constexpr size_t ScanSlack = 64;
+    static constexpr size_t WindowSize = TailRoom + ReadSize + ScanSlack;
 
     int BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs);
     size_t SkipLineFeed(size_t lineStart, size_t end);
@@ -47,14 +53,19 @@ private:
     size_t ExpandedLength(const char* bytes, size_t n) const;
     void Expand(const char* bytes, size_t n, char* out) const;
     TextLine* NewLine(uint16_t length);
+    void PrepareChunks();
     int Fail(int code);
     void ReleaseLines();
+    void ReleaseWindows();
 
     TextBuffer& buffer_;
     LineHeap& heap_;
     LineHeap::Run run_;
-    char* window_ = nullptr;
-    size_t tail_ = 0; // bytes of the unfinished line at the start of the window
+    PagePrefaulter prefaulter_; // shares the clearing of each fresh chunk the run moves to
+    char* windows_ = nullptr;
+    unsigned nextWindow_ = 0; // the window whose piece comes next
+    char* text_ = nullptr;    // the piece being taken, its unfinished line in front
+    size_t tail_ = 0;         // bytes of the unfinished line, in front of nextWindow_
     bool tailHasTabs_ = false;
     bool lineFeedMayFollow_ = false; // the unfinished line is a CR's separator still open
     bool movedTab_ = false;

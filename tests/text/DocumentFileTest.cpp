@@ -1,5 +1,6 @@
 #include "DocumentFile.h"
 #include "BufferFixture.h"
+#include "TextLoader.h"
 #include "kernel/KernelFaults.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,39 @@ TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
         ASSERT_EQ(DocumentFile::Save(buffer, (directory / "out.txt").c_str()), DocumentFile::Done);
         EXPECT_EQ(Read(directory / "out.txt"), c.saved);
     }
+}
+
+// A file of many read pieces, with separators and tabs on the edges between pieces, holds the
+// lines its bytes make when typed.
+TEST_F(DocumentFileTest, ABigFileHoldsTheLinesItsBytesMakeWhenTyped) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * TextLoader::ReadSize; ++i)
+        bytes += std::string(i % 5, '\t') + std::string(i % 97, char('a' + i % 26)) +
+                 (i % 7 ? "\r\n" : "\r");
+    for (size_t edge = TextLoader::ReadSize; edge < bytes.size(); edge += TextLoader::ReadSize)
+        bytes.replace(edge - 2, 4, "x\r\t\n"); // a separator held open over the edge
+    fs::path file = Write("big.txt", bytes);
+    RecordingBuffer loaded;
+    ASSERT_EQ(DocumentFile::Load(loaded, file.c_str()), DocumentFile::Done);
+    RecordingBuffer typed;
+    uint16_t state = 0;
+    for (size_t at = 0; at < bytes.size(); at += DocumentFile::BlockSize) {
+        size_t n = std::min<size_t>(DocumentFile::BlockSize, bytes.size() - at);
+        ASSERT_EQ(typed.InsertTextExpandingTabs(bytes.data() + at, uint16_t(n), false, state), 0);
+    }
+    EXPECT_TRUE(Lines(loaded) == Lines(typed));
+    EXPECT_EQ(loaded.LineCount, typed.LineCount);
+    EXPECT_EQ(BrokenInvariant(loaded), "");
+    EXPECT_TRUE(loaded.IsModified());
+}
+
+TEST_F(DocumentFileTest, ABufferWithItsOwnSeparatorTakesTheFileAsTyped) {
+    fs::path file = Write("unix.txt", "a\r\nb\n\tc");
+    RecordingBuffer buffer;
+    buffer.SetSeparator("\n", 1);
+    ASSERT_EQ(DocumentFile::Load(buffer, file.c_str()), DocumentFile::Done);
+    EXPECT_EQ(Lines(buffer), (std::vector<std::string>{"a\r", "b", "        c"}));
+    EXPECT_EQ(buffer.Codes.back(), TextReplaced);
 }
 
 TEST_F(DocumentFileTest, FilesThatCannotBeReadAsTextAreRefused) {
