@@ -1,11 +1,11 @@
 #include "LineHeap.h"
 
 #include <cstdlib>
-#include <sys/mman.h>
 
 bool (*LineHeap::AllocationGate)() = nullptr;
 
-static constexpr size_t HugePage = 2 * 1024 * 1024;
+// Chunks this big are worth setting aside early, to be made ready on the second core.
+static constexpr size_t SetAsideFrom = 2 * 1024 * 1024;
 
 LineHeap::~LineHeap() {
     DropSetAside();
@@ -76,12 +76,11 @@ size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
     return size;
 }
 
-// Big chunks sit on huge-page boundaries: a big file then streams in with few page faults.
+// Chunks use the system's ordinary pages. Huge pages make fewer faults in memory the process has
+// touched before, but where the machine must first find and clear them (a new program's first
+// big load) they cost several times more.
 LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
-    bool huge = size >= HugePage;
-    Chunk* chunk = static_cast<Chunk*>(std::aligned_alloc(huge ? HugePage : Granule, size));
-    if (chunk && huge)
-        madvise(chunk, size, MADV_HUGEPAGE);
+    Chunk* chunk = static_cast<Chunk*>(std::aligned_alloc(Granule, size));
     if (chunk)
         chunk->Size = size;
     return chunk;
@@ -119,7 +118,7 @@ bool LineHeap::AddChunk(size_t atLeast) {
 char* LineHeap::SetAsideNextChunk(size_t& room) {
     if (!setAside_) {
         size_t size = ChunkSizeFor(0);
-        if (!Chunked || size < HugePage || (AllocationGate && !AllocationGate()))
+        if (!Chunked || size < SetAsideFrom || (AllocationGate && !AllocationGate()))
             return nullptr;
         setAside_ = NewChunk(size);
         if (!setAside_)

@@ -65,7 +65,7 @@ void PagePrefaulter::Serve() {
     pthread_mutex_unlock(&mutex_);
 }
 
-// Backwards in huge-page steps, stopping early when the loader is done; pages the loading thread
+// Backwards in steps of 2 MB, stopping early when the loader is done; pages the loading thread
 // has met already cost only a look at the page table.
 void PagePrefaulter::Populate(const Range& range) {
 #ifdef MADV_POPULATE_WRITE

@@ -27,11 +27,14 @@ ByteMasks MasksOf(const char* p) {
 #ifdef __SSE2__
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i tab = _mm_set1_epi8('\t');
-    for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        masks.Cr |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
-        masks.Tab |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * i);
-    }
+    const __m128i* at = reinterpret_cast<const __m128i*>(p);
+    __m128i b0 = _mm_loadu_si128(at), b1 = _mm_loadu_si128(at + 1);
+    __m128i b2 = _mm_loadu_si128(at + 2), b3 = _mm_loadu_si128(at + 3);
+    auto bits = [](__m128i bytes, __m128i c) {
+        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
+    };
+    masks.Cr = bits(b0, cr) | bits(b1, cr) << 16 | bits(b2, cr) << 32 | bits(b3, cr) << 48;
+    masks.Tab = bits(b0, tab) | bits(b1, tab) << 16 | bits(b2, tab) << 32 | bits(b3, tab) << 48;
 #else
     for (int i = 0; i < 64; ++i) {
         masks.Cr |= uint64_t(p[i] == '\r') << i;
@@ -118,6 +121,36 @@ size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
     return lineStart + 1;
 }
 
+// Most lines hold no TAB and fit the run: they are cut and copied here in 16-byte steps. The
+// copy may take up to 15 bytes more than the line, which the window holds and the text block
+// has room for. False when the line needs the general path.
+inline bool TextLoader::CutShortLine(const char* bytes, size_t n) {
+    uint16_t capacity = TextLine::RoundCapacity(static_cast<uint32_t>(n));
+    size_t need = sizeof(TextLine) + capacity;
+    if (n > MaxLineLength || !LineHeap::FitsRun(capacity) ||
+        static_cast<size_t>(run_.End - run_.Next) < need)
+        return false;
+    char* record = run_.Next;
+    char* text = record + sizeof(TextLine);
+    run_.Next += need;
+    run_.Blocks += 2;
+    for (size_t i = 0; i < n; i += 16)
+        std::memcpy(text + i, bytes + i, 16);
+    TextLine* line = new (record) TextLine;
+    line->Text = text;
+    line->Capacity = capacity;
+    line->Length = static_cast<uint16_t>(n);
+    Append(line);
+    return true;
+}
+
+inline void TextLoader::Append(TextLine* line) {
+    line->Prev = last_;
+    (last_ ? last_->Next : first_) = line;
+    last_ = line;
+    ++count_;
+}
+
 // Every CR in text_[scanFrom, end) ends a line, and an LF after it belongs to the separator.
 // The bytes are looked at 64 at a time: one mask of CRs, one of TABs, so a line without a TAB is
 // copied in one piece. What follows the last line end waits in front of the other window.
@@ -136,8 +169,15 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool l
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
-            if (int code = BuildLine(text_ + lineStart, at - lineStart, lineHasTabs))
-                return Fail(code);
+            if (lineHasTabs || !CutShortLine(text_ + lineStart, at - lineStart)) {
+                if (int code = BuildLine(text_ + lineStart, at - lineStart, lineHasTabs))
+                    return Fail(code);
+            }
+            if (at + 1 < end && text_[at + 1] == '\n') {
+                lineStart = at + 2;
+                lineHasTabs = false;
+                continue;
+            }
             lineStart = SkipLineFeed(at + 1, end);
             // A TAB moved onto a dropped LF is in no mask.
             lineHasTabs = movedTab_;
@@ -200,10 +240,7 @@ int TextLoader::BuildLine(const char* bytes, size_t n, bool hasTabs) {
         Expand(bytes, n, line->Text);
     else
         std::memcpy(line->Text, bytes, n);
-    line->Prev = last_;
-    (last_ ? last_->Next : first_) = line;
-    last_ = line;
-    ++count_;
+    Append(line);
     return 0;
 }
 
@@ -211,6 +248,8 @@ int TextLoader::BuildLine(const char* bytes, size_t n, bool hasTabs) {
 size_t TextLoader::ExpandedLength(const char* bytes, size_t n) const {
     const char* end = bytes + n;
     size_t column = 0;
+    for (; bytes < end && *bytes == '\t'; ++bytes) // indentation, without a search per TAB
+        column += tabWidth_ - column % tabWidth_;
     while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
         column += tab - bytes;
         column += tabWidth_ - column % tabWidth_;
@@ -222,6 +261,11 @@ size_t TextLoader::ExpandedLength(const char* bytes, size_t n) const {
 void TextLoader::Expand(const char* bytes, size_t n, char* out) const {
     const char* end = bytes + n;
     char* start = out;
+    for (; bytes < end && *bytes == '\t'; ++bytes) {
+        size_t spaces = tabWidth_ - (out - start) % tabWidth_;
+        std::memcpy(out, spaces_, spaces);
+        out += spaces;
+    }
     while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
         std::memcpy(out, bytes, tab - bytes);
         out += tab - bytes;

@@ -50,6 +50,8 @@ private:
     int BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs);
     size_t SkipLineFeed(size_t lineStart, size_t end);
     int BuildLine(const char* bytes, size_t n, bool hasTabs);
+    bool CutShortLine(const char* bytes, size_t n);
+    void Append(TextLine* line);
     size_t ExpandedLength(const char* bytes, size_t n) const;
     void Expand(const char* bytes, size_t n, char* out) const;
     TextLine* NewLine(uint16_t length);
