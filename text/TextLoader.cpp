@@ -11,37 +11,71 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVRIN_HAS_AVX2_PATH 1
+#endif
 
 static_assert(sizeof(TextLine) % 16 == 0, "line records are cut from runs back to back");
 
 namespace {
 
-// Bit i of Cr (Tab) tells whether p[i] is a CR (a TAB), for the 64 bytes from p.
+// Bit i of Cr (Tab) tells whether byte i of 64 is a CR (a TAB).
 struct ByteMasks {
-    uint64_t Cr = 0;
-    uint64_t Tab = 0;
+    uint64_t Cr;
+    uint64_t Tab;
 };
 
-ByteMasks MasksOf(const char* p) {
-    ByteMasks masks;
+// Word b of cr (tab) has bit i set when p[64 b + i] is a CR (a TAB).
+using MaskFiller = void (*)(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab);
+
+void FillMasks(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab) {
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i* at = reinterpret_cast<const __m128i*>(p);
-    __m128i b0 = _mm_loadu_si128(at), b1 = _mm_loadu_si128(at + 1);
-    __m128i b2 = _mm_loadu_si128(at + 2), b3 = _mm_loadu_si128(at + 3);
-    auto bits = [](__m128i bytes, __m128i c) {
-        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
-    };
-    masks.Cr = bits(b0, cr) | bits(b1, cr) << 16 | bits(b2, cr) << 32 | bits(b3, cr) << 48;
-    masks.Tab = bits(b0, tab) | bits(b1, tab) << 16 | bits(b2, tab) << 32 | bits(b3, tab) << 48;
+        const __m128i crs = _mm_set1_epi8('\r');
+        const __m128i tabs = _mm_set1_epi8('\t');
+        const __m128i* at = reinterpret_cast<const __m128i*>(p);
+        __m128i b0 = _mm_loadu_si128(at), b1 = _mm_loadu_si128(at + 1);
+        __m128i b2 = _mm_loadu_si128(at + 2), b3 = _mm_loadu_si128(at + 3);
+        auto bits = [](__m128i bytes, __m128i c) {
+            return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
+        };
+        cr[b] = bits(b0, crs) | bits(b1, crs) << 16 | bits(b2, crs) << 32 | bits(b3, crs) << 48;
+        tab[b] =
+            bits(b0, tabs) | bits(b1, tabs) << 16 | bits(b2, tabs) << 32 | bits(b3, tabs) << 48;
 #else
-    for (int i = 0; i < 64; ++i) {
-        masks.Cr |= uint64_t(p[i] == '\r') << i;
-        masks.Tab |= uint64_t(p[i] == '\t') << i;
-    }
+        cr[b] = tab[b] = 0;
+        for (int i = 0; i < 64; ++i) {
+            cr[b] |= uint64_t(p[i] == '\r') << i;
+            tab[b] |= uint64_t(p[i] == '\t') << i;
+        }
 #endif
-    return masks;
+    }
+}
+
+#ifdef TAVRIN_HAS_AVX2_PATH
+__attribute__((target("avx2"))) void FillMasksAvx2(const char* p, size_t blocks, uint64_t* cr,
+                                                   uint64_t* tab) {
+    const __m256i crs = _mm256_set1_epi8('\r');
+    const __m256i tabs = _mm256_set1_epi8('\t');
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        auto bits = [](__m256i bytes, __m256i c) __attribute__((target("avx2"))) {
+            return uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, c))));
+        };
+        cr[b] = bits(low, crs) | bits(high, crs) << 32;
+        tab[b] = bits(low, tabs) | bits(high, tabs) << 32;
+    }
+}
+#endif
+
+MaskFiller ChooseMaskFiller() {
+#ifdef TAVRIN_HAS_AVX2_PATH
+    if (__builtin_cpu_supports("avx2"))
+        return FillMasksAvx2;
+#endif
+    return FillMasks;
 }
 
 } // namespace
@@ -58,9 +92,12 @@ TextLoader::TextLoader(TextBuffer& buffer) : buffer_(buffer), heap_(buffer.Heap)
     if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
         tabWidth_ = TabSource::DefaultTabWidth;
     spaces_ = tabs.SpaceFill();
-    windows_ = static_cast<char*>(heap_.Allocate(2 * WindowSize));
-    if (windows_) // the scan may look at bytes past the last one read
-        std::memset(windows_, 0, 2 * WindowSize);
+    windows_ = static_cast<char*>(heap_.Allocate(WorkSize));
+    if (!windows_)
+        return;
+    std::memset(windows_, 0, 2 * WindowSize); // the scan may look at bytes past the last one read
+    crMasks_ = reinterpret_cast<uint64_t*>(windows_ + 2 * WindowSize);
+    tabMasks_ = crMasks_ + MaskWords;
 }
 
 TextLoader::~TextLoader() {
@@ -152,11 +189,16 @@ inline void TextLoader::Append(TextLine* line) {
 }
 
 // Every CR in text_[scanFrom, end) ends a line, and an LF after it belongs to the separator.
-// The bytes are looked at 64 at a time: one mask of CRs, one of TABs, so a line without a TAB is
-// copied in one piece. What follows the last line end waits in front of the other window.
+// The bytes are first turned into masks, 64 at a time, one of CRs and one of TABs (with the widest
+// vector instructions the processor has), so a line without a TAB is copied in one piece. What
+// follows the last line end waits in front of the other window.
 int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs) {
-    for (size_t base = scanFrom; base < end; base += 64) {
-        ByteMasks masks = MasksOf(text_ + base);
+    static const MaskFiller fillMasks = ChooseMaskFiller();
+    size_t blocks = (end - scanFrom + 63) / 64;
+    fillMasks(text_ + scanFrom, blocks, crMasks_, tabMasks_);
+    for (size_t block = 0; block < blocks; ++block) {
+        size_t base = scanFrom + 64 * block;
+        ByteMasks masks{crMasks_[block], tabMasks_[block]};
         if (end - base < 64) {
             uint64_t inside = (uint64_t(1) << (end - base)) - 1;
             masks.Cr &= inside;
@@ -322,7 +364,7 @@ int TextLoader::Fail(int code) {
 }
 
 void TextLoader::ReleaseWindows() {
-    heap_.Free(windows_, 2 * WindowSize);
+    heap_.Free(windows_, WorkSize);
     windows_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "TextBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class TextLoader {
 public:
@@ -46,6 +47,9 @@ private:
     static constexpr size_t TailRoom = 65008;
     static constexpr size_t ScanSlack = 64;
     static constexpr size_t WindowSize = TailRoom + ReadSize + ScanSlack;
+    // The masks of one piece's bytes, 64 bytes a word; they follow the two windows.
+    static constexpr size_t MaskWords = ReadSize / 64;
+    static constexpr size_t WorkSize = 2 * WindowSize + 2 * MaskWords * sizeof(uint64_t);
 
     int BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs);
     size_t SkipLineFeed(size_t lineStart, size_t end);
@@ -65,6 +69,8 @@ private:
     LineHeap::Run run_;
     PagePrefaulter prefaulter_; // shares the clearing of each fresh chunk the run moves to
     char* windows_ = nullptr;
+    uint64_t* crMasks_ = nullptr;
+    uint64_t* tabMasks_ = nullptr;
     unsigned nextWindow_ = 0; // the window whose piece comes next
     char* text_ = nullptr;    // the piece being taken, its unfinished line in front
     size_t tail_ = 0;         // bytes of the unfinished line, in front of nextWindow_
