@@ -1,6 +1,5 @@
 #include "DocumentFile.h"
 
-#include "ReadAhead.h"
 #include "TextLoader.h"
 
 #include <windows.h>
@@ -170,22 +169,21 @@ DocumentFile::Result ResultOf(int code) {
     return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
 }
 
-// An empty buffer is filled in one pass, its lines built where they stay, while the next piece of
-// the file is read; on failure it is as it was.
+// An empty buffer is filled in one pass, its lines built where they stay; on failure it is as it
+// was. (Reading on another thread was tried: the second core does more good making the line
+// memory ready, see TextLoader.)
 DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file) {
     TextLoader loader(buffer);
     if (!loader.IsUsable())
         return DocumentFile::OutOfMemory;
-    ReadAhead reader(file, loader);
     for (;;) {
-        UINT count = reader.Next();
+        UINT count = _lread(file, loader.ReadArea(loader.NextWindow()),
+                            static_cast<UINT>(TextLoader::ReadSize));
         if (count == 0)
             break;
         if (count == static_cast<UINT>(HFILE_ERROR))
             return DocumentFile::ReadFailed;
-        int code = loader.Take(count);
-        reader.Taken();
-        if (code != 0)
+        if (int code = loader.Take(count))
             return ResultOf(code);
     }
     if (int code = loader.Finish())

@@ -13,8 +13,9 @@
 
 class TextLoader {
 public:
-    // The file is read in pieces of at most this many bytes, into two windows in turn, so that
-    // one can be read into while the loader takes the other.
+    // The file is read in pieces of at most this many bytes, into two windows in turn: the
+    // unfinished last line of one piece is copied in front of the other window, so no piece is
+    // ever moved.
     static constexpr size_t ReadSize = 256 * 1024;
 
     // The loader fills a buffer that holds one empty line and separates lines with CR LF.
@@ -29,8 +30,8 @@ public:
     bool IsUsable() const { return windows_ != nullptr; }
 
     // Where the bytes of the file go: ReadSize bytes in window 0 or 1. Pieces go to the two
-    // windows in turn, starting with 0, so NextWindow() holds the piece to be taken next; once
-    // Take of a piece has returned, its window may be filled again while the next is taken.
+    // windows in turn, starting with 0, so the next piece belongs in NextWindow(); once Take of a
+    // piece has returned, its window may be filled again even while the next is taken.
     char* ReadArea(unsigned window) { return windows_ + window % 2 * WindowSize + TailRoom; }
     unsigned NextWindow() const { return nextWindow_; }
     // Builds every line that the count bytes just put in NextWindow() complete. 0, or OutOfMemory

@@ -2,6 +2,5 @@
 list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DocumentBuffer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ReadAhead.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavEditBuffer.cpp
 )
