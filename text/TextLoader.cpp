@@ -18,6 +18,10 @@
 
 static_assert(sizeof(TextLine) % 16 == 0, "line records are cut from runs back to back");
 
+// How far ahead of the line being cut the run's memory is asked for (measured: 256 to 1024 bytes
+// do best).
+static constexpr size_t PrefetchDistance = 256;
+
 namespace {
 
 // Bit i of Cr (Tab) tells whether byte i of 64 is a CR (a TAB).
@@ -171,6 +175,8 @@ inline bool TextLoader::CutShortLine(const char* bytes, size_t n) {
     char* text = record + sizeof(TextLine);
     run_.Next += need;
     run_.Blocks += 2;
+    // Fresh memory, often cleared by the other core: ask for it a few lines before it is written.
+    __builtin_prefetch(record + PrefetchDistance, 1);
     for (size_t i = 0; i < n; i += 16)
         std::memcpy(text + i, bytes + i, 16);
     TextLine* line = new (record) TextLine;
