@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus: short operation scripts that reach the interesting paths
-(multi-line inserts, lone CRs, tabs, the 65000-byte limit, selections and failed allocations)."""
+(multi-line inserts, lone CRs, tabs, the 65000-byte limit, selections, failed allocations, and
+files loaded into a fresh buffer)."""
 import os
 import struct
 
@@ -19,6 +20,14 @@ def text(n, s, notify=1):
 def run(length, byte=b"x"):
     return op(7) + struct.pack("<H", length) + byte
 
+def load(width, piece, pieces):
+    """A file of (bytes, times) pieces, handed to the loader in pieces of 1 + piece[0] * piece[1]."""
+    data = op(23) + bytes([1, width - 1, piece[0], piece[1], len(pieces) - 1])
+    for chunk, times in pieces:
+        data += bytes([len(chunk)]) + chunk
+        data += bytes([1]) + struct.pack("<H", times - 1) if times > 1 else bytes([0])
+    return data
+
 seeds = {
     "lines": text(1, "ab\r\ncd\r\n\r\nlast") + op(10) + text(1, "x\ry\r") + text(1, "\nz\t"),
     "tabs": op(2) + bytes([4, 1, 9]) + b"a\tb\r\n\tc" + op(4) + op(5) + op(3) + bytes([1]),
@@ -30,6 +39,10 @@ seeds = {
     "failures": text(1, "abcdefghijklmnopqrstu") + op(1, 0) + bytes([1, 12]) + b"0123456789\r\n"
                 + op(3, 1) + bytes([1]) + op(4, 0) + op(0, 0) + bytes([6]) + b"ZZZZZZ"
                 + op(18) + bytes([2, 0, 0, 1, 0, 0]) + op(6, 0),
+    "load": load(4, (7, 9), [(b"\tab\r\n", 41), (b"x\r\t\n", 1), (b"yy\r", 1), (b"\tz", 1)])
+            + op(16) + op(0) + bytes([1]) + b"Q" + op(4) + op(12) + struct.pack("<H", 3) + op(5),
+    "load-long": load(8, (255, 255), [(b"abcdefghijklmn\t", 4062), (b"\r\nend", 1)])
+                 + load(8, (3, 3), [(b"abcdefghijklmn\t", 4063)]) + op(16) + op(0) + bytes([1]) + b"!",
 }
 os.makedirs(out, exist_ok=True)
 for name, data in seeds.items():

@@ -1,5 +1,5 @@
 // Memory for one buffer's lines. Line records and small text blocks are cut from large chunks, so a
-// big load touches few fresh pages and pays no per-block overhead; bigger blocks come from malloc.
+// big load pays no per-block overhead; bigger blocks come from malloc.
 // Every allocation can fail and then returns null; a test can make any chosen one fail.
 #pragma once
 

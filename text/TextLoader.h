@@ -30,8 +30,7 @@ public:
     bool IsUsable() const { return windows_ != nullptr; }
 
     // Where the bytes of the file go: ReadSize bytes in window 0 or 1. Pieces go to the two
-    // windows in turn, starting with 0, so the next piece belongs in NextWindow(); once Take of a
-    // piece has returned, its window may be filled again even while the next is taken.
+    // windows in turn, starting with 0: the next piece belongs in NextWindow().
     char* ReadArea(unsigned window) { return windows_ + window % 2 * WindowSize + TailRoom; }
     unsigned NextWindow() const { return nextWindow_; }
     // Builds every line that the count bytes just put in NextWindow() complete. 0, or OutOfMemory
