@@ -535,3 +535,42 @@ TEST_F(InputTest, AWindowWithoutADocumentIgnoresInput) {
     driver.MouseUp(window->GetHandle(), {20, -20});
     driver.RunUntilIdle();
 }
+
+// Selections made by keys and by the mouse grow, shrink, cross their anchor and scroll; what is
+// highlighted on the screen must be what a full repaint of the selection draws.
+TEST_F(InputTest, SelectingHighlightsWhatAFullRepaintDraws) {
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "gypsy jumping quietly " + std::to_string(i) + "\n";
+    TavEditWindow* window = Edit("|" + text, {0, 0, 400, 200});
+    HWND hwnd = window->GetHandle();
+    auto repainted = [&] {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+        return Pixels(hwnd);
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { driver.MouseDown(hwnd, Cell(window, 8, 2)); },
+        [&] { driver.MouseMove(hwnd, Cell(window, 3, 5)); },
+        [&] { driver.MouseMove(hwnd, Cell(window, 12, 5)); },
+        [&] { driver.MouseMove(hwnd, Cell(window, 1, 0)); },
+        [&] { driver.MouseMove(hwnd, Cell(window, 8, 2)); },
+        [&] { driver.MouseMove(hwnd, Cell(window, 4, 2)); },
+        [&] {
+            HoldOutside(window, {60, 400}, 3);
+        },
+        [&] { Play("<S-Up><S-Up><S-Left>"); },
+        [&] { Play("<S-Down><S-Down><S-Down><S-Right>"); },
+        [&] { Play("<Right><S-Left><S-Left><S-Right>"); },
+        [&] { Play("<S-PgUp>"); },
+        [&] { Play("<CS-Home>"); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        steps[i]();
+        driver.RunUntilIdle();
+        std::vector<uint32_t> drawn = Pixels(hwnd);
+        EXPECT_EQ(drawn, repainted());
+    }
+    EXPECT_TRUE(window->Buffer->HasSelection());
+}
