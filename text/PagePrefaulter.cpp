@@ -1,7 +1,7 @@
 #include "PagePrefaulter.h"
 
 #include <cstdint>
-#include <sys/mman.h>
+#include <sched.h>
 #include <unistd.h>
 
 PagePrefaulter::~PagePrefaulter() {
@@ -14,33 +14,62 @@ void PagePrefaulter::Stop() {
         return;
     pthread_mutex_lock(&mutex_);
     stop_ = true;
+    cancel_ = true;
     pthread_cond_signal(&wake_);
     pthread_mutex_unlock(&mutex_);
     pthread_join(thread_, nullptr);
     started_ = false;
 }
 
-void PagePrefaulter::Post(char* start, size_t size) {
-#ifdef MADV_POPULATE_WRITE
-    if (size < SmallestRange || unavailable_ || kernelRefused_)
+void PagePrefaulter::Prepare(char* start, size_t size) {
+    if (size < SmallestRange || unavailable_)
         return;
     if (!started_) {
-        started_ = pthread_create(&thread_, nullptr, ThreadMain, this) == 0;
+        started_ = StartThread();
         unavailable_ = !started_;
         if (!started_)
             return;
     }
     pthread_mutex_lock(&mutex_);
-    if (count_ < QueueLength) { // when the helper lags this far, the loading thread clears alone
-        queue_[(head_ + count_) % QueueLength] = {start, size};
-        ++count_;
-        pthread_cond_signal(&wake_);
+    start_ = start;
+    size_ = size;
+    pending_ = true;
+    pthread_cond_signal(&wake_);
+    pthread_mutex_unlock(&mutex_);
+}
+
+void PagePrefaulter::Release() {
+    if (!started_)
+        return;
+    pthread_mutex_lock(&mutex_);
+    pending_ = false;
+    if (busy_) {
+        cancel_ = true;
+        while (busy_)
+            pthread_cond_wait(&letGo_, &mutex_);
     }
     pthread_mutex_unlock(&mutex_);
-#else
-    (void)start;
-    (void)size;
-#endif
+}
+
+// The helper is kept off the loading thread's processor: woken by that thread for every chunk, it
+// would otherwise be placed beside it and take turns with it instead of working alongside. With
+// no other processor to use there is nothing to gain and no thread is started.
+bool PagePrefaulter::StartThread() {
+    cpu_set_t others;
+    if (sched_getaffinity(0, sizeof others, &others) != 0)
+        return false;
+    int here = sched_getcpu();
+    if (here >= 0)
+        CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) == 0)
+        return false;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    bool started = pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0 &&
+                   pthread_create(&thread_, &attributes, ThreadMain, this) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
 }
 
 void* PagePrefaulter::ThreadMain(void* self) {
@@ -51,36 +80,30 @@ void* PagePrefaulter::ThreadMain(void* self) {
 void PagePrefaulter::Serve() {
     pthread_mutex_lock(&mutex_);
     for (;;) {
-        while (count_ == 0 && !stop_)
+        while (!pending_ && !stop_)
             pthread_cond_wait(&wake_, &mutex_);
         if (stop_)
             break;
-        Range range = queue_[head_];
-        head_ = (head_ + 1) % QueueLength;
-        --count_;
+        char* start = start_;
+        size_t size = size_;
+        pending_ = false;
+        busy_ = true;
+        cancel_ = false;
         pthread_mutex_unlock(&mutex_);
-        Populate(range);
+        Touch(start, size);
         pthread_mutex_lock(&mutex_);
+        busy_ = false;
+        pthread_cond_signal(&letGo_);
     }
     pthread_mutex_unlock(&mutex_);
 }
 
-// Backwards in steps of 2 MB, stopping early when the loader is done; pages the loading thread
-// has met already cost only a look at the page table.
-void PagePrefaulter::Populate(const Range& range) {
-#ifdef MADV_POPULATE_WRITE
+// One write per page makes the kernel provide (and clear) it. The page the range starts in is
+// skipped: the range's owner has written there already.
+void PagePrefaulter::Touch(char* start, size_t size) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = reinterpret_cast<uintptr_t>(range.Start) & ~(page - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(range.Start) + range.Size) & ~(page - 1);
-    while (end > first && !stop_) {
-        uintptr_t begin = end - first > Step ? end - Step : first;
-        if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) {
-            kernelRefused_ = true;
-            return;
-        }
-        end = begin;
-    }
-#else
-    (void)range;
-#endif
+    uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t end = reinterpret_cast<uintptr_t>(start) + size;
+    for (uintptr_t at = first; at < end && !cancel_.load(std::memory_order_relaxed); at += page)
+        *reinterpret_cast<volatile char*>(at) = 0;
 }

@@ -1,9 +1,8 @@
-// Makes the pages of fresh memory present on a second core while the loading thread fills that
-// memory from the front. The kernel clears every fresh page before a program sees it, and for a
-// big file that clearing is the largest part of a load. Each range is made present from its end
-// backwards, so the two threads meet in the middle and share the clearing; the page contents are
-// never touched. Without a thread, or without the kernel's help, nothing happens and the loading
-// thread meets every fresh page itself, as it would anyway.
+// Makes the pages of memory set aside for later present on a second core, so that the kernel's
+// clearing of fresh pages, the largest part of loading a big file, happens there and not on the
+// loading thread. The helper writes to each page of a range that nothing uses yet and lets go of
+// it, waited for, before the range is used. Without a thread (or a second processor) nothing
+// happens, and the loading thread meets every fresh page itself, as it would anyway.
 #pragma once
 
 #include <atomic>
@@ -20,32 +19,30 @@ public:
     PagePrefaulter(const PagePrefaulter&) = delete;
     PagePrefaulter& operator=(const PagePrefaulter&) = delete;
 
-    // Queues a range of memory that stays allocated until Stop. Never waits for the helper; the
-    // helper thread starts on the first range.
-    void Post(char* start, size_t size);
-    // Ends the helper thread, leaving what is still queued; posting later does nothing.
+    // Starts on a range that nothing uses until Release; its contents may change. Never waits;
+    // the helper thread starts on the first range.
+    void Prepare(char* start, size_t size);
+    // The helper lets go of the range given to Prepare, which may be used once this returns.
+    void Release();
+    // Ends the helper thread; preparing later does nothing.
     void Stop();
 
 private:
-    struct Range {
-        char* Start;
-        size_t Size;
-    };
-    static constexpr unsigned QueueLength = 8;
-    static constexpr size_t Step = 2 * 1024 * 1024;
-
+    bool StartThread();
     static void* ThreadMain(void* self);
     void Serve();
-    void Populate(const Range& range);
+    void Touch(char* start, size_t size);
 
     pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t wake_ = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t letGo_ = PTHREAD_COND_INITIALIZER;
     pthread_t thread_{};
     bool started_ = false;
-    bool unavailable_ = false; // no thread could be started
-    Range queue_[QueueLength] = {};
-    unsigned head_ = 0;
-    unsigned count_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> kernelRefused_{false};
+    bool unavailable_ = false; // no thread could be started, or it was stopped
+    char* start_ = nullptr;    // the range to prepare next
+    size_t size_ = 0;
+    bool pending_ = false;
+    bool busy_ = false; // the helper is writing to a range
+    bool stop_ = false;
+    std::atomic<bool> cancel_{false};
 };

@@ -112,13 +112,12 @@ TextLoader::~TextLoader() {
     heap_.DropSetAside();
 }
 
-// The rest of the run's new chunk and the next chunk, set aside already, are made ready on the
-// second core while this thread fills the run from its front.
+// The next chunk is set aside now and made ready on the second core while this thread fills the
+// run's chunk.
 void TextLoader::PrepareChunks() {
-    prefaulter_.Post(run_.Next, run_.End - run_.Next);
     size_t room = 0;
     if (char* next = heap_.SetAsideNextChunk(room))
-        prefaulter_.Post(next, room);
+        prefaulter_.Prepare(next, room);
 }
 
 int TextLoader::Take(size_t count) {
@@ -335,6 +334,7 @@ TextLine* TextLoader::NewLine(uint16_t length) {
         bool textInRun = LineHeap::FitsRun(capacity);
         size_t need = sizeof(TextLine) + (textInRun ? capacity : 0);
         if (static_cast<size_t>(run_.End - run_.Next) < need) {
+            prefaulter_.Release(); // the run may move on to the chunk set aside
             if (!heap_.ExtendRun(run_, need))
                 return nullptr;
             PrepareChunks();

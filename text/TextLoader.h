@@ -67,7 +67,7 @@ private:
     TextBuffer& buffer_;
     LineHeap& heap_;
     LineHeap::Run run_;
-    PagePrefaulter prefaulter_; // shares the clearing of each fresh chunk the run moves to
+    PagePrefaulter prefaulter_; // readies the chunk the run moves to next
     char* windows_ = nullptr;
     uint64_t* crMasks_ = nullptr;
     uint64_t* tabMasks_ = nullptr;
