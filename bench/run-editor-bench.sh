@@ -17,7 +17,15 @@ fi
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc; }
 cat "$file" >/dev/null # warm the page cache for everyone alike
 echo "wc -l:                 $(seconds wc -l "$file") s"
-echo "vim -u NONE (load+quit): $(seconds vim -u NONE -N -es -n -c q "$file") s"
+vim_seconds=$(seconds vim -u NONE -N -es -n -c q "$file")
+echo "vim -u NONE (load+quit): $vim_seconds s"
 echo "dd bs=32000 fsync:     $(seconds dd if="$file" of="$file.dd" bs=32000 conv=fsync) s"
 rm -f "$file.dd"
-"$build/bench/bench_editor"
+log=$(mktemp)
+"$build/bench/bench_editor" | tee "$log"
+# The wall time of one load (milliseconds) against vim loading the same file in this run.
+load_ms=$(awk '/^Load_Document/ && $3 == "ms" {print $2; exit}' "$log")
+rm -f "$log"
+if [ -n "$load_ms" ]; then
+    echo "Load_Document / vim:   $(echo "scale=2; $load_ms / ($vim_seconds * 1000)" | bc)"
+fi

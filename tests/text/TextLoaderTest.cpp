@@ -144,6 +144,17 @@ TEST(TextLoader, EachAllocationThatFailsLeavesTheBufferAsItWas) {
     EXPECT_GT(k, 2) << "the window, the lines and a big line each allocate";
 }
 
+// A file big enough for the heap to set chunks aside, readied on the second core, holds the same
+// lines as one loaded without that help would.
+TEST(TextLoader, ABigFileIsTheSameWithChunksReadiedAhead) {
+    std::string text = Lines80(100000);
+    RecordingBuffer loaded, typed;
+    ASSERT_EQ(LoadInPieces(loaded, text, TextLoader::ReadSize), 0);
+    ASSERT_EQ(Typed(typed, text), 0);
+    EXPECT_TRUE(Lines(loaded) == Lines(typed));
+    EXPECT_EQ(BrokenInvariant(loaded), "");
+}
+
 // Loaded lines are ordinary lines: they can be edited, joined and freed like any other.
 TEST(TextLoader, LoadedLinesEditLikeTypedOnes) {
     std::string text = Lines80(50) + std::string(1500, 'L') + "\r\nlast";
