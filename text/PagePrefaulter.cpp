@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 PagePrefaulter::~PagePrefaulter() {
@@ -98,12 +99,21 @@ void PagePrefaulter::Serve() {
     pthread_mutex_unlock(&mutex_);
 }
 
-// One write per page makes the kernel provide (and clear) it. The page the range starts in is
-// skipped: the range's owner has written there already.
+// The kernel is asked to make the pages present a few hundred at a time, which costs less than a
+// fault per page; where it cannot, one write per page does the same (the range is unused). The
+// page the range starts in is skipped: the range's owner has written there already. Between
+// steps the helper looks whether it must let go.
 void PagePrefaulter::Touch(char* start, size_t size) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     uintptr_t end = reinterpret_cast<uintptr_t>(start) + size;
-    for (uintptr_t at = first; at < end && !cancel_.load(std::memory_order_relaxed); at += page)
-        *reinterpret_cast<volatile char*>(at) = 0;
+    for (uintptr_t at = first; at < end && !cancel_.load(std::memory_order_relaxed); at += Step) {
+        uintptr_t stepEnd = end - at > Step ? at + Step : end;
+#ifdef MADV_POPULATE_WRITE
+        if (madvise(reinterpret_cast<void*>(at), stepEnd - at, MADV_POPULATE_WRITE) == 0)
+            continue;
+#endif
+        for (uintptr_t p = at; p < stepEnd; p += page)
+            *reinterpret_cast<volatile char*>(p) = 0;
+    }
 }

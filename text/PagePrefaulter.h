@@ -1,7 +1,7 @@
 // Makes the pages of memory set aside for later present on a second core, so that the kernel's
 // clearing of fresh pages, the largest part of loading a big file, happens there and not on the
-// loading thread. The helper writes to each page of a range that nothing uses yet and lets go of
-// it, waited for, before the range is used. Without a thread (or a second processor) nothing
+// loading thread. The helper makes the pages of a range that nothing uses yet present, and lets go
+// of it, waited for, before the range is used. Without a thread (or a second processor) nothing
 // happens, and the loading thread meets every fresh page itself, as it would anyway.
 #pragma once
 
@@ -28,6 +28,9 @@ public:
     void Stop();
 
 private:
+    // Pages made present in one go, between looks at whether to let go.
+    static constexpr size_t Step = 256 * 1024;
+
     bool StartThread();
     static void* ThreadMain(void* self);
     void Serve();
