@@ -41,6 +41,7 @@ const std::string& File() {
     return path;
 }
 
+// The main window on a full-HD screen.
 struct Editor {
     TestDriver driver;
     TavrinEdit* main = nullptr;
@@ -48,6 +49,33 @@ struct Editor {
         ProgramResources::Register(Program);
         App.Init(Program, nullptr, "", SW_SHOWNORMAL);
         main = new TavrinEdit;
+        MoveWindow(main->GetHandle(), 0, 0, 1920, 1080, TRUE);
+    }
+    // Splits every tile in turn, across and then down, so that the tiles form a grid.
+    void SplitInto(int tiles) {
+        for (int round = 0; main->WindowCount < tiles; ++round) {
+            std::vector<TavEditWindow*> all;
+            for (TavEditWindow* w = main->FirstBufferWin(); w;) {
+                all.push_back(w);
+                w = main->NextBufferWin(w);
+                if (w == main->FirstBufferWin())
+                    break;
+            }
+            for (TavEditWindow* w : all)
+                if (main->WindowCount < tiles)
+                    main->SplitWindow(w, round % 2 ? 1 : 3);
+        }
+    }
+    // Every tile shows the end of the document, so every tile paints each typed byte.
+    void ShowEndEverywhere(TavEditBuffer* document) {
+        document->BottomOfBuffer();
+        for (TavEditWindow* w = main->FirstBufferWin(); w;) {
+            w->MakeCursorVisible();
+            w = main->NextBufferWin(w);
+            if (w == main->FirstBufferWin())
+                break;
+        }
+        driver.RunUntilIdle();
     }
     ~Editor() {
         if (TheMainWindow)
@@ -105,16 +133,9 @@ void TypedByte(benchmark::State& state, size_t lines, int tiles) {
         }
     }
     editor.main->CreateBufferWin(document);
-    while (editor.main->WindowCount < tiles)
-        for (TavEditWindow* window = editor.main->FirstBufferWin();
-             window && editor.main->WindowCount < tiles;) {
-            TavEditWindow* next = editor.main->NextBufferWin(window);
-            editor.main->SplitWindow(window, editor.main->WindowCount % 2 ? 1 : 3);
-            window = next == editor.main->FirstBufferWin() ? nullptr : next;
-        }
-    document->BottomOfBuffer();
-    editor.main->CurrentWindow->MakeCursorVisible();
-    editor.driver.RunUntilIdle();
+    editor.SplitInto(tiles);
+    editor.ShowEndEverywhere(document);
+    state.counters["tile_rows"] = editor.main->CurrentWindow->Rows();
 
     std::vector<double> times;
     for (auto _ : state) {
