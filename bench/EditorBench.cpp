@@ -1,6 +1,7 @@
 // The editor end to end on big documents: loading and saving a 100 MB file through the document,
 // and one typed byte at the end of a 2.5-million-line document carried through notification,
-// invalidation and painting, in one tile and in 64, against the same on a 1 MB document.
+// invalidation and painting, in one tile and in 64, against the same on a 1 MB document; and a
+// full repaint of a tile of 120 columns by 50 rows.
 // bench/run-editor-bench.sh runs it beside `wc -l`, vim and dd on the same file.
 #include "ProgramResources.h"
 #include "SettingsRecord.h"
@@ -173,6 +174,34 @@ BENCHMARK(TypedByte_2_5M_Lines_1_Tile)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(TypedByte_1MB_1_Tile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TypedByte_2_5M_Lines_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TypedByte_1MB_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A full repaint of one tile of 120 columns by 50 rows, every row full of text.
+void FullRepaint_Tile_120x50(benchmark::State& state) {
+    Editor editor;
+    TavEditBuffer* document = editor.main->CreateBuffer();
+    std::string line = std::string(130, 'w') + "\r\n";
+    uint16_t separator = 0;
+    for (int i = 0; i < 200; ++i)
+        document->InsertText(line.data(), uint16_t(line.size()), false, separator);
+    TavEditWindow* tile = editor.main->CreateBufferWin(document);
+    // Grow or shrink the main window by the cells missing until the tile has the size wanted.
+    for (int attempt = 0; attempt < 4 && (tile->Columns() != 120 || tile->Rows() != 50);
+         ++attempt) {
+        RECT frame;
+        GetWindowRect(editor.main->GetHandle(), &frame);
+        int width = frame.right - frame.left + (120 - tile->Columns()) * TavEditWindow::CharWidth();
+        int height = frame.bottom - frame.top + (50 - tile->Rows()) * TavEditWindow::CharHeight();
+        MoveWindow(editor.main->GetHandle(), 0, 0, width, height, TRUE);
+    }
+    editor.driver.RunUntilIdle();
+    for (auto _ : state) {
+        InvalidateRect(tile->GetHandle(), nullptr, TRUE);
+        UpdateWindow(tile->GetHandle());
+    }
+    state.counters["columns"] = tile->Columns();
+    state.counters["rows"] = tile->Rows();
+}
+BENCHMARK(FullRepaint_Tile_120x50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
