@@ -10,6 +10,7 @@
 #include "TavEditWindow.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
+#include "TileGrid.h"
 #include "YApp.h"
 
 #include <algorithm>
@@ -52,30 +53,11 @@ struct Editor {
         main = new TavrinEdit;
         MoveWindow(main->GetHandle(), 0, 0, 1920, 1080, TRUE);
     }
-    // Splits every tile in turn, across and then down, so that the tiles form a grid.
-    void SplitInto(int tiles) {
-        for (int round = 0; main->WindowCount < tiles; ++round) {
-            std::vector<TavEditWindow*> all;
-            for (TavEditWindow* w = main->FirstBufferWin(); w;) {
-                all.push_back(w);
-                w = main->NextBufferWin(w);
-                if (w == main->FirstBufferWin())
-                    break;
-            }
-            for (TavEditWindow* w : all)
-                if (main->WindowCount < tiles)
-                    main->SplitWindow(w, round % 2 ? 1 : 3);
-        }
-    }
     // Every tile shows the end of the document, so every tile paints each typed byte.
     void ShowEndEverywhere(TavEditBuffer* document) {
         document->BottomOfBuffer();
-        for (TavEditWindow* w = main->FirstBufferWin(); w;) {
+        for (TavEditWindow* w : AllTiles(*main))
             w->MakeCursorVisible();
-            w = main->NextBufferWin(w);
-            if (w == main->FirstBufferWin())
-                break;
-        }
         driver.RunUntilIdle();
     }
     ~Editor() {
@@ -134,7 +116,7 @@ void TypedByte(benchmark::State& state, size_t lines, int tiles) {
         }
     }
     editor.main->CreateBufferWin(document);
-    editor.SplitInto(tiles);
+    SplitIntoGrid(*editor.main, tiles);
     editor.ShowEndEverywhere(document);
     state.counters["tile_rows"] = editor.main->CurrentWindow->Rows();
 

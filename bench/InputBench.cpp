@@ -10,6 +10,7 @@
 #include "TavEditWindow.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
+#include "TileGrid.h"
 #include "YApp.h"
 
 #include <algorithm>
@@ -26,8 +27,6 @@ HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B1);
 constexpr size_t LongDocumentLines = 2500000;
 constexpr LineNumber FarLine = 2000000;
 constexpr int Tiles = 64;
-constexpr int SplitAcross = 1; // the main window's split types: one tile above the other
-constexpr int SplitDown = 3;   // side by side
 
 // The main window on a full-HD screen with the usual settings, one document in 64 tiles, every
 // tile's view and the cursor at `line`.
@@ -50,19 +49,15 @@ struct Editor {
         document = main->CreateBuffer();
         Fill(lines);
         main->CreateBufferWin(document);
-        SplitInto(Tiles);
+        SplitIntoGrid(*main, Tiles);
         window = main->CurrentWindow;
         // The clicks and drags stay inside the tile: a drag below it would scroll until a
         // message came, and the headless backend sends none.
         if (window->Rows() < 4 || window->Columns() < 8)
             std::abort();
         document->GotoLine(line);
-        for (TavEditWindow* w = main->FirstBufferWin(); w;) {
+        for (TavEditWindow* w : AllTiles(*main))
             w->SetTopLine(line > 2 ? line - 2 : 0);
-            w = main->NextBufferWin(w);
-            if (w == main->FirstBufferWin())
-                break;
-        }
         Settle();
     }
     ~Editor() {
@@ -83,22 +78,6 @@ struct Editor {
             }
         }
         document->TopOfBuffer();
-    }
-
-    // Rounds of splits, each halving every tile across the other way: an 8 x 8 grid.
-    void SplitInto(int tiles) {
-        for (int round = 0; main->WindowCount < tiles; ++round) {
-            std::vector<TavEditWindow*> all;
-            for (TavEditWindow* w = main->FirstBufferWin(); w && all.size() < size_t(tiles);) {
-                all.push_back(w);
-                w = main->NextBufferWin(w);
-                if (w == main->FirstBufferWin())
-                    break;
-            }
-            for (TavEditWindow* w : all)
-                if (main->WindowCount < tiles)
-                    main->SplitWindow(w, round % 2 ? SplitAcross : SplitDown);
-        }
     }
 
     // What the message loop does once the queue is empty: paint, then the idle work.
