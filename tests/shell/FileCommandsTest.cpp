@@ -1,8 +1,8 @@
 // The File popup driven as a person would: the file dialog, the questions, the list of documents,
 // backups, and saves that fail without losing a byte.
 #include "InfoBar.h"
-#include "ProgramResources.h"
 #include "PtrListIter.h"
+#include "ScriptedProgram.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -26,21 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A4);
-std::function<void(TavrinEdit&)> Script;
-
-} // namespace
-
-void AppMain(YApp& app) {
-    TavrinEdit* mainWindow = new TavrinEdit;
-    app.MainWindow = mainWindow;
-    if (Script)
-        Script(*mainWindow);
-    app.Run();
-}
-
-namespace {
-
 using Step = std::function<void()>;
 
 long FailSecondWrite(unsigned long call, size_t requested) {
@@ -50,12 +35,6 @@ long FailSecondWrite(unsigned long call, size_t requested) {
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramResources::Register(Program);
-        Settings = SettingsRecord();
-        char program[PATH_MAX] = {};
-        GetModuleFileName(nullptr, program, sizeof program);
-        ini = fs::path(program).replace_extension("ini");
-        fs::remove(ini);
         home = fs::current_path();
         directory = fs::temp_directory_path() /
                     ("tavrin-files-" + std::to_string(getpid()) + "-" +
@@ -64,25 +43,22 @@ protected:
         fs::create_directories(directory);
     }
     void TearDown() override {
-        Script = nullptr;
         KernelFaults::SetWriteFault(nullptr);
         fs::current_path(home);
         fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(directory);
-        fs::remove(ini);
     }
 
     // Runs the program with the steps, one each time its loop is idle; `before` runs once the
     // main window exists. Ends the program unasked when the steps run out.
     int Run(std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
-        Script = [this, steps = std::move(steps), before](TavrinEdit& window) {
+        int code = program.Run([this, steps = std::move(steps), before](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             if (before)
                 before(window);
             driver.SetIdleScript(steps);
-        };
-        int code = WinMain(Program, nullptr, "", SW_SHOWNORMAL);
+        });
         main = nullptr;
         return code;
     }
@@ -134,8 +110,10 @@ protected:
     }
 
     TestDriver driver;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A4)};
+    const fs::path& ini = program.IniPath();
     TavrinEdit* main = nullptr;
-    fs::path ini, home, directory;
+    fs::path home, directory;
 };
 
 TEST_F(FileCommandsTest, OpenEditAndSaveKeepTheOldFileAsBackup) {

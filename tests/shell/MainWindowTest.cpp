@@ -1,5 +1,5 @@
 #include "InfoBar.h"
-#include "ProgramResources.h"
+#include "ScriptedProgram.h"
 #include "SettingsRecord.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
@@ -8,62 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A2);
-std::function<void(TavrinEdit&)> Script;
-
-} // namespace
-
-// The program's start routine, as the real one, with the test's steps once the window exists.
-void AppMain(YApp& app) {
-    TavrinEdit* mainWindow = new TavrinEdit;
-    app.MainWindow = mainWindow;
-    if (Script)
-        Script(*mainWindow);
-    app.Run();
-}
-
-namespace {
-
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ProgramResources::Register(Program);
-        Settings = SettingsRecord();
-        char program[PATH_MAX] = {};
-        GetModuleFileName(nullptr, program, sizeof program);
-        ini = fs::path(program).replace_extension("ini");
-        fs::remove(ini);
-    }
-    void TearDown() override {
-        Script = nullptr;
-        fs::remove(ini);
-    }
-    int Run(std::function<void(TavrinEdit&)> script) {
-        Script = std::move(script);
-        return WinMain(Program, nullptr, "", SW_SHOWNORMAL);
-    }
+    int Run(ScriptedProgram::Script script) { return program.Run(std::move(script)); }
     static UINT StateOf(HWND window, int popup, UINT id) {
         HMENU menu = GetSubMenu(GetMenu(window), popup);
         SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(popup, 0));
         return GetMenuState(menu, id, MF_BYCOMMAND);
     }
-    std::string IniText() const {
-        std::ifstream in(ini);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string IniText() const { return program.IniText(); }
 
     TestDriver driver;
-    fs::path ini;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A2)};
+    const fs::path& ini = program.IniPath();
 };
 
 } // namespace
