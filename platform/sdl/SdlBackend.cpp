@@ -1,7 +1,6 @@
 #include "SdlBackend.h"
 
 #include "HostText.h"
-#include "HostWindowBridge.h"
 #include "SdlHost.h"
 #include "winuser.h"
 
@@ -197,6 +196,13 @@ void SdlBackend::MoveHostWindow(int id, const RECT& screenRect) {
     }
 }
 
+void SdlBackend::SetHostWindowTraits(int id, const HostWindowTraits& traits) {
+    if (HostWindow* host = Find(id)) {
+        host->traits = traits;
+        host->traitsKnown = true;
+    }
+}
+
 void SdlBackend::ShowHostWindow(int id, bool show) {
     HostWindow* host = Find(id);
     if (!host)
@@ -205,8 +211,8 @@ void SdlBackend::ShowHostWindow(int id, bool show) {
         SDL_HideWindow(host->window);
         return;
     }
-    HostWindowBridge::Traits traits = HostWindowBridge::TraitsOf(id);
-    if (traits.known) {
+    const HostWindowTraits& traits = host->traits;
+    if (host->traitsKnown) {
         SDL_SetWindowResizable(host->window, traits.sizable ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowBordered(host->window, traits.captioned ? SDL_TRUE : SDL_FALSE);
     }
@@ -349,18 +355,23 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     case SDL_WINDOWEVENT_MOVED: {
         HostWindow* host = Find(id);
         POINT place{event.data1, event.data2};
-        if (host && !host->requests.IsPlaceEcho(place, SDL_GetTicks64()))
-            HostWindowBridge::ApplyMove(id, place);
+        if (host && !host->requests.IsPlaceEcho(place, SDL_GetTicks64())) {
+            BackendEvent moved;
+            moved.kind = BackendEvent::Kind::Move;
+            moved.hostWindow = id;
+            moved.point = place;
+            Queue({moved});
+        }
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
-        ApplyHostState(id, SC_MINIMIZE);
+        QueueHostState(id, BackendEvent::Kind::Minimize);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-        ApplyHostState(id, SC_MAXIMIZE);
+        QueueHostState(id, BackendEvent::Kind::Maximize);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        ApplyHostState(id, SC_RESTORE);
+        QueueHostState(id, BackendEvent::Kind::Restore);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Queue(keyboard_.ReleaseAll(id));
@@ -370,14 +381,20 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     }
 }
 
-void SdlBackend::ApplyHostState(int id, UINT sysCommand) {
+// The window's place and size as the host left them go with the change: the host decides where
+// a maximised window goes (below a panel, inside its frame).
+void SdlBackend::QueueHostState(int id, BackendEvent::Kind kind) {
     HostWindow* host = Find(id);
     if (!host)
         return;
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(host->window, &x, &y);
+    BackendEvent changed;
+    changed.kind = kind;
+    changed.hostWindow = id;
+    int width = 0, height = 0;
+    SDL_GetWindowPosition(host->window, &changed.point.x, &changed.point.y);
     SDL_GetWindowSize(host->window, &width, &height);
-    HostWindowBridge::ApplyState(id, sysCommand, RECT{x, y, x + width, y + height});
+    changed.size = {width, height};
+    Queue({changed});
 }
 
 bool SdlBackend::SetClipboardText(const std::string& bytes) {

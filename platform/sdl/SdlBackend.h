@@ -27,6 +27,7 @@ public:
     void SetHostWindowTitle(int id, const char* title) override;
     void MoveHostWindow(int id, const RECT& screenRect) override;
     void ShowHostWindow(int id, bool show) override;
+    void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -46,6 +47,8 @@ private:
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
         RecentRequests requests; // places and sizes asked of the host, to know their echoes
+        bool traitsKnown = false;
+        HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
 
     HostWindow* Find(int id);
@@ -54,7 +57,7 @@ private:
     void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
     void TranslateMouse(const SDL_Event& event, int id);
     void Queue(const std::vector<BackendEvent>& events);
-    void ApplyHostState(int id, UINT sysCommand);
+    void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
 

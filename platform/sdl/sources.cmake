@@ -1,7 +1,6 @@
 list(APPEND PLATFORM_SDL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FramePacer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HostWindowBridge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecentRequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlKeyboard.cpp)
