@@ -240,3 +240,42 @@ test_the_editor_opens_edits_saves_and_exits_from_the_keyboard() {
     xdotool key x
     wait_exit 0
 }
+
+test_the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it() {
+    local place=$WORK/autoscroll
+    mkdir -p "$place"
+    for ((i = 0; i < 5000; i++)); do printf 'line %04d\r\n' "$i"; done >"$place/long.txt"
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text 'long.txt'
+    xdotool key Return
+    eventually title_is "TavrinEdit 1.0 - $place/long.txt" || fail "the file did not open"
+    window_geometry
+    # Press on the first character, hold the button below the window for a second, release.
+    xdotool mousemove --sync $((WX + 8)) $((WY + 60)) mousedown 1
+    settle 0.2
+    xdotool mousemove --sync $((WX + 8)) $((WY + WH + 30))
+    sleep 1
+    xdotool mouseup 1
+    settle
+    # Typing replaces the selection, from the press down to where the cursor walked; the saved
+    # file's first line tells how far that was.
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually grep -q '^Xline' "$place/long.txt" || fail "the selection was not replaced and saved"
+    local reached
+    reached=$(head -n 1 "$place/long.txt" | sed 's/^Xline 0*\([0-9]*\).*/\1/')
+    reached=${reached:-0}
+    echo "auto-scroll: $reached lines in one second" >>"$WORK/autoscroll.out"
+    [ "$reached" -ge 15 ] && [ "$reached" -le 150 ] ||
+        fail "the cursor walked $reached lines in a second held below the window, not about one a frame"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
