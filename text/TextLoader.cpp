@@ -135,16 +135,16 @@ int TextLoader::Take(size_t count) {
     if (lineFeedMayFollow_) {
         lineFeedMayFollow_ = false;
         lineStart = SkipLineFeed(0, end);
-        movedTab_ = false; // it lies among the new bytes, which are scanned afresh
     }
     // The unfinished line was scanned already: it holds no CR.
-    return BuildLines(lineStart, tail_, end, tailHasTabs_);
+    return BuildLines(lineStart, tail_, end, tailTabs_);
 }
 
 // A CR ended the line before lineStart. An LF that follows it, even after TABs, completes the
 // separator: a TAB typed after a CR goes into the new line and leaves the CR's separator open.
-// Such an LF is dropped by moving the TABs before it one byte on (they are all alike). Returns
-// where the line starts.
+// Such an LF is dropped by moving the TABs before it one byte on (they are all alike), so the line
+// holds as many TABs as the masks counted from the byte after the CR. Returns where the line
+// starts.
 size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
     size_t at = lineStart;
     while (at < end && text_[at] == '\t')
@@ -156,19 +156,27 @@ size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
     if (text_[at] != '\n')
         return lineStart;
     text_[at] = '\t';
-    if (at > lineStart)
-        movedTab_ = true;
     return lineStart + 1;
 }
 
-// Most lines hold no TAB and fit the run: they are cut and copied here in 16-byte steps. The
-// copy may take up to 15 bytes more than the line, which the window holds and the text block
-// has room for. False when the line needs the general path.
-inline bool TextLoader::CutShortLine(const char* bytes, size_t n) {
-    uint16_t capacity = TextLine::RoundCapacity(static_cast<uint32_t>(n));
+// Most lines hold no TAB, or TABs only as their indentation, and fit the run: they are cut and
+// written here. A line without TABs is copied in 16-byte steps, which may take up to 15 bytes more
+// than the line: the window holds them and the text block has room for them. Indentation becomes
+// spaces in 16-byte steps too (each leading TAB is a whole tab width), the rest follows. False when
+// the line needs the general path.
+inline bool TextLoader::CutLine(const char* bytes, size_t n, size_t tabs) {
+    size_t indent = 0;
+    while (indent < tabs && bytes[indent] == '\t')
+        ++indent;
+    if (indent != tabs)
+        return false; // a TAB inside the line
+    size_t spaces = indent * tabWidth_;
+    size_t length = n - indent + spaces;
+    if (length > MaxLineLength)
+        return false;
+    uint16_t capacity = TextLine::RoundCapacity(static_cast<uint32_t>(length));
     size_t need = sizeof(TextLine) + capacity;
-    if (n > MaxLineLength || !LineHeap::FitsRun(capacity) ||
-        static_cast<size_t>(run_.End - run_.Next) < need)
+    if (!LineHeap::FitsRun(capacity) || static_cast<size_t>(run_.End - run_.Next) < need)
         return false;
     char* record = run_.Next;
     char* text = record + sizeof(TextLine);
@@ -176,12 +184,18 @@ inline bool TextLoader::CutShortLine(const char* bytes, size_t n) {
     run_.Blocks += 2;
     // Fresh memory, often cleared by the other core: ask for it a few lines before it is written.
     __builtin_prefetch(record + PrefetchDistance, 1);
-    for (size_t i = 0; i < n; i += 16)
-        std::memcpy(text + i, bytes + i, 16);
+    if (indent) {
+        for (size_t i = 0; i < spaces; i += 16)
+            std::memcpy(text + i, spaces_, 16);
+        std::memcpy(text + spaces, bytes + indent, n - indent);
+    } else {
+        for (size_t i = 0; i < n; i += 16)
+            std::memcpy(text + i, bytes + i, 16);
+    }
     TextLine* line = new (record) TextLine;
     line->Text = text;
     line->Capacity = capacity;
-    line->Length = static_cast<uint16_t>(n);
+    line->Length = static_cast<uint16_t>(length);
     Append(line);
     return true;
 }
@@ -197,7 +211,7 @@ inline void TextLoader::Append(TextLine* line) {
 // The bytes are first turned into masks, 64 at a time, one of CRs and one of TABs (with the widest
 // vector instructions the processor has), so a line without a TAB is copied in one piece. What
 // follows the last line end waits in front of the other window.
-int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs) {
+int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t lineTabs) {
     static const MaskFiller fillMasks = ChooseMaskFiller();
     size_t blocks = (end - scanFrom + 63) / 64;
     fillMasks(text_ + scanFrom, blocks, crMasks_, tabMasks_);
@@ -212,28 +226,24 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool l
         while (masks.Cr) {
             unsigned bit = static_cast<unsigned>(std::countr_zero(masks.Cr));
             uint64_t throughCr = (uint64_t(2) << bit) - 1; // wraps to all bits for bit 63
-            lineHasTabs |= (masks.Tab & throughCr) != 0;
+            lineTabs += static_cast<size_t>(std::popcount(masks.Tab & throughCr));
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
-            if (lineHasTabs || !CutShortLine(text_ + lineStart, at - lineStart)) {
-                if (int code = BuildLine(text_ + lineStart, at - lineStart, lineHasTabs))
+            if (!CutLine(text_ + lineStart, at - lineStart, lineTabs)) {
+                if (int code = BuildLine(text_ + lineStart, at - lineStart, lineTabs != 0))
                     return Fail(code);
             }
-            if (at + 1 < end && text_[at + 1] == '\n') {
+            lineTabs = 0;
+            if (at + 1 < end && text_[at + 1] == '\n')
                 lineStart = at + 2;
-                lineHasTabs = false;
-                continue;
-            }
-            lineStart = SkipLineFeed(at + 1, end);
-            // A TAB moved onto a dropped LF is in no mask.
-            lineHasTabs = movedTab_;
-            movedTab_ = false;
+            else
+                lineStart = SkipLineFeed(at + 1, end);
         }
-        lineHasTabs |= masks.Tab != 0;
+        lineTabs += static_cast<size_t>(std::popcount(masks.Tab));
     }
     tail_ = end - lineStart;
-    tailHasTabs_ = lineHasTabs;
+    tailTabs_ = lineTabs;
     // Tabs only lengthen a line, so an unfinished line already longer than the longest is refused.
     if (tail_ > MaxLineLength)
         return Fail(LineTooLong);

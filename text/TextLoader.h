@@ -51,10 +51,10 @@ private:
     static constexpr size_t MaskWords = ReadSize / 64;
     static constexpr size_t WorkSize = 2 * WindowSize + 2 * MaskWords * sizeof(uint64_t);
 
-    int BuildLines(size_t lineStart, size_t scanFrom, size_t end, bool lineHasTabs);
+    int BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t lineTabs);
     size_t SkipLineFeed(size_t lineStart, size_t end);
     int BuildLine(const char* bytes, size_t n, bool hasTabs);
-    bool CutShortLine(const char* bytes, size_t n);
+    bool CutLine(const char* bytes, size_t n, size_t tabs);
     void Append(TextLine* line);
     size_t ExpandedLength(const char* bytes, size_t n) const;
     void Expand(const char* bytes, size_t n, char* out) const;
@@ -74,9 +74,8 @@ private:
     unsigned nextWindow_ = 0; // the window whose piece comes next
     char* text_ = nullptr;    // the piece being taken, its unfinished line in front
     size_t tail_ = 0;         // bytes of the unfinished line, in front of nextWindow_
-    bool tailHasTabs_ = false;
+    size_t tailTabs_ = 0;     // TABs in it
     bool lineFeedMayFollow_ = false; // the unfinished line is a CR's separator still open
-    bool movedTab_ = false;
     bool tookBytes_ = false;
     int failure_ = 0;
     uint16_t tabWidth_;

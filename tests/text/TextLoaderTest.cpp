@@ -57,6 +57,7 @@ TEST(TextLoader, LinesAreThoseTheTypedBytesMake) {
         "a\r\t\nb",       // a TAB between CR and LF leaves the separator open
         "a\r\t\t\r\t\nb", // also after a line of TABs
         "ab\r\t\tc\nd",
+        "a\r\t\n\tb\tc\r\n\t\t\tx\r\n\t\r\n", // indentation, moved or not, and a TAB after it
         std::string(65000, 'x') + "\r\n" + std::string(64992, 'y') + "\t",
         Lines80(400),
     };
