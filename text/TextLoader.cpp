@@ -74,6 +74,12 @@ __attribute__((target("avx2"))) void FillMasksAvx2(const char* p, size_t blocks,
 }
 #endif
 
+// Most lines hold no TAB, and without a popcount instruction in the baseline each count is a
+// call: it is made only where there is something to count.
+inline size_t TabsIn(uint64_t tabMask) {
+    return tabMask ? static_cast<size_t>(std::popcount(tabMask)) : 0;
+}
+
 MaskFiller ChooseMaskFiller() {
 #ifdef TAVRIN_HAS_AVX2_PATH
     if (__builtin_cpu_supports("avx2"))
@@ -226,7 +232,7 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
         while (masks.Cr) {
             unsigned bit = static_cast<unsigned>(std::countr_zero(masks.Cr));
             uint64_t throughCr = (uint64_t(2) << bit) - 1; // wraps to all bits for bit 63
-            lineTabs += static_cast<size_t>(std::popcount(masks.Tab & throughCr));
+            lineTabs += TabsIn(masks.Tab & throughCr);
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
@@ -240,7 +246,7 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
             else
                 lineStart = SkipLineFeed(at + 1, end);
         }
-        lineTabs += static_cast<size_t>(std::popcount(masks.Tab));
+        lineTabs += TabsIn(masks.Tab);
     }
     tail_ = end - lineStart;
     tailTabs_ = lineTabs;
