@@ -168,8 +168,9 @@ size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
 // Most lines hold no TAB, or TABs only as their indentation, and fit the run: they are cut and
 // written here. A line without TABs is copied in 16-byte steps, which may take up to 15 bytes more
 // than the line: the window holds them and the text block has room for them. Indentation becomes
-// spaces in 16-byte steps too (each leading TAB is a whole tab width), the rest follows. False when
-// the line needs the general path.
+// spaces in 16-byte steps too (each leading TAB is a whole tab width; the steps stay within the
+// block, which is longer than the line), the rest is copied over what they wrote past it. False
+// when the line needs the general path.
 inline bool TextLoader::CutLine(const char* bytes, size_t n, size_t tabs) {
     size_t indent = 0;
     while (indent < tabs && bytes[indent] == '\t')
