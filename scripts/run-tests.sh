@@ -54,5 +54,16 @@ for fuzzer in build/asan/fuzz/fuzz_*; do
     "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 12
     rm -rf "$work"
 done
+# The sanitizer build cuts every line block apart, so the heap's own paths (loading whole runs of
+# lines into its chunks) are fuzzed once more in a build that keeps them.
+echo "== fuzzing the line heap's own paths (${fuzz_seconds}s)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz-heap -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRIN_FUZZ=ON -DTAVRIN_PLATFORM=OFF -DTAVRIN_TESTS=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=all" >/dev/null
+cmake --build build/fuzz-heap -j "$jobs" --target fuzz_text_buffer
+work=$(mktemp -d)
+cp -r "$root/fuzz/corpus/fuzz_text_buffer/." "$work/"
+build/fuzz-heap/fuzz/fuzz_text_buffer -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 12
+rm -rf "$work"
 echo "== all tests passed"
 echo "tests: $passed passed, 0 failed"
