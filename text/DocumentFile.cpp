@@ -16,9 +16,12 @@
 
 namespace {
 
-// A block of BlockSize bytes, released on every path out.
+// Saving gathers several of the text's blocks into one write: far fewer calls into the kernel.
+constexpr UINT WriteSize = 8 * DocumentFile::BlockSize;
+
+// A block of `size` bytes, released on every path out.
 struct Block {
-    Block() : bytes(new (std::nothrow) char[DocumentFile::BlockSize]) {}
+    explicit Block(size_t size = DocumentFile::BlockSize) : bytes(new (std::nothrow) char[size]) {}
     std::unique_ptr<char[]> bytes;
 };
 
@@ -57,13 +60,23 @@ std::string TemporaryBeside(const std::string& target, const char* purpose) {
     }
 }
 
-// Writes the buffer as its file holds it; false when any byte could not be written.
-bool WriteText(const TextBuffer& buffer, HFILE file, char* block) {
+// Writes the buffer as its file holds it, from an area of WriteSize bytes; false when any byte
+// could not be written.
+bool WriteText(const TextBuffer& buffer, HFILE file, char* area) {
     CopyPosition position{0, buffer.FirstLine};
-    while (uint16_t count = buffer.CopyOut(position, block, DocumentFile::BlockSize)) {
-        if (_lwrite(file, block, count) != count)
+    for (bool more = true; more;) {
+        UINT filled = 0;
+        while (filled + DocumentFile::BlockSize <= WriteSize) {
+            uint16_t count = buffer.CopyOut(position, area + filled, DocumentFile::BlockSize);
+            if (count == 0) {
+                more = false;
+                break;
+            }
+            filled += count;
+            TextBuffer::AdvanceCopyPosition(position);
+        }
+        if (filled && _lwrite(file, area, filled) != filled)
             return false;
-        TextBuffer::AdvanceCopyPosition(position);
     }
     return true;
 }
@@ -231,7 +244,7 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path) {
 
 DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* path,
                                         const char* backupPath) {
-    Block block;
+    Block block(WriteSize);
     if (!block.bytes)
         return OutOfMemory;
     std::string target = ResolveLinks(path);

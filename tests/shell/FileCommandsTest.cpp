@@ -477,8 +477,14 @@ protected:
                       TavEditBuffer* document = m.CreateBuffer();
                       EXPECT_EQ(document->Load(file.c_str()), 1);
                       document->SetName(file.c_str());
-                      for (int i = 0; i < 2000; ++i)
-                          Type(document, "more text than one block holds, line after line\r");
+                      // Text for several writes, so that a write can fail part-way.
+                      std::string lines;
+                      for (int i = 0; i < 600; ++i)
+                          lines += "more text than one write takes, line after line\r\n";
+                      uint16_t separator = 0;
+                      for (int i = 0; i < 40; ++i)
+                          document->InsertText(lines.data(), uint16_t(lines.size()), false,
+                                               separator);
                       m.CreateBufferWin(document);
                       arrange();
                   })},

@@ -44,7 +44,7 @@ protected:
     }
     // A buffer holding text of more than one block, so a save makes several writes.
     static void FillLarge(RecordingBuffer& buffer, char letter) {
-        std::vector<std::string> lines(1000, std::string(70, letter));
+        std::vector<std::string> lines(10000, std::string(70, letter));
         Fill(buffer, lines);
     }
 
