@@ -19,7 +19,7 @@ TextLine* TextLine::Create(LineHeap& heap, const char* bytes, uint16_t n) {
     line->Text = text;
     line->Capacity = capacity;
     line->Length = n;
-    if (n)
+    if (bytes && n)
         std::memcpy(text, bytes, n);
     return line;
 }

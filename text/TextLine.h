@@ -17,7 +17,8 @@ public:
     // The next multiple of 16 strictly above n; n never exceeds the longest line, so it fits.
     static uint16_t RoundCapacity(uint32_t n) { return static_cast<uint16_t>((n & ~15u) + 16); }
 
-    // A new unlinked line holding n bytes (an empty line has Capacity 16); null when out of memory.
+    // A new unlinked line holding n bytes (an empty line has Capacity 16): copied from `bytes`, or
+    // left for the caller to write when `bytes` is null. Null when out of memory.
     static TextLine* Create(LineHeap& heap, const char* bytes = nullptr, uint16_t n = 0);
     // Releases the line's block and, with alsoLine, the line record itself.
     static void Release(LineHeap& heap, TextLine* line, bool alsoLine);

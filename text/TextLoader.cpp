@@ -344,34 +344,24 @@ void TextLoader::Expand(const char* bytes, size_t n, char* out) const {
 // A line record and its text block, as TextLine::Create makes them. With runs both are cut from
 // the run side by side; a text block too big for a run is allocated on its own.
 TextLine* TextLoader::NewLine(uint16_t length) {
+    if (!LineHeap::HasRuns())
+        return TextLine::Create(heap_, nullptr, length);
     uint16_t capacity = TextLine::RoundCapacity(length);
-    char* record;
-    char* text;
-    if (LineHeap::HasRuns()) {
-        bool textInRun = LineHeap::FitsRun(capacity);
-        size_t need = sizeof(TextLine) + (textInRun ? capacity : 0);
-        if (static_cast<size_t>(run_.End - run_.Next) < need) {
-            prefaulter_.Release(); // the run may move on to the chunk set aside
-            if (!heap_.ExtendRun(run_, need))
-                return nullptr;
-            PrepareChunks();
-        }
-        record = run_.Next;
-        text = textInRun ? record + sizeof(TextLine) : static_cast<char*>(heap_.Allocate(capacity));
-        if (!text)
+    bool textInRun = LineHeap::FitsRun(capacity);
+    size_t need = sizeof(TextLine) + (textInRun ? capacity : 0);
+    if (static_cast<size_t>(run_.End - run_.Next) < need) {
+        prefaulter_.Release(); // the run may move on to the chunk set aside
+        if (!heap_.ExtendRun(run_, need))
             return nullptr;
-        run_.Next += need;
-        run_.Blocks += textInRun ? 2 : 1;
-    } else {
-        record = static_cast<char*>(heap_.Allocate(sizeof(TextLine)));
-        if (!record)
-            return nullptr;
-        text = static_cast<char*>(heap_.Allocate(capacity));
-        if (!text) {
-            heap_.Free(record, sizeof(TextLine));
-            return nullptr;
-        }
+        PrepareChunks();
     }
+    char* record = run_.Next;
+    char* text =
+        textInRun ? record + sizeof(TextLine) : static_cast<char*>(heap_.Allocate(capacity));
+    if (!text)
+        return nullptr;
+    run_.Next += need;
+    run_.Blocks += textInRun ? 2 : 1;
     TextLine* line = new (record) TextLine;
     line->Text = text;
     line->Capacity = capacity;
