@@ -128,7 +128,8 @@ int TavrinEdit::AskQuestion(const char* format, ...) {
 
 int TavrinEdit::AskSaveChanges(const char* name) {
     std::string text = std::string(name) + " has been modified.  Save before closing?";
-    return MessageBox(nullptr, text.c_str(), Caption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNOCANCEL);
+    return MessageBox(nullptr, text.c_str(), Caption,
+                      MB_TASKMODAL | MB_ICONQUESTION | MB_YESNOCANCEL);
 }
 
 void TavrinEdit::ReadSettings() {

@@ -11,9 +11,7 @@
 
 #include <commdlg.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -108,8 +106,8 @@ void TavrinEdit::SaveUnderName(TavEditBuffer& document) {
     const char* name = document.GetName();
     char backup[PATH_MAX];
     MakeBackupName(name, backup);
-    bool keepBackup = Settings.BAKFiles() && backup[0] && strcasecmp(backup, name) != 0 &&
-                      FileExists(name);
+    bool keepBackup =
+        Settings.BAKFiles() && backup[0] && strcasecmp(backup, name) != 0 && FileExists(name);
     int result = document.Save(name, keepBackup ? backup : nullptr);
     if (result == DocumentBuffer::BackupNotMade)
         ShowInfo("ERROR:  Could not create the backup file '%s'.", backup);

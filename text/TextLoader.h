@@ -71,10 +71,10 @@ private:
     char* windows_ = nullptr;
     uint64_t* crMasks_ = nullptr;
     uint64_t* tabMasks_ = nullptr;
-    unsigned nextWindow_ = 0; // the window whose piece comes next
-    char* text_ = nullptr;    // the piece being taken, its unfinished line in front
-    size_t tail_ = 0;         // bytes of the unfinished line, in front of nextWindow_
-    size_t tailTabs_ = 0;     // TABs in it
+    unsigned nextWindow_ = 0;        // the window whose piece comes next
+    char* text_ = nullptr;           // the piece being taken, its unfinished line in front
+    size_t tail_ = 0;                // bytes of the unfinished line, in front of nextWindow_
+    size_t tailTabs_ = 0;            // TABs in it
     bool lineFeedMayFollow_ = false; // the unfinished line is a CR's separator still open
     bool tookBytes_ = false;
     int failure_ = 0;

@@ -121,16 +121,17 @@ TEST_F(FileCommandsTest, OpenEditAndSaveKeepTheOldFileAsBackup) {
     Write("notes.bak", "an older backup");
     std::string title, name;
     bool modifiedAfterSave = true;
-    Run(Join({ThroughDialog('O', file),
-              {Do([&](TavrinEdit& m) {
-                  Settings.SetBAKFiles();
-                  title = driver.WindowText(m.GetHandle());
-                  name = m.CurrentDocument()->GetName();
-                  m.CurrentDocument()->LineDown();
-                  Type(m.CurrentDocument(), "2nd: ");
-              })},
-              FileCommand('S'),
-              {Do([&](TavrinEdit& m) { modifiedAfterSave = m.CurrentDocument()->IsModified(); })}}));
+    Run(Join(
+        {ThroughDialog('O', file),
+         {Do([&](TavrinEdit& m) {
+             Settings.SetBAKFiles();
+             title = driver.WindowText(m.GetHandle());
+             name = m.CurrentDocument()->GetName();
+             m.CurrentDocument()->LineDown();
+             Type(m.CurrentDocument(), "2nd: ");
+         })},
+         FileCommand('S'),
+         {Do([&](TavrinEdit& m) { modifiedAfterSave = m.CurrentDocument()->IsModified(); })}}));
     EXPECT_EQ(name, file.string()) << "kept exactly as typed";
     EXPECT_NE(title.find(file.string()), std::string::npos) << title;
     EXPECT_EQ(Read(file), "first\r\n2nd: second\r\n");
@@ -152,11 +153,11 @@ TEST_F(FileCommandsTest, APersonOpensEditsWithKeysAndMouseSavesAndExitAsks) {
     auto tile = [this] { return main->CurrentWindow->GetHandle(); };
     Run(Join({ThroughDialog('O', file),
               {[&] {
-                   driver.TypeText("Hi");          // Hialpha
-                   driver.PressKey(VK_DELETE);     // Hilpha
+                   driver.TypeText("Hi");      // Hialpha
+                   driver.PressKey(VK_DELETE); // Hilpha
                    driver.PressKey(VK_END);
-                   driver.PressKey(VK_RETURN);     // a new empty line below
-                   driver.PressKey(VK_TAB);        // eight spaces
+                   driver.PressKey(VK_RETURN); // a new empty line below
+                   driver.PressKey(VK_TAB);    // eight spaces
                    driver.TypeText("x");
                    driver.PressKey(VK_HOME, TestDriver::Shift); // the line selected backwards
                    driver.TypeText("y");                        // ... and replaced
@@ -192,8 +193,8 @@ TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
         bool backupExpected;
     } cases[] = {
         {"plain.txt", true, true, true},
-        {"plain.txt", false, true, false},   // an existing backup is left alone
-        {"itself.bak", true, true, false},   // a backup is never its own backup
+        {"plain.txt", false, true, false},     // an existing backup is left alone
+        {"itself.bak", true, true, false},     // a backup is never its own backup
         {"brand-new.txt", true, false, false}, // nothing old to keep
         {"noextension", true, true, true},
     };
@@ -207,10 +208,10 @@ TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
         if (!c.backupExpected && backup != file)
             Write(backup.filename().string(), "untouched");
         Run(Join({{Do([&](TavrinEdit& m) {
-                       c.backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
-                       m.FileNew();
-                       Type(m.CurrentDocument(), "new");
-                   })},
+                      c.backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
+                      m.FileNew();
+                      Type(m.CurrentDocument(), "new");
+                  })},
                   ThroughDialog('A', file)}));
         EXPECT_EQ(Read(file), "new") << c.name;
         if (backup == file)
@@ -269,16 +270,17 @@ TEST_F(FileCommandsTest, UntitledNumbersGoOnPastNinetyNine) {
             names.push_back(m.CurrentDocument()->GetName());
         }
     })});
-    EXPECT_EQ(names, (std::vector<std::string>{"newfile99.txt", "newfile100.txt",
-                                               "newfile101.txt"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"newfile99.txt", "newfile100.txt", "newfile101.txt"}));
 }
 
 TEST_F(FileCommandsTest, OpeningAMissingFileSaysSoAndKeepsNoDocument) {
     std::vector<std::string> seen;
     fs::path missing = directory / "missing.txt";
     int documents = -1;
-    Run(Join({ThroughDialog('O', missing),
-              {Answer(seen, VK_RETURN), Do([&](TavrinEdit& m) { documents = m.Buffers.Count(); })}}));
+    Run(Join({ThroughDialog('O', missing), {Answer(seen, VK_RETURN), Do([&](TavrinEdit& m) {
+                                                documents = m.Buffers.Count();
+                                            })}}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], "Unable to open file '" + missing.string() + "'.");
     EXPECT_EQ(documents, 0);
@@ -300,8 +302,7 @@ TEST_F(FileCommandsTest, ExitAsksAboutEachModifiedDocumentAndCancelKeepsRunning)
     };
     int code = Run(Join({{Do(modify)},
                          FileCommand('X'),
-                         {Answer(seen, 'Y'), Answer(seen, VK_ESCAPE),
-                          Do([&](TavrinEdit& m) {
+                         {Answer(seen, 'Y'), Answer(seen, VK_ESCAPE), Do([&](TavrinEdit& m) {
                               stillRunning = IsWindowVisible(m.GetHandle());
                               aAfterYes = Read(a);
                           })},
@@ -325,8 +326,7 @@ TEST_F(FileCommandsTest, ExitStopsWhenTheSaveAsOfAnUntitledDocumentIsCancelled) 
              Type(m.CurrentDocument(), "unsaved work");
              PostMessage(m.GetHandle(), WM_CLOSE, 0, 0);
          }),
-         Answer(seen, 'Y'),
-         [&] { driver.PressKey(VK_ESCAPE); }, // the Save As dialog
+         Answer(seen, 'Y'), [&] { driver.PressKey(VK_ESCAPE); }, // the Save As dialog
          Do([&](TavrinEdit& m) { stillRunning = IsWindowVisible(m.GetHandle()); })});
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(stillRunning) << "the changes would have been lost";
@@ -369,19 +369,15 @@ TEST_F(FileCommandsTest, CloseAsksAndCancelOrACancelledSaveAsKeepsTheDocument) {
              Type(m.CurrentDocument(), "x");
              PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
          }),
-         Answer(seen, VK_ESCAPE),
-         Do([&](TavrinEdit& m) {
+         Answer(seen, VK_ESCAPE), Do([&](TavrinEdit& m) {
              afterCancel = m.Buffers.Count();
              PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
          }),
-         Answer(seen, 'Y'),
-         [&] { driver.PressKey(VK_ESCAPE); },
-         Do([&](TavrinEdit& m) {
+         Answer(seen, 'Y'), [&] { driver.PressKey(VK_ESCAPE); }, Do([&](TavrinEdit& m) {
              afterSaveAsCancel = m.Buffers.Count();
              PostMessage(m.GetHandle(), WM_COMMAND, 102, 0);
          }),
-         Answer(seen, 'N'),
-         Do([&](TavrinEdit& m) { afterNo = m.Buffers.Count(); })});
+         Answer(seen, 'N'), Do([&](TavrinEdit& m) { afterNo = m.Buffers.Count(); })});
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(afterCancel, 1);
     EXPECT_EQ(afterSaveAsCancel, 1);
@@ -468,8 +464,7 @@ class FailingSaveTest : public FileCommandsTest {
 protected:
     // Opens the file, adds text, saves with Alt+F S and reads the messages shown.
     std::vector<std::string> SaveChanged(const fs::path& file, std::function<void()> arrange,
-                                         std::function<void()> restore = {},
-                                         bool backups = false) {
+                                         std::function<void()> restore = {}, bool backups = false) {
         std::vector<std::string> seen;
         bool modified = false;
         Run(Join({{Do([&](TavrinEdit& m) {
@@ -488,7 +483,8 @@ protected:
                       m.CreateBufferWin(document);
                       arrange();
                   })},
-                  FileCommand('S'), AnswerAll(seen),
+                  FileCommand('S'),
+                  AnswerAll(seen),
                   {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
         if (restore)
             restore();
@@ -512,7 +508,8 @@ TEST_F(FailingSaveTest, AWriteRefusedPartWayLeavesTheOldFile) {
     fs::path file = Write("doc.txt", "old bytes\r\n");
     auto seen = SaveChanged(file, [] { KernelFaults::SetWriteFault(FailSecondWrite); });
     EXPECT_EQ(Read(file), "old bytes\r\n");
-    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
+    EXPECT_EQ(seen,
+              std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
 }
 
 TEST_F(FailingSaveTest, AFullDiskLeavesTheOldFile) {
@@ -538,7 +535,8 @@ TEST_F(FailingSaveTest, AFullDiskLeavesTheOldFile) {
     EXPECT_EQ(Read(file), "old bytes\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1)
         << "no temporary file left";
-    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
+    EXPECT_EQ(seen,
+              std::vector<std::string>{"ERROR:  Could not save the file '" + file.string() + "'"});
     if (mounted)
         umount(small.c_str());
 }
@@ -573,7 +571,8 @@ TEST_F(FailingSaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
 TEST_F(FailingSaveTest, ABackupThatCannotBeMadeStopsTheSave) {
     fs::path file = Write("doc.txt", "old bytes\r\n");
     fs::create_directories(directory / "doc.bak"); // a directory is in the backup's way
-    auto seen = SaveChanged(file, [] {}, {}, true);
+    auto seen = SaveChanged(
+        file, [] {}, {}, true);
     EXPECT_EQ(Read(file), "old bytes\r\n");
     EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not create the backup file '" +
                                              (directory / "doc.bak").string() + "'."});
@@ -607,7 +606,8 @@ TEST_F(FailingSaveTest, SaveAsIntoAMissingDirectoryLeavesTheDocumentUnsaved) {
                   m.FileNew();
                   Type(m.CurrentDocument(), "text");
               })},
-              ThroughDialog('A', target), AnswerAll(seen),
+              ThroughDialog('A', target),
+              AnswerAll(seen),
               {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(modified);
