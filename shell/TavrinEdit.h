@@ -18,6 +18,9 @@ class TavEditWindow;
 constexpr int SpaceFillSize = 64;
 extern char SpaceFill[SpaceFillSize];
 
+// The most text Cut, Copy and Paste move through the clipboard, in bytes with CR LF line breaks.
+constexpr uint32_t ClipboardLimit = 65500;
+
 class TavrinEdit : public YMainWindow {
 public:
     static constexpr const char* Caption = "TavrinEdit 1.0";
@@ -88,6 +91,19 @@ public:
     void SelectFileItem(UINT id);
     void ChooseFile();
 
+    // The Edit popup's commands, on the current document.
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditClear();
+    void EditSelectAll();
+
+    // The Window popup: its grey items and the list of windows behind the fixed items.
+    void InitWindowMenu(HMENU menu);
+    void BuildWindowMenu(HMENU menu);
+    void SelectWindowItem(UINT command);
+    void ChooseWindow();
+
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
     int16_t OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) override;
@@ -100,6 +116,8 @@ private:
     void SaveCommand(UINT id);
     void SaveUnderName(TavEditBuffer& document);
     void GiveTilesAway(TavEditBuffer& document);
+    bool PutSelectionOnClipboard(UINT blockFlags);
+    TavEditWindow* WindowInOrder(int index);
 };
 
 extern TavrinEdit* TheMainWindow;

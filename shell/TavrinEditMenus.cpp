@@ -89,6 +89,21 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     case FileExitId:
         FileExit();
         return 1;
+    case EditCutId:
+        EditCut();
+        return 1;
+    case EditCopyId:
+        EditCopy();
+        return 1;
+    case EditPasteId:
+        EditPaste();
+        return 1;
+    case EditClearId:
+        EditClear();
+        return 1;
+    case EditSelectAllId:
+        EditSelectAll();
+        return 1;
     case OptionInfoBarId: {
         Settings.Put(SettingBit::ShowInfoBar, !Settings.ShowInfoBar());
         RECT client;
@@ -106,10 +121,15 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
             CloseBufferWin(CurrentWindow);
         return 1;
     case NextWindowId_:
-        SetCurrentWindow(NextBufferWin(CurrentWindow));
+        if (CurrentWindow)
+            SetCurrentWindow(NextBufferWin(CurrentWindow));
         return 1;
     case PreviousWindowId:
-        SetCurrentWindow(PrevBufferWin(CurrentWindow));
+        if (CurrentWindow)
+            SetCurrentWindow(PrevBufferWin(CurrentWindow));
+        return 1;
+    case WindowMoreId:
+        ChooseWindow();
         return 1;
     case HelpContentsId:
         WinHelp(HWindow, HelpPath, HELP_CONTENTS, 0);
@@ -122,6 +142,10 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         if (id >= FileListFirst && id <= FileListLast) {
             SelectFileItem(id);
             return 1;
+        }
+        if (id >= WindowListFirst && id <= WindowListLast) {
+            SelectWindowItem(id);
+            return 0;
         }
         break;
     }
@@ -178,6 +202,9 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
     case OptionsPopup:
         CheckMenuItem(popup, OptionInfoBarId,
                       MF_BYCOMMAND | (Settings.ShowInfoBar() ? MF_CHECKED : MF_UNCHECKED));
+        break;
+    case WindowPopup:
+        InitWindowMenu(popup);
         break;
     default:
         break;

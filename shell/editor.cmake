@@ -6,6 +6,7 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsRecord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEdit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavrinEditClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditMenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditTiles.cpp
