@@ -279,3 +279,54 @@ test_the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it() {
     xdotool key x
     wait_exit 0
 }
+
+test_the_editor_shares_text_with_other_programs_through_the_clipboard() {
+    # xclip and xdotool read and write UTF-8 in this locale, whatever the caller's was.
+    export LC_ALL=C.UTF-8
+    local place=$WORK/clipboard
+    mkdir -p "$place"
+    # Windows-1252 in the file: u-umlaut FC, sharp s DF, euro 80.
+    printf 'Gr\xfc\xdfe\r\nzwei \x80' >"$place/source.txt"
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text 'source.txt'
+    xdotool key Return
+    eventually title_is "TavrinEdit 1.0 - $place/source.txt" || fail "the file did not open"
+    # Select All from the Edit menu, then Copy with its key.
+    xdotool key alt+e
+    settle 0.2
+    xdotool key s
+    settle
+    xdotool key ctrl+c
+    clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | od -An -tx1)" = "$(printf '%s' "$1" | od -An -tx1)" ]; }
+    eventually clipboard_is $'Grüße\nzwei €' ||
+        fail "another program read '$(xclip -o -selection clipboard 2>/dev/null | od -c | head -3)'"
+
+    # Another program's text: UTF-8 with LF line ends and a TAB, pasted into a new document.
+    printf 'a\tb\nline two \xc3\xa9 \xe2\x82\xac' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    local server=$!
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key n
+    settle
+    xdotool key ctrl+v
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    settle 0.5
+    type_text 'pasted.txt'
+    xdotool key Return
+    eventually file_is "$place/pasted.txt" $'a       b\r\nline two \xe9 \x80' ||
+        fail "the pasted text was saved as '$(od -c "$place/pasted.txt" 2>/dev/null | head -3)'"
+    kill "$server" 2>/dev/null
+    file_is "$place/source.txt" $'Gr\xfc\xdfe\r\nzwei \x80' || fail "copying changed the source file"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}

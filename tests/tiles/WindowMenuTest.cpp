@@ -271,7 +271,7 @@ TEST_F(WindowMenuTest, TheChooserListsEveryWindowAndTakesTheChosenOne) {
         std::vector<std::string> entries, names;
         int preselected = -1, now = -1;
         bool mainEnabled = true;
-        HWND owner = nullptr;
+        HWND owner = nullptr, mainWindow = nullptr;
         Run({Do([&](TavrinEdit& m) {
                  Tiles(m, 11, "w", c.current);
                  for (TavEditWindow* w : Order(m))
@@ -285,6 +285,7 @@ TEST_F(WindowMenuTest, TheChooserListsEveryWindowAndTakesTheChosenOne) {
                  preselected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
                  mainEnabled = IsWindowEnabled(m.GetHandle());
                  owner = GetWindow(dialog, GW_OWNER);
+                 mainWindow = m.GetHandle();
                  for (int i = 0; i < c.downs; ++i)
                      driver.PressKey(VK_DOWN);
                  if (c.answer == Ok)
@@ -298,7 +299,7 @@ TEST_F(WindowMenuTest, TheChooserListsEveryWindowAndTakesTheChosenOne) {
         EXPECT_EQ(entries, names) << c.name << ": in window order";
         EXPECT_EQ(preselected, 0) << c.name;
         EXPECT_FALSE(mainEnabled) << c.name;
-        EXPECT_NE(owner, nullptr) << c.name;
+        EXPECT_EQ(owner, mainWindow) << c.name;
         EXPECT_EQ(now, c.expected) << c.name;
     }
 }
