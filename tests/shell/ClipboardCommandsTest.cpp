@@ -4,7 +4,6 @@
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
-#include "TavEditWindow.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
 #include "kernel/KernelFaults.h"
