@@ -1,6 +1,8 @@
 list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorTabs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PtrList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PtrListIter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
@@ -8,5 +10,6 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditMenus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavrinEditStartup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditTiles.cpp
 )
