@@ -322,10 +322,13 @@ test_the_installed_program_keeps_its_settings_in_the_users_folder() {
 }
 
 test_the_editor_shares_text_with_other_programs_through_the_clipboard() {
-    # xclip and xdotool read and write UTF-8 in this locale, whatever the caller's was.
+    # xclip and xdotool read and write UTF-8 in this locale, whatever the caller's was; the
+    # program's settings are those of a first start, and nothing of the user's is read.
     export LC_ALL=C.UTF-8
     local place=$WORK/clipboard
-    mkdir -p "$place"
+    rm -rf "$place"
+    mkdir -p "$place/home"
+    export HOME=$place/home XDG_CONFIG_HOME=$place/home/.config
     # Windows-1252 in the file: u-umlaut FC, sharp s DF, euro 80.
     printf 'Gr\xfc\xdfe\r\nzwei \x80' >"$place/source.txt"
     start_editor "$place"
