@@ -81,7 +81,9 @@ void EditHistory::EndStep() {
 
 void EditHistory::MarkSaved() {
     SavedSerial = Newest ? Newest->Serial : 0;
-    EndRun(); // a change after the save is a step of its own, so the save point stays put
+    // A change after the save is a step of its own, so the save point stays put.
+    EndRun();
+    GroupHasStep = false;
 }
 
 // ---- Recording ----
@@ -250,19 +252,25 @@ int EditHistory::Exchange(Step& step, bool backwards, TextPlace& cursor) {
     Record* record = backwards ? step.Last : step.First;
     for (; record; record = backwards ? record->Prev : record->Next) {
         TextPlace end;
-        int code = Buffer.ExchangeText(record->From, record->To, record->Text, end);
-        if (code != 0) {
+        if (int code = ExchangeRecord(*record, end)) {
             for (Record* done = backwards ? record->Next : record->Prev; done;
-                 done = backwards ? done->Next : done->Prev) {
-                Buffer.ExchangeText(done->From, done->To, done->Text, end);
-                done->To = end;
-            }
+                 done = backwards ? done->Next : done->Prev)
+                ExchangeRecord(*done, end);
             return code;
         }
-        record->To = end;
         cursor = backwards ? record->From : end;
     }
     return 0;
+}
+
+int EditHistory::ExchangeRecord(Record& record, TextPlace& end) {
+    uint16_t capacity = record.Text.BytesCapacity;
+    int code = Buffer.ExchangeText(record.From, record.To, record.Text, end);
+    if (code == 0) {
+        record.To = end;
+        Held = Held + record.Text.BytesCapacity - capacity;
+    }
+    return code;
 }
 
 void EditHistory::FollowSavePoint() {
@@ -285,6 +293,7 @@ int EditHistory::Undo() {
     if (!Newest)
         return 0;
     EndRun();
+    GroupHasStep = false; // a change after this, even in a group, is a step of its own
     Buffer.ClearSelection();
     Step& step = *Newest;
     TextPlace cursor;
@@ -303,6 +312,7 @@ int EditHistory::Redo() {
     if (!step)
         return 0;
     EndRun();
+    GroupHasStep = false;
     Buffer.ClearSelection();
     TextPlace cursor = step->Cursor;
     if (int code = Exchange(*step, false, cursor)) {

@@ -84,6 +84,7 @@ private:
     void FreeStep(Step* step);
     void DropRedoSteps();
     int Exchange(Step& step, bool backwards, TextPlace& cursor);
+    int ExchangeRecord(Record& record, TextPlace& end);
     void Arrive(const TextPlace& cursor, const Step* selectionOf);
     void FollowSavePoint();
     void* Allocate(size_t size);
