@@ -251,26 +251,32 @@ bool EditHistory::RecordRemove(Change change, TextPlace from, TextPlace to, cons
 int EditHistory::Exchange(Step& step, bool backwards, TextPlace& cursor) {
     Record* record = backwards ? step.Last : step.First;
     for (; record; record = backwards ? record->Prev : record->Next) {
-        TextPlace end;
-        if (int code = ExchangeRecord(*record, end)) {
+        if (int code = ExchangeRecord(*record)) {
             for (Record* done = backwards ? record->Next : record->Prev; done;
                  done = backwards ? done->Next : done->Prev)
-                ExchangeRecord(*done, end);
+                ExchangeRecord(*done);
             return code;
         }
-        cursor = backwards ? record->From : end;
+        cursor = backwards ? record->From : record->To;
     }
     return 0;
 }
 
-int EditHistory::ExchangeRecord(Record& record, TextPlace& end) {
+int EditHistory::ExchangeRecord(Record& record) {
     uint16_t capacity = record.Text.BytesCapacity;
-    int code = Buffer.ExchangeText(record.From, record.To, record.Text, end);
+    int code = Buffer.ExchangeText(record.From, record.To, record.Text, LastEnd);
     if (code == 0) {
-        record.To = end;
+        record.To = {LastEnd.LineNo, LastEnd.Column};
         Held = Held + record.Text.BytesCapacity - capacity;
     }
     return code;
+}
+
+// A place with its line. The end of the text last put back may lie far from the cursor (a whole
+// document deleted and undone), so its line is taken from the exchange rather than found again.
+TextPosition EditHistory::PositionOf(TextPlace place) const {
+    TextLine* line = place.LineNo == LastEnd.LineNo ? LastEnd.Line : Buffer.LineAt(place.LineNo);
+    return {place.Column, place.LineNo, line};
 }
 
 void EditHistory::FollowSavePoint() {
@@ -283,10 +289,10 @@ void EditHistory::FollowSavePoint() {
 // Every view redraws, then the cursor and the selection are put where the step says.
 void EditHistory::Arrive(const TextPlace& cursor, const Step* selectionOf) {
     Buffer.Notify(TextReplaced);
-    Buffer.SetPosition(cursor.Column, Buffer.LineAt(cursor.LineNo), cursor.LineNo);
+    TextPosition at = PositionOf(cursor);
+    Buffer.SetPosition(at.Column, at.Line, at.LineNo);
     if (selectionOf && selectionOf->HadSelection)
-        Buffer.SetSelection(selectionOf->Anchor.Column, Buffer.LineAt(selectionOf->Anchor.LineNo),
-                            selectionOf->Extent.Column, Buffer.LineAt(selectionOf->Extent.LineNo));
+        Buffer.SetSelection(PositionOf(selectionOf->Anchor), PositionOf(selectionOf->Extent));
 }
 
 int EditHistory::Undo() {

@@ -84,7 +84,8 @@ private:
     void FreeStep(Step* step);
     void DropRedoSteps();
     int Exchange(Step& step, bool backwards, TextPlace& cursor);
-    int ExchangeRecord(Record& record, TextPlace& end);
+    int ExchangeRecord(Record& record);
+    TextPosition PositionOf(TextPlace place) const;
     void Arrive(const TextPlace& cursor, const Step* selectionOf);
     void FollowSavePoint();
     void* Allocate(size_t size);
@@ -98,6 +99,7 @@ private:
     uint32_t SavedSerial = 0;
     uint32_t LastChange = 0;
     TextPlace LastCursor; // where the last change left the cursor
+    TextPosition LastEnd; // where the last exchange's text ends, with its line
     int GroupDepth = 0;
     bool GroupHasStep = false;
     bool RunOpen = false;

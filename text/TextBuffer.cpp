@@ -210,8 +210,12 @@ const TextPosition& TextBuffer::SelectionEnd() const {
 }
 
 void TextBuffer::SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2) {
-    Anchor = {c1, IndexOfLine(line1), line1};
-    Extent = {c2, IndexOfLine(line2), line2};
+    SetSelection({c1, IndexOfLine(line1), line1}, {c2, IndexOfLine(line2), line2});
+}
+
+void TextBuffer::SetSelection(const TextPosition& anchor, const TextPosition& extent) {
+    Anchor = anchor;
+    Extent = extent;
     SelectionState = OrderOf(Anchor, Extent);
     Notify(SelectionSet);
 }
@@ -665,7 +669,7 @@ void TextBuffer::AdvanceCopyPosition(CopyPosition& pos) {
 
 // ---- Exchanging text, for undo and redo ----
 
-int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPlace& end) {
+int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPosition& end) {
     TextLine* fromLine = LineAt(from.LineNo);
     bool oneLine = to.LineNo == from.LineNo;
     TextLine* toLine = oneLine ? fromLine : LineAt(to.LineNo);
@@ -726,8 +730,9 @@ int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, Text
         LineCount += text.LineCount;
     }
 
-    end = textHasLines ? TextPlace{from.LineNo + text.LineCount, lastBefore}
-                       : TextPlace{from.LineNo, static_cast<uint16_t>(from.Column + text.Length)};
+    end = textHasLines ? TextPosition{lastBefore, from.LineNo + text.LineCount, text.LastLine}
+                       : TextPosition{static_cast<uint16_t>(from.Column + text.Length), from.LineNo,
+                                      fromLine};
     if (text.Bytes)
         Heap.Free(text.Bytes, text.BytesCapacity);
     text = taken;

@@ -112,6 +112,8 @@ public:
     const TextPosition& SelectionStart() const;
     const TextPosition& SelectionEnd() const;
     void SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2);
+    // The same, for a caller that already knows both lines' numbers.
+    void SetSelection(const TextPosition& anchor, const TextPosition& extent);
     void ExtendSelection(uint16_t c, TextLine* line);
     void ClearSelection();
     uint32_t SelectionSize(uint16_t separatorLength) const;
@@ -140,10 +142,10 @@ public:
     void SetRecorder(EditRecorder* recorder) { Recorder = recorder; }
     EditRecorder* GetRecorder() const { return Recorder; }
     // Puts `text` where from..to stands and hands back in `text` what stood there; `end` is where
-    // the text put in ends. The cursor goes to `from` and the selection is dropped without a
-    // word; nothing is notified or recorded, so undoing and redoing are the same exchange. 0,
-    // OutOfMemory or LineTooLong (then nothing changed).
-    int ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPlace& end);
+    // the text put in ends, with its line. The cursor goes to `from` and the selection is dropped
+    // without a word; nothing is notified or recorded, so undoing and redoing are the same
+    // exchange. 0, OutOfMemory or LineTooLong (then nothing changed).
+    int ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPosition& end);
 
 private:
     friend class TextLoader; // builds whole lines in the heap and hands them over in one go
