@@ -23,6 +23,8 @@ enum Command : UINT {
     FileListFirst = 110,
     FileListLast = 118,
     FileMoreId = 199,
+    EditUndoId = 200,
+    EditRedoId = 201,
     EditCutId = 202,
     EditCopyId = 203,
     EditPasteId = 204,
@@ -68,6 +70,9 @@ TavEditBuffer* TavrinEdit::CurrentDocument() const {
 
 // Every command checks its own preconditions, whatever the menu showed.
 int16_t TavrinEdit::OnCommand(UINT id, UINT) {
+    // A command ends a run of typing: what is typed after it is a step of its own.
+    if (TavEditBuffer* document = CurrentDocument())
+        document->History.EndRun();
     switch (id) {
     case FileNewId:
         FileNew();
@@ -88,6 +93,14 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         return 1;
     case FileExitId:
         FileExit();
+        return 1;
+    case EditUndoId:
+        if (TavEditBuffer* document = CurrentDocument())
+            document->Undo();
+        return 1;
+    case EditRedoId:
+        if (TavEditBuffer* document = CurrentDocument())
+            document->Redo();
         return 1;
     case EditCutId:
         EditCut();
@@ -182,6 +195,8 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
         break;
     case EditPopup: {
         Enable(popup, EditSelectAllId, CurrentWindow != nullptr);
+        Enable(popup, EditUndoId, document && document->History.CanUndo());
+        Enable(popup, EditRedoId, document && document->History.CanRedo());
         bool paste = false;
         if (OpenClipboard(HWindow)) {
             paste = IsClipboardFormatAvailable(CF_TEXT);
