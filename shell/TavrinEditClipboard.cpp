@@ -55,10 +55,14 @@ void TavrinEdit::EditCopy() {
     PutSelectionOnClipboard(GMEM_MOVEABLE);
 }
 
-// Only text the clipboard really holds is removed.
+// Only text the clipboard really holds is removed. One step to undo.
 void TavrinEdit::EditCut() {
-    if (PutSelectionOnClipboard(GMEM_DDESHARE))
-        CurrentDocument()->DeleteSelection();
+    if (!PutSelectionOnClipboard(GMEM_DDESHARE))
+        return;
+    TavEditBuffer* document = CurrentDocument();
+    document->History.BeginStep();
+    document->DeleteSelection();
+    document->History.EndStep();
 }
 
 // Replaces the selection with the clipboard's text, line breaks and tabs made as the editor keeps
@@ -86,6 +90,8 @@ void TavrinEdit::EditPaste() {
         ReportError("Cannot paste more than 64K.");
         return;
     }
+    // The selection removed and the text put in are one step to undo.
+    document->History.BeginStep();
     document->DeleteSelection();
     // A selection whose removal would make too long a line stays, and so does the text around
     // it: inserting beside a selection would leave its ends pointing past the changed lines.
@@ -94,14 +100,18 @@ void TavrinEdit::EditPaste() {
         document->InsertTextExpandingTabs(text, static_cast<uint16_t>(strnlen(text, size)), true,
                                           separatorState);
     }
+    document->History.EndStep();
     GlobalUnlock(block);
     CloseClipboard();
 }
 
 void TavrinEdit::EditClear() {
     TavEditBuffer* document = CurrentDocument();
-    if (document && document->HasSelection())
-        document->DeleteSelection();
+    if (!document || !document->HasSelection())
+        return;
+    document->History.BeginStep();
+    document->DeleteSelection();
+    document->History.EndStep();
 }
 
 // The anchor goes to the end of the text and the extent to its start, so the cursor stays at the

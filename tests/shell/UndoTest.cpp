@@ -168,4 +168,35 @@ TEST_F(UndoTest, ModifiedAndTheSavedFileFollowTheSavePoint) {
     });
 }
 
+TEST_F(UndoTest, CutPasteAndClearAreOneStepEach) {
+    auto selectFirstLine = [this] {
+        driver.PressKey(VK_HOME);
+        driver.PressKey(VK_END, TestDriver::Shift);
+    };
+    Run(Join({{
+        Keys([this] { driver.SetHostClipboardText("x\r\ny\tz"); }),
+        Keys([this] { driver.PressKey('V', TestDriver::Ctrl); }),
+        Expect({"onex", "y       z", "two"}, true, "pasted"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, false, "the paste undone in one step"),
+        Keys(selectFirstLine),
+        Keys([this] { driver.PressKey('X', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "cut"),
+        Keys([this] { driver.TypeText("Q"); }),
+        Expect({"Q", "two"}, true, "typed after the cut"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "the typing is a step of its own"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, false, "the cut undone"),
+        Keys(selectFirstLine),
+        Keys([this] { driver.PressKey(VK_DELETE, TestDriver::Shift); }), // Cut as well
+        Keys([this] { driver.PressKey('V', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, true, "the cut text pasted back"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "the paste undone"),
+        Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, true, "the paste redone"),
+    }}));
+}
+
 } // namespace
