@@ -174,7 +174,8 @@ TEST_F(OptionCommandsTest, ALargerFontFromTheFontDialogReachesEveryTileAndTheCar
                    caretAfter = driver.CaretSize();
                    barAfter = driver.WindowRect(main->InfoBarWindow->GetHandle());
                    EXPECT_NE(driver.SavePng(main->GetHandle(), "font-after.png"), "");
-               }}}),
+               }},
+              Menu('F', 'X')}),
         [] { Settings.SetShowInfoBar(); });
 
     EXPECT_EQ(dialogTitle, "Font");
@@ -192,6 +193,11 @@ TEST_F(OptionCommandsTest, ALargerFontFromTheFontDialogReachesEveryTileAndTheCar
         EXPECT_LT(after[i].columns, before[i].columns);
     }
     EXPECT_EQ(memcmp(&barBefore, &barAfter, sizeof barBefore), 0) << "the bar keeps its size";
+    std::string ini = program.IniText();
+    EXPECT_NE(ini.find("FontFace=DejaVu Sans Mono"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("FontHeight=" + std::to_string(-(16 * ScreenDpi() + 36) / 72)),
+              std::string::npos)
+        << "the chosen font is kept at Exit";
 }
 
 TEST_F(OptionCommandsTest, TheFontDialogCancelledOrRefusingChangesNothing) {
