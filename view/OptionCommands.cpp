@@ -45,13 +45,13 @@ void ChangeFont(TavrinEdit& mainWindow) {
     DeleteObject(mainWindow.Font);
     mainWindow.Font = font;
     MeasureFont(mainWindow);
-    if (mainWindow.WindowCount >= 1) {
-        TavEditWindow* first = mainWindow.FirstBufferWin();
-        TavEditWindow* window = first;
-        do {
-            window->FontChanged();
-            window = mainWindow.NextBufferWin(window);
-        } while (window && window != first);
+    // Each tile once: the window order is a ring.
+    TavEditWindow* first = mainWindow.WindowCount >= 1 ? mainWindow.FirstBufferWin() : nullptr;
+    for (TavEditWindow* window = first; window;) {
+        window->FontChanged();
+        window = mainWindow.NextBufferWin(window);
+        if (window == first)
+            break;
     }
     RedrawWindow(mainWindow.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     mainWindow.Update();
