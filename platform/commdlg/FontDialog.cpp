@@ -262,6 +262,13 @@ void FontDialog::OnInit() {
     CheckDlgButton(dialog_, StrikeOutCheck, choice_.strikeOut ? BST_CHECKED : 0);
     CheckDlgButton(dialog_, UnderlineCheck, choice_.underline ? BST_CHECKED : 0);
     filling_ = false;
+    // The room the template gives the sample, in the dialog's client coordinates.
+    GetWindowRect(GetDlgItem(dialog_, SampleText), &sampleArea_);
+    POINT corners[2] = {{sampleArea_.left, sampleArea_.top},
+                        {sampleArea_.right, sampleArea_.bottom}};
+    for (POINT& corner : corners)
+        ScreenToClient(dialog_, &corner);
+    sampleArea_ = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     UseFace(choice_.face);
     SendDlgItemMessage(dialog_, FaceEdit, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
@@ -502,6 +509,23 @@ void FontDialog::ShowSample() {
     if (sampleFont_)
         DeleteObject(sampleFont_);
     sampleFont_ = font;
+    CentreSample();
+}
+
+// The sample's line sits in the middle of its frame; a line taller than the frame fills it.
+void FontDialog::CentreSample() {
+    HWND sample = GetDlgItem(dialog_, SampleText);
+    HDC dc = GetDC(sample);
+    HGDIOBJ previous = SelectObject(dc, sampleFont_);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(sample, dc);
+    const RECT& area = sampleArea_;
+    int height = std::min<int>(metrics.tmHeight, area.bottom - area.top);
+    int top = area.top + (area.bottom - area.top - height) / 2;
+    MoveWindow(sample, area.left, top, area.right - area.left, height, TRUE);
+    InvalidateRect(GetDlgItem(dialog_, SampleGroup), nullptr, TRUE);
 }
 
 std::string FontDialog::Text(int id) const {

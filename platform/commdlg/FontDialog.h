@@ -79,6 +79,7 @@ private:
     void TypedSize();
     bool ReadSize(int& tenths) const;
     void ShowSample();
+    void CentreSample();
     LOGFONT SampleFont() const;
 
     std::string Text(int id) const;
@@ -93,5 +94,6 @@ private:
     std::vector<DialogItemTemplate> items_;
     HWND dialog_ = nullptr;
     HFONT sampleFont_ = nullptr;
+    RECT sampleArea_{};
     bool filling_ = false; // the dialog itself is changing a box: its notifications are ours
 };
