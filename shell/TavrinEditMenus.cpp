@@ -1,5 +1,6 @@
 // The main window's commands, menus, idle refresh, focus, size and closing.
 #include "InfoBar.h"
+#include "OptionCommands.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -117,13 +118,18 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     case EditSelectAllId:
         EditSelectAll();
         return 1;
-    case OptionInfoBarId: {
-        Settings.Put(SettingBit::ShowInfoBar, !Settings.ShowInfoBar());
-        RECT client;
-        ClientRect(client);
-        LayoutBufferWins(client);
+    case OptionFontId:
+        ChangeFont(*this);
         return 1;
-    }
+    case OptionEnvironmentId:
+        EnvironmentOptions(*this);
+        return 1;
+    case OptionTabsId:
+        TabOptions(*this);
+        return 1;
+    case OptionInfoBarId:
+        ToggleInfoBar(*this);
+        return 1;
     case SplitWidthId:
     case SplitHeightId:
         if (CurrentWindow)
