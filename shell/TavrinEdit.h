@@ -39,7 +39,8 @@ public:
     int16_t WindowCount = 0;
     int16_t NewFileCount = 1;
     uint8_t ShellFlags = 0;
-    // Beside the program, named after it. Linux paths are long, so these are never cut.
+    // Beside the program, named after it; an installed program keeps its settings in the user's
+    // configuration folder (see ProgramFiles). Linux paths are long, so these are never cut.
     char IniPath[PATH_MAX] = {};
     char HelpPath[PATH_MAX] = {};
 
@@ -77,6 +78,11 @@ public:
     // cancelled; FileSaveAs is false when there is no document or the dialog was cancelled.
     void FileNew();
     void FileOpen();
+    // Opens the file as File Open does once its name is chosen.
+    void OpenFile(const char* path);
+    // The files named when the program was started, in their order; the last one is shown. A name
+    // that does not exist yet becomes a new, unmodified document that its first Save creates.
+    void OpenStartupFiles(const char* const* names, int count);
     bool FileSave(TavEditBuffer* document);
     bool FileSaveAs(TavEditBuffer* document);
     void FileSaveAll();

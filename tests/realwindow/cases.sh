@@ -279,3 +279,44 @@ test_the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it() {
     xdotool key x
     wait_exit 0
 }
+
+test_the_editor_opens_the_files_named_on_its_command_line() {
+    local place=$WORK/command-line
+    mkdir -p "$place"
+    printf 'first' >"$place/a.txt"
+    printf 'second' >"$place/b b.txt"
+    EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" a.txt 'b b.txt' new.txt
+    eventually title_is "TavrinEdit 1.0 - $place/new.txt" ||
+        fail "the last file is not shown: the title is '$(xdotool getwindowname "$WINDOW")'"
+    # The file menu lists them in order: a.txt is &1, "b b.txt" &2.
+    xdotool key alt+f
+    settle 0.2
+    xdotool key 2
+    eventually title_is "TavrinEdit 1.0 - $place/b b.txt" || fail "the second file is not in the File menu"
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/b b.txt" 'Xsecond' || fail "b b.txt holds '$(cat "$place/b b.txt")'"
+    [ ! -e "$place/new.txt" ] || fail "new.txt was made before it was saved"
+    file_is "$place/a.txt" 'first' || fail "a.txt changed"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+test_the_installed_program_keeps_its_settings_in_the_users_folder() {
+    local build=${EDITOR_PROGRAM%/shell/tavedit} prefix=$WORK/prefix
+    rm -rf "$prefix" "$WORK/home" "$WORK/xdg"
+    cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install failed (see install.log)"
+    mkdir -p "$WORK/home"
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/xdg EDITOR_RUN=$prefix/bin/tavedit start_editor "$WORK/home"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+    grep -q '^\[TavrinEdit 1.0\]' "$WORK/xdg/tavrin/tavedit.ini" 2>/dev/null ||
+        fail "no settings in the user's folder: $(ls -R "$WORK/xdg" 2>&1 | tr '\n' ' ')"
+    [ ! -e "$prefix/bin/tavedit.ini" ] || fail "the settings were written beside the installed program"
+}
