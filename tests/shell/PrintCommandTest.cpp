@@ -120,10 +120,9 @@ TEST_F(PrintCommandTest, ALineStartingWithAFormFeedEndsThePageUnprinted) {
     EXPECT_EQ(pages[1][1].rfind("the end", 0), 0u) << "a form feed later in a line is printed";
 }
 
-// A profile that names no printer gives the ",,," default: the assertion box, and after OK the
-// program goes on having printed nothing.
+// No profile at all (the program on the headless backend never writes one): the ",,," default
+// gives the assertion box, and after OK the program goes on having printed nothing.
 TEST_F(PrintCommandTest, NoDefaultPrinterGivesTheDCAssertionAndPrintsNothing) {
-    env.WriteProfile("[devices]\n");
     fs::path document = WriteDocument("short.txt", {"a line"});
     bool running = false;
     Run(Join({Open(document), Print(), {Answer(VK_RETURN), Answer(VK_RETURN), [&] {
@@ -135,6 +134,7 @@ TEST_F(PrintCommandTest, NoDefaultPrinterGivesTheDCAssertionAndPrintsNothing) {
     EXPECT_NE(seen[1].find(" in file YGDI: \"TheDC\""), std::string::npos) << seen[1];
     EXPECT_TRUE(running);
     EXPECT_TRUE(Pdfs().empty());
+    EXPECT_FALSE(fs::exists(env.WinIni()));
 }
 
 // The document's name reaches the print system's lp as one argument, however it reads to a
