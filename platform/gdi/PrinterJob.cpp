@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,12 @@ bool EndsWithPdf(const std::string& path) {
 std::string Folder(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t CurrentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
 }
 
 std::string TemporaryFolder() {
@@ -145,6 +152,9 @@ bool PrinterJob::OpenOutput() {
         Fail("cannot write in " + Folder(pattern) + ": " + std::strerror(errno));
         return false;
     }
+    // The printout is a file like any the user makes; the spooler's stays private.
+    if (driver_ == Driver::Pdf)
+        fchmod(fd, 0666 & ~CurrentUmask());
     outputPath_ = pattern;
     pages_.WriteTo(fd);
     return true;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,10 @@ protected:
 };
 
 TEST_F(PrinterTest, PdfDriverWritesThePagesToItsPort) {
+    struct UmaskKept {
+        mode_t old;
+        ~UmaskKept() { umask(old); }
+    } kept{umask(022)};
     std::string port = env.Path("out.pdf");
     HDC dc = CreateDC("PDF", "PDF file", port.c_str(), nullptr);
     ASSERT_NE(dc, nullptr);
@@ -74,6 +79,7 @@ TEST_F(PrinterTest, PdfDriverWritesThePagesToItsPort) {
         << "the document's name, from the program's character set";
     EXPECT_EQ(std::distance(fs::directory_iterator(env.Path("")), fs::directory_iterator()), 5)
         << "no temporary file is left beside it";
+    EXPECT_EQ(fs::status(port).permissions(), fs::perms(0644)) << "as any file the user makes";
 }
 
 TEST_F(PrinterTest, PaperFollowsTheLocalesPaperCategory) {
