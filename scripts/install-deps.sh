@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev libfreetype-dev
-    fonts-dejavu-core
+    fonts-dejavu-core poppler-utils
     libsdl2-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm
     desktop-file-utils dpkg-dev
 )

@@ -1,6 +1,7 @@
 // The main window's commands, menus, idle refresh, focus, size and closing.
 #include "InfoBar.h"
 #include "OptionCommands.h"
+#include "PrintDocument.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -88,6 +89,9 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     case FileSaveAsId:
     case FileSaveAllId:
         SaveCommand(id);
+        return 1;
+    case FilePrintId:
+        PrintDocument();
         return 1;
     case FileMoreId:
         ChooseFile();

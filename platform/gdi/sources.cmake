@@ -4,6 +4,9 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiObjectTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PaperSize.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PdfPages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterJob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
@@ -12,6 +15,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GdiClipApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiDrawApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiObjectsApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GdiPrintApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiStateApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiTextApi.cpp
 )

@@ -285,6 +285,25 @@ BOOL InvertRect(HDC dc, LPCRECT rect); // exact: inverting twice restores every 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
+// ---- Printers ----------------------------------------------------------------------------------
+// A printer's device context: `driver` is "PDF" (pages written to the PDF file named by `port`)
+// or "SPOOL" (the same pages handed to the print system's queue named by `port`); `device` is the
+// printer's name. NULL for an unknown driver or an unusable port. Its pages are the printable
+// area of the locale's paper, and its default font is a fixed-pitch face.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* initData);
+// Deletes a device context made by CreateDC; a job started and never ended is abandoned.
+BOOL DeleteDC(HDC dc);
+
+#define NEWFRAME 1
+#define STARTDOC 10
+#define ENDDOC 11
+#define SP_ERROR (-1)
+// STARTDOC takes the document's name (`count` bytes of `inData`); NEWFRAME ends a page; ENDDOC
+// ends the job and delivers it. Each returns a positive value, or SP_ERROR; 0 for an escape the
+// device does not know. A job that fails on its way to paper is reported to the user here, in a
+// message box, as the print system's own window would.
+int Escape(HDC dc, int escape, int count, LPCSTR inData, void* outData);
+
 // ---- Regions ---------------------------------------------------------------------------------
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(LPCRECT rect);

@@ -2,6 +2,7 @@
 
 #include "HostText.h"
 #include "SdlHost.h"
+#include "kernel/DefaultPrinter.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -460,6 +461,8 @@ bool InstallSdlBackend() {
         return false;
     }
     SetCurrentBackend(installed);
+    // The platform's start: a new user's profile is given a printer to print on.
+    DefaultPrinter::EnsureNamed();
     return true;
 }
 

@@ -1,0 +1,163 @@
+// File Print driven as a person would: open a file, choose Print from the File popup, answer the
+// question, and find the pages the printer made.
+#include "PrintEnvironment.h"
+#include "ScriptedProgram.h"
+#include "SettingsRecord.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YLinePrinter.h"
+#include "dialog/MessageBoxDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Step = std::function<void()>;
+using Lines = std::vector<std::string>;
+using Pages = std::vector<Lines>;
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(env.Ok()); }
+
+    // Runs the program with the steps, one each time its loop is idle; it ends when they run out.
+    void Run(std::vector<Step> steps) {
+        program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
+            main = &window;
+            Settings.ClearBAKFiles();
+            driver.SetIdleScript(steps);
+        });
+        main = nullptr;
+    }
+
+    fs::path WriteDocument(const std::string& name, const Lines& lines) {
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i)
+            bytes += (i ? "\r\n" : "") + lines[i];
+        fs::path path = env.Path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Its lines in a page's width that the printer's default font holds.
+    int LinesPerPage() { return YLinePrinter().LinesPerPage; }
+
+    // The steps of a person: File Open, the name typed, Enter; later File Print.
+    std::vector<Step> Open(const fs::path& path) {
+        return {[this] { driver.PressKey('F', TestDriver::Alt); }, [this] { driver.PressKey('O'); },
+                [this, path] {
+                    driver.TypeText(path.string());
+                    driver.PressKey(VK_RETURN);
+                }};
+    }
+    std::vector<Step> Print() {
+        return {[this] { driver.PressKey('F', TestDriver::Alt); },
+                [this] { driver.PressKey('P'); }};
+    }
+    // Reads the message box on screen (caption, then text) and answers it with a key.
+    Step Answer(UINT key) {
+        return [this, key] {
+            HWND box = GetActiveWindow();
+            seen.push_back(driver.WindowText(box) + ": " +
+                           driver.WindowText(GetDlgItem(box, MessageBoxDialog::MessageTextId)));
+            driver.PressKey(key);
+        };
+    }
+    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+    // Every PDF under the test's folders.
+    std::vector<fs::path> Pdfs() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(env.Path("")))
+            if (entry.path().extension() == ".pdf")
+                found.push_back(entry.path());
+        return found;
+    }
+
+    PrintEnvironment env;
+    TestDriver driver;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A5)};
+    TavrinEdit* main = nullptr;
+    std::vector<std::string> seen;
+};
+
+TEST_F(PrintCommandTest, APageAndALineMakeTwoPagesInOrder) {
+    const std::string pdf = env.Path("printout.pdf");
+    env.WriteProfile("[windows]\ndevice=PDF file,PDF," + pdf + "\n");
+    int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 0);
+    Lines lines;
+    for (int i = 1; i <= perPage + 1; ++i)
+        lines.push_back("Line " + std::to_string(i) + " of the document");
+    fs::path document = WriteDocument("long.txt", lines);
+    Run(Join({Open(document), Print(), {Answer(VK_RETURN)}}));
+    EXPECT_EQ(seen, Lines{"TavrinEdit 1.0: Do you want to print '" + document.string() + "'?"});
+    EXPECT_EQ(env.PdfPages(pdf), (Pages{Lines(lines.begin(), lines.end() - 1), {lines.back()}}));
+}
+
+TEST_F(PrintCommandTest, ALineStartingWithAFormFeedEndsThePageUnprinted) {
+    const std::string pdf = env.Path("printout.pdf");
+    env.WriteProfile("[windows]\ndevice=PDF file,PDF," + pdf + "\n");
+    fs::path document =
+        WriteDocument("pages.txt", {"cover", "\fcontents begin here", "chapter one", "the end\f"});
+    Run(Join({Open(document), Print(), {Answer(VK_RETURN)}}));
+    Pages pages = env.PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], Lines{"cover"});
+    ASSERT_EQ(pages[1].size(), 2u);
+    EXPECT_EQ(pages[1][0], "chapter one");
+    EXPECT_EQ(pages[1][1].rfind("the end", 0), 0u) << "a form feed later in a line is printed";
+}
+
+// No profile at all (the program on the headless backend never writes one): the ",,," default
+// gives the assertion box, and after OK the program goes on having printed nothing.
+TEST_F(PrintCommandTest, NoDefaultPrinterGivesTheDCAssertionAndPrintsNothing) {
+    fs::path document = WriteDocument("short.txt", {"a line"});
+    bool running = false;
+    Run(Join({Open(document), Print(), {Answer(VK_RETURN), Answer(VK_RETURN), [&] {
+                                            running = IsWindowVisible(main->GetHandle()) &&
+                                                      main->CurrentWindow;
+                                        }}}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].rfind("ASSERTION FAILURE: at line ", 0), 0u) << seen[1];
+    EXPECT_NE(seen[1].find(" in file YGDI: \"TheDC\""), std::string::npos) << seen[1];
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(Pdfs().empty());
+    EXPECT_FALSE(fs::exists(env.WinIni()));
+}
+
+// The document's name reaches the print system's lp as one argument, however it reads to a
+// shell, and No to the question sends nothing.
+TEST_F(PrintCommandTest, TheSpoolerGetsTheNameAsOneArgument) {
+    env.WriteProfile("[windows]\ndevice=office,SPOOL,office\n");
+    env.RecordingLp();
+    fs::path document = WriteDocument("it's \"my\" notes; touch pwned.txt", {"to the queue"});
+    bool askedNothingSent = false;
+    Run(Join({Open(document),
+              Print(),
+              {Answer('N')},
+              {[&] { askedNothingSent = !fs::exists(env.Path("lp-arguments")); }},
+              Print(),
+              {Answer(VK_RETURN)}}));
+    EXPECT_TRUE(askedNothingSent);
+    std::vector<std::string> arguments = env.LpArguments();
+    ASSERT_EQ(arguments.size(), 5u);
+    EXPECT_EQ(Lines(arguments.begin(), arguments.begin() + 4),
+              (Lines{"-d", "office", "-t", document.string()}));
+    EXPECT_EQ(env.PdfPages(env.Path("lp-file.pdf")), Pages{{"to the queue"}});
+    EXPECT_FALSE(fs::exists(env.Path("pwned.txt")));
+    EXPECT_FALSE(fs::exists(arguments[4])) << "the spooled file is removed";
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+# Printing: the File Print command.
+list(APPEND EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PrintDocument.cpp
+)
