@@ -1,12 +1,15 @@
 #include "DocumentFile.h"
 #include "BufferFixture.h"
+#include "TabSource.h"
 #include "TextLoader.h"
 #include "kernel/KernelFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -55,6 +58,41 @@ long FailSecondWrite(unsigned long call, size_t requested) {
     return call == 2 ? -1 : static_cast<long>(requested);
 }
 
+// What a file is once loaded and saved again, from the rules alone: CR LF and a lone CR end a
+// line, a TAB becomes spaces to the next stop counted from the start of its line, and every other
+// byte stays as it is.
+std::string LoadedAndSaved(const std::string& file, size_t tabWidth) {
+    std::string saved;
+    size_t column = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r') {
+            saved += "\r\n";
+            column = 0;
+            if (i + 1 < file.size() && file[i + 1] == '\n')
+                ++i;
+        } else if (file[i] == '\t') {
+            size_t spaces = tabWidth - column % tabWidth;
+            saved.append(spaces, ' ');
+            column += spaces;
+        } else {
+            saved += file[i];
+            ++column;
+        }
+    }
+    return saved;
+}
+
+// Random bytes, most of them the ones the rules treat apart.
+std::string RandomFile(std::mt19937& random, size_t size) {
+    static const char Special[] = {'\r', '\n', '\t', '\0', '\x1A', '\x80', '\xA0', '\xFF'};
+    std::string bytes(size, 0);
+    for (char& byte : bytes) {
+        unsigned pick = random() % 16;
+        byte = pick < 8 ? Special[pick] : char(pick < 12 ? 'a' + random() % 26 : random() % 256);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
@@ -83,6 +121,45 @@ TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
         EXPECT_EQ(buffer.Codes.back(), TextReplaced);
         ASSERT_EQ(DocumentFile::Save(buffer, (directory / "out.txt").c_str()), DocumentFile::Done);
         EXPECT_EQ(Read(directory / "out.txt"), c.saved);
+    }
+}
+
+// Files rich in the bytes the rules treat apart, loaded in pieces of random sizes (as read, and as
+// typed or pasted in blocks) and saved again, differ from the original only where the rules say.
+TEST_F(DocumentFileTest, RandomFilesComeBackAsTheRulesSay) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::string bytes = RandomFile(random, random() % 3000);
+        std::string expected = LoadedAndSaved(bytes, TabSource::DefaultTabWidth);
+
+        RecordingBuffer read;
+        TextLoader loader(read);
+        ASSERT_TRUE(loader.IsUsable());
+        for (size_t at = 0; at < bytes.size();) {
+            size_t n = std::min<size_t>(1 + random() % 700, bytes.size() - at);
+            std::memcpy(loader.ReadArea(loader.NextWindow()), bytes.data() + at, n);
+            ASSERT_EQ(loader.Take(n), 0);
+            at += n;
+        }
+        ASSERT_EQ(loader.Finish(), 0);
+
+        RecordingBuffer typed;
+        uint16_t state = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t n = std::min<size_t>(1 + random() % 700, bytes.size() - at);
+            ASSERT_EQ(typed.InsertTextExpandingTabs(bytes.data() + at, uint16_t(n), false, state),
+                      0);
+            at += n;
+        }
+
+        ASSERT_TRUE(Lines(read) == Lines(typed));
+        ASSERT_EQ(DocumentFile::Save(read, (directory / "out.txt").c_str()), DocumentFile::Done);
+        ASSERT_EQ(Read(directory / "out.txt"), expected);
+        fs::path file = Write("in.txt", bytes);
+        RecordingBuffer loaded;
+        ASSERT_EQ(DocumentFile::Load(loaded, file.c_str()), DocumentFile::Done);
+        ASSERT_TRUE(Lines(loaded) == Lines(read));
     }
 }
 
