@@ -47,6 +47,10 @@ BOOL MakePath(LPSTR out, UINT size, LPCSTR dir, LPCSTR name, LPCSTR ext);
 BOOL RenameFile(LPCSTR from, LPCSTR to); // replaces an existing `to`
 BOOL DeleteFile(LPCSTR path);
 BOOL FileExists(LPCSTR path);
+// Makes a file that must not exist yet, never through a symbolic link, open for writing with the
+// given POSIX permissions (less the process's mask) from its first byte. HFILE_ERROR when the
+// name is taken or no file can be made there.
+HFILE CreateNewFile(LPCSTR path, UINT permissions);
 
 // ---- Module and system -----------------------------------------------------------------------
 // The running program's own path. Returns the bytes copied; when the path does not fit, the
