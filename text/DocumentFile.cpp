@@ -173,7 +173,7 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     if (file == HFILE_ERROR || !TakeOwnerAndMode(file, document, document.st_mode & 07777)) {
         if (file != HFILE_ERROR)
             Finish(file, temporary, false);
-        inPlace = true;
+        inPlace = true; // nothing done yet: the caller rewrites the file in place
         return DocumentFile::Done;
     }
     bool ok = WriteText(buffer, file, block) && fsync(file) == 0;

@@ -568,11 +568,16 @@ TEST_F(FailingSaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
             fs::permissions(place, fs::perms::owner_all);
     };
     auto seen = SaveChanged(file, lock, unlock, true);
-    EXPECT_EQ(Read(file), "old bytes\r\n");
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), "ERROR:  Could not save the file '" + file.string() + "'");
+    std::string after = Read(file);
     if (root)
         umount(place.c_str());
+    EXPECT_EQ(after, "old bytes\r\n");
+    ASSERT_FALSE(seen.empty());
+    // On a read-only file system the file itself cannot be written; in a read-only folder it
+    // could, in place, but no backup can be kept there.
+    EXPECT_EQ(seen.back(), root ? "ERROR:  Could not save the file '" + file.string() + "'"
+                                : "ERROR:  Could not create the backup file '" +
+                                      (place / "doc.bak").string() + "'.");
 }
 
 TEST_F(FailingSaveTest, ABackupThatCannotBeMadeStopsTheSave) {
@@ -700,17 +705,15 @@ TEST_F(FailingSaveTest, CloseAndExitKeepADocumentThatWasNotSaved) {
         EXPECT_EQ(Read(file), "old bytes\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1)
             << "no temporary file left";
-        ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen[0], file.string() + " has been modified.  Save before closing?");
-        if (c.answerYes) {
-            EXPECT_EQ(seen.back(), "ERROR:  Could not save the file '" + file.string() + "'");
-        } else {
-            EXPECT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
-        }
-        EXPECT_FALSE(fs::exists(ini)) << "Exit did not go on to write the settings";
         if (mounted)
             umount(place.c_str());
         fs::remove_all(place);
+        std::vector<std::string> expected = {file.string() +
+                                             " has been modified.  Save before closing?"};
+        if (c.answerYes)
+            expected.push_back("ERROR:  Could not save the file '" + file.string() + "'");
+        EXPECT_EQ(seen, expected);
+        EXPECT_FALSE(fs::exists(ini)) << "Exit did not go on to write the settings";
     }
 }
 
