@@ -23,6 +23,9 @@ const MenuResourceItem FileItems[] = {
     ITEM(108, "E&xit"),
 };
 const MenuResourceItem EditItems[] = {
+    ITEM(200, "&Undo\tCtrl+Z"),
+    ITEM(201, "&Redo\tCtrl+Y"),
+    SEPARATOR,
     ITEM(202, "Cu&t\tCtrl+X"),
     ITEM(203, "&Copy\tCtrl+C"),
     ITEM(204, "&Paste\tCtrl+V"),
@@ -66,6 +69,10 @@ const ACCEL Keys[] = {
     {FVIRTKEY | FCONTROL, 'X', 202},
     {FVIRTKEY | FCONTROL, 'C', 203},
     {FVIRTKEY | FCONTROL, 'V', 204},
+    {FVIRTKEY | FCONTROL, 'Z', 200},
+    {FVIRTKEY | FALT, VK_BACK, 200},
+    {FVIRTKEY | FCONTROL, 'Y', 201},
+    {FVIRTKEY | FCONTROL | FSHIFT, 'Z', 201},
     {FVIRTKEY, VK_F3, 302},
     {FVIRTKEY, VK_F1, 600},
 };

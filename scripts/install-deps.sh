@@ -10,6 +10,7 @@ packages=(
     libcairo2-dev libfontconfig-dev libfreetype-dev
     fonts-dejavu-core
     libsdl2-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm
+    desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -40,7 +40,8 @@ source tests/realwindow/cases.sh
 
 passed=0
 failed=0
-for test in $(declare -F | awk '{print $3}' | grep '^test_'); do
+# REALWINDOW_TESTS (a pattern) runs only the tests whose names match it.
+for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -E -- "${REALWINDOW_TESTS:-.}"); do
     rm -f "$WORK/reason"
     (
         trap stop_demo EXIT

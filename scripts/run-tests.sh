@@ -37,6 +37,13 @@ if [ -f scripts/run-realwindow-tests.sh ]; then
     rm -f "$log"
 fi
 
+echo "== the Debian package"
+log=$(mktemp)
+bash scripts/check-package.sh build/test | tee "$log"
+count=$(sed -n 's/^package: \([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1)
+passed=$((passed + ${count:-0}))
+rm -f "$log"
+
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON >/dev/null

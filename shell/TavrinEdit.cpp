@@ -3,6 +3,7 @@
 #include "EditorTabs.h"
 #include "FlagBits.h"
 #include "InfoBar.h"
+#include "ProgramFiles.h"
 #include "PtrListIter.h"
 #include "SettingsFile.h"
 #include "SettingsRecord.h"
@@ -25,14 +26,11 @@ namespace {
 
 const EditorTabs Tabs;
 
-// The settings file and the help file lie beside the program and take its name.
-void PathsBesideProgram(char* iniPath, char* helpPath, size_t size) {
+// The settings file and the help file, found from the program's own path.
+void LocateProgramFiles(char* iniPath, char* helpPath, size_t size) {
     char program[PATH_MAX] = {};
     GetModuleFileName(nullptr, program, sizeof program);
-    char directory[PATH_MAX], name[PATH_MAX];
-    SplitPath(program, directory, name, nullptr, sizeof directory);
-    MakePath(iniPath, static_cast<UINT>(size), directory, name, "ini");
-    MakePath(helpPath, static_cast<UINT>(size), directory, name, "hlp");
+    ProgramFiles::Locate(program, iniPath, helpPath, size);
 }
 
 // Messages carry paths, which are long on Linux: the text is made as long as it needs to be.
@@ -50,7 +48,7 @@ int ShowBox(UINT type, const char* format, va_list arguments) {
 
 TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
     TheMainWindow = this;
-    PathsBesideProgram(IniPath, HelpPath, sizeof IniPath);
+    LocateProgramFiles(IniPath, HelpPath, sizeof IniPath);
     ReadSettings();
     CreateInfo.Position = {Settings.WinLeftPos(), Settings.WinTopPos(), Settings.WinRightPos(),
                            Settings.WinBottomPos()};
@@ -137,7 +135,8 @@ void TavrinEdit::ReadSettings() {
 }
 
 void TavrinEdit::WriteSettings() {
-    if (!SettingsFile::Write(IniPath, Settings, LogFont, HWindow))
+    if (!ProgramFiles::MakeSettingsFolder(IniPath) ||
+        !SettingsFile::Write(IniPath, Settings, LogFont, HWindow))
         ShowInfo("Error creating the INI file '%s'.\nThe current preferences will not be saved.",
                  IniPath);
 }

@@ -18,6 +18,9 @@ class TavEditWindow;
 constexpr int SpaceFillSize = 64;
 extern char SpaceFill[SpaceFillSize];
 
+// The most text Cut, Copy and Paste move through the clipboard, in bytes with CR LF line breaks.
+constexpr uint32_t ClipboardLimit = 65500;
+
 class TavrinEdit : public YMainWindow {
 public:
     static constexpr const char* Caption = "TavrinEdit 1.0";
@@ -39,7 +42,8 @@ public:
     int16_t WindowCount = 0;
     int16_t NewFileCount = 1;
     uint8_t ShellFlags = 0;
-    // Beside the program, named after it. Linux paths are long, so these are never cut.
+    // Beside the program, named after it; an installed program keeps its settings in the user's
+    // configuration folder (see ProgramFiles). Linux paths are long, so these are never cut.
     char IniPath[PATH_MAX] = {};
     char HelpPath[PATH_MAX] = {};
 
@@ -77,6 +81,11 @@ public:
     // saved: its Save As was cancelled, or the save failed (and the user has been told why).
     void FileNew();
     void FileOpen();
+    // Opens the file as File Open does once its name is chosen.
+    void OpenFile(const char* path);
+    // The files named when the program was started, in their order; the last one is shown. A name
+    // that does not exist yet becomes a new, unmodified document that its first Save creates.
+    void OpenStartupFiles(const char* const* names, int count);
     bool FileSave(TavEditBuffer* document);
     bool FileSaveAs(TavEditBuffer* document);
     void FileSaveAll();
@@ -87,6 +96,19 @@ public:
     void BuildFileMenu(HMENU menu);
     void SelectFileItem(UINT id);
     void ChooseFile();
+
+    // The Edit popup's commands, on the current document.
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditClear();
+    void EditSelectAll();
+
+    // The Window popup: its grey items and the list of windows behind the fixed items.
+    void InitWindowMenu(HMENU menu);
+    void BuildWindowMenu(HMENU menu);
+    void SelectWindowItem(UINT command);
+    void ChooseWindow();
 
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
@@ -101,6 +123,8 @@ private:
     bool SaveUnderName(TavEditBuffer& document);
     bool MayDrop(TavEditBuffer& document);
     void GiveTilesAway(TavEditBuffer& document);
+    bool PutSelectionOnClipboard(UINT blockFlags);
+    TavEditWindow* WindowInOrder(int index);
 };
 
 extern TavrinEdit* TheMainWindow;

@@ -72,8 +72,11 @@ void TavrinEdit::FileNew() {
 
 void TavrinEdit::FileOpen() {
     char path[PATH_MAX];
-    if (!AskFileName(HWindow, false, path))
-        return;
+    if (AskFileName(HWindow, false, path))
+        OpenFile(path);
+}
+
+void TavrinEdit::OpenFile(const char* path) {
     TavEditBuffer* document = CreateBuffer();
     if (!document) {
         ReportError("TavrinEdit::FileOpen() - Could not create new buffer");

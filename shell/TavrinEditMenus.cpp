@@ -1,5 +1,6 @@
 // The main window's commands, menus, idle refresh, focus, size and closing.
 #include "InfoBar.h"
+#include "OptionCommands.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -23,6 +24,8 @@ enum Command : UINT {
     FileListFirst = 110,
     FileListLast = 118,
     FileMoreId = 199,
+    EditUndoId = 200,
+    EditRedoId = 201,
     EditCutId = 202,
     EditCopyId = 203,
     EditPasteId = 204,
@@ -68,6 +71,9 @@ TavEditBuffer* TavrinEdit::CurrentDocument() const {
 
 // Every command checks its own preconditions, whatever the menu showed.
 int16_t TavrinEdit::OnCommand(UINT id, UINT) {
+    // A command ends a run of typing: what is typed after it is a step of its own.
+    if (TavEditBuffer* document = CurrentDocument())
+        document->History.EndRun();
     switch (id) {
     case FileNewId:
         FileNew();
@@ -89,13 +95,41 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     case FileExitId:
         FileExit();
         return 1;
-    case OptionInfoBarId: {
-        Settings.Put(SettingBit::ShowInfoBar, !Settings.ShowInfoBar());
-        RECT client;
-        ClientRect(client);
-        LayoutBufferWins(client);
+    case EditUndoId:
+        if (TavEditBuffer* document = CurrentDocument())
+            document->Undo();
         return 1;
-    }
+    case EditRedoId:
+        if (TavEditBuffer* document = CurrentDocument())
+            document->Redo();
+        return 1;
+    case EditCutId:
+        EditCut();
+        return 1;
+    case EditCopyId:
+        EditCopy();
+        return 1;
+    case EditPasteId:
+        EditPaste();
+        return 1;
+    case EditClearId:
+        EditClear();
+        return 1;
+    case EditSelectAllId:
+        EditSelectAll();
+        return 1;
+    case OptionFontId:
+        ChangeFont(*this);
+        return 1;
+    case OptionEnvironmentId:
+        EnvironmentOptions(*this);
+        return 1;
+    case OptionTabsId:
+        TabOptions(*this);
+        return 1;
+    case OptionInfoBarId:
+        ToggleInfoBar(*this);
+        return 1;
     case SplitWidthId:
     case SplitHeightId:
         if (CurrentWindow)
@@ -106,10 +140,15 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
             CloseBufferWin(CurrentWindow);
         return 1;
     case NextWindowId_:
-        SetCurrentWindow(NextBufferWin(CurrentWindow));
+        if (CurrentWindow)
+            SetCurrentWindow(NextBufferWin(CurrentWindow));
         return 1;
     case PreviousWindowId:
-        SetCurrentWindow(PrevBufferWin(CurrentWindow));
+        if (CurrentWindow)
+            SetCurrentWindow(PrevBufferWin(CurrentWindow));
+        return 1;
+    case WindowMoreId:
+        ChooseWindow();
         return 1;
     case HelpContentsId:
         WinHelp(HWindow, HelpPath, HELP_CONTENTS, 0);
@@ -122,6 +161,10 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         if (id >= FileListFirst && id <= FileListLast) {
             SelectFileItem(id);
             return 1;
+        }
+        if (id >= WindowListFirst && id <= WindowListLast) {
+            SelectWindowItem(id);
+            return 0;
         }
         break;
     }
@@ -158,6 +201,8 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
         break;
     case EditPopup: {
         Enable(popup, EditSelectAllId, CurrentWindow != nullptr);
+        Enable(popup, EditUndoId, document && document->History.CanUndo());
+        Enable(popup, EditRedoId, document && document->History.CanRedo());
         bool paste = false;
         if (OpenClipboard(HWindow)) {
             paste = IsClipboardFormatAvailable(CF_TEXT);
@@ -178,6 +223,9 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
     case OptionsPopup:
         CheckMenuItem(popup, OptionInfoBarId,
                       MF_BYCOMMAND | (Settings.ShowInfoBar() ? MF_CHECKED : MF_UNCHECKED));
+        break;
+    case WindowPopup:
+        InitWindowMenu(popup);
         break;
     default:
         break;

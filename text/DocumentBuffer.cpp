@@ -3,11 +3,37 @@
 #include "FlagBits.h"
 #include "TavEditWindow.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <new>
 
+namespace {
+
+uint32_t Milliseconds() {
+    return GetTickCount();
+}
+
+} // namespace
+
 DocumentBuffer::DocumentBuffer(const char* name) {
     SetName(name);
+    History.SetClock(Milliseconds);
+    SetRecorder(&History);
+}
+
+int DocumentBuffer::Undo() {
+    int code = History.Undo();
+    if (code)
+        Notify(static_cast<uint16_t>(code));
+    return code;
+}
+
+int DocumentBuffer::Redo() {
+    int code = History.Redo();
+    if (code)
+        Notify(static_cast<uint16_t>(code));
+    return code;
 }
 
 bool DocumentBuffer::SetName(const char* name) {

@@ -2,6 +2,7 @@
 // not owned: the main window owns documents and window management owns windows.
 #pragma once
 
+#include "EditHistory.h"
 #include "TextBuffer.h"
 
 #include <climits>
@@ -17,6 +18,13 @@ public:
     static constexpr uint16_t MaxWindowsPerDocument = 65;
 
     explicit DocumentBuffer(const char* name = nullptr);
+
+    // Every change, for Undo and Redo. Commands that make one step of several changes bracket
+    // them with History.BeginStep() and History.EndStep().
+    EditHistory History{*this};
+    // 0 when done or when there was nothing to do, else the failure, already notified.
+    int Undo();
+    int Redo();
 
     uint16_t Kind = TextKind;
 

@@ -9,7 +9,16 @@ static const char OutOfMemoryText[] =
     "There is not enough memory to perform the requested action.\n"
     "Please close extra files or other applications and retry.";
 
+// Loading makes a new text, not a change to undo.
 int TavEditBuffer::Load(const char* path) {
+    SetRecorder(nullptr);
+    int result = LoadFile(path);
+    SetRecorder(&History);
+    History.Clear();
+    return result;
+}
+
+int TavEditBuffer::LoadFile(const char* path) {
     switch (DocumentFile::Load(*this, path)) {
     case DocumentFile::Done:
         return 1;
@@ -34,6 +43,7 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
     std::string keptCopy;
     switch (DocumentFile::Save(*this, path, backupPath, &keptCopy)) {
     case DocumentFile::Done:
+        History.MarkSaved();
         return 1;
     case DocumentFile::CannotCreate:
         TavrinEdit::ShowInfo("Unable to create file '%s'.", path);
@@ -55,6 +65,10 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
 }
 
 void TavEditBuffer::Notify(uint16_t code) {
+    // A cursor moved or a selection made by hand ends a run of typing.
+    if (code == CaretMoved || code == SelectionSet || code == SelectionGrew ||
+        code == SelectionShrank)
+        History.EndRun();
     // Nothing is attached while a file loads, so loading shows nothing.
     if (WindowCount() == 0)
         return;

@@ -14,5 +14,6 @@ public:
     int Save(const char* path, const char* backupPath) override;
 
 private:
+    int LoadFile(const char* path);
     void UpdateWindow(TavEditWindow& window, uint16_t code);
 };

@@ -1,7 +1,9 @@
 #include "TextBuffer.h"
 
+#include "EditRecorder.h"
 #include "FlagBits.h"
 #include "TabSource.h"
+#include "TakenText.h"
 
 #include <cstring>
 
@@ -208,8 +210,12 @@ const TextPosition& TextBuffer::SelectionEnd() const {
 }
 
 void TextBuffer::SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2) {
-    Anchor = {c1, IndexOfLine(line1), line1};
-    Extent = {c2, IndexOfLine(line2), line2};
+    SetSelection({c1, IndexOfLine(line1), line1}, {c2, IndexOfLine(line2), line2});
+}
+
+void TextBuffer::SetSelection(const TextPosition& anchor, const TextPosition& extent) {
+    Anchor = anchor;
+    Extent = extent;
     SelectionState = OrderOf(Anchor, Extent);
     Notify(SelectionSet);
 }
@@ -285,8 +291,10 @@ int TextBuffer::Fail(uint16_t code, bool notify) {
 int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
     if (uint32_t(CurLine->Length) + n > MaxLineLength)
         return Fail(LineTooLong, true);
-    if (!CurLine->Insert(Heap, Column, bytes, n))
+    if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
+        !RecordInsert(EditRecorder::Typed, Place(), {LineNo, uint16_t(Column + n)}))
         return Fail(OutOfMemory, true);
+    CurLine->Insert(Heap, Column, bytes, n);
     SetModified();
     Column = static_cast<uint16_t>(Column + n);
     GoalColumn = Column;
@@ -297,6 +305,10 @@ int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
 int TextBuffer::SplitLine(bool notify) {
     TextLine* below = TextLine::Create(Heap, CurLine->Text + Column,
                                        static_cast<uint16_t>(CurLine->Length - Column));
+    if (below && !RecordInsert(EditRecorder::LineBroken, Place(), {LineNo + 1, 0})) {
+        TextLine::Release(Heap, below, true);
+        below = nullptr;
+    }
     if (!below)
         return Fail(OutOfMemory, notify);
     SetModified();
@@ -318,19 +330,58 @@ void TextBuffer::UnlinkAndRelease(TextLine* line) {
     --LineCount;
 }
 
-// Appends the line below to upper and drops it; on failure both lines are as they were.
-int TextBuffer::JoinWithNext(TextLine* upper) {
+// Appends the line below to upper (line number upperNo) and drops it; on failure both lines are
+// as they were.
+int TextBuffer::JoinWithNext(TextLine* upper, LineNumber upperNo, uint8_t change) {
     TextLine* lower = upper->Next;
     if (uint32_t(upper->Length) + lower->Length > MaxLineLength)
         return Fail(LineTooLong, true);
-    if (!upper->Insert(Heap, upper->Length, lower->Text, lower->Length))
+    if (!upper->Reserve(Heap, uint32_t(upper->Length) + lower->Length) ||
+        !RecordRemove(change, {upperNo, upper->Length}, {upperNo + 1, 0}, nullptr, 0, lower, lower))
         return Fail(OutOfMemory, true);
-    UnlinkAndRelease(lower);
+    upper->Insert(Heap, upper->Length, lower->Text, lower->Length);
+    TakeOrRelease(upper, lower, 0, 1);
     return 0;
+}
+
+// Unlinks the `count` lines after `above`, up to `last`, whose first `lastKept` bytes are what a
+// cut took from it: the history keeps them when there is one, else they are released.
+void TextBuffer::TakeOrRelease(TextLine* above, TextLine* last, uint16_t lastKept,
+                               LineNumber count) {
+    if (!Recorder) {
+        TextLine* doomed;
+        do {
+            doomed = above->Next;
+            UnlinkAndRelease(doomed);
+        } while (doomed != last);
+        return;
+    }
+    last->Truncate(lastKept);
+    above->Next = last->Next;
+    if (last->Next)
+        last->Next->Prev = above;
+    LineCount -= count;
+}
+
+TextPlace TextBuffer::Place() const {
+    return {LineNo, Column};
+}
+
+bool TextBuffer::RecordInsert(uint8_t change, TextPlace from, TextPlace to) {
+    return !Recorder || Recorder->RecordInsert(static_cast<EditRecorder::Change>(change), from, to);
+}
+
+bool TextBuffer::RecordRemove(uint8_t change, TextPlace from, TextPlace to, const char* bytes,
+                              uint16_t n, TextLine* first, TextLine* last) {
+    return !Recorder || Recorder->RecordRemove(static_cast<EditRecorder::Change>(change), from, to,
+                                               bytes, n, first, last);
 }
 
 int TextBuffer::DeleteBack() {
     if (Column > 0) {
+        if (!RecordRemove(EditRecorder::DeletedBack, {LineNo, uint16_t(Column - 1)}, Place(),
+                          CurLine->Text + Column - 1, 1, nullptr, nullptr))
+            return Fail(OutOfMemory, true);
         CurLine->Remove(Column - 1, Column - 1);
         GoalColumn = --Column;
         SetModified();
@@ -341,7 +392,7 @@ int TextBuffer::DeleteBack() {
     if (!above)
         return 0;
     uint16_t joinColumn = above->Length;
-    if (int code = JoinWithNext(above))
+    if (int code = JoinWithNext(above, LineNo - 1, EditRecorder::DeletedBack))
         return code;
     Column = GoalColumn = joinColumn;
     CurLine = above;
@@ -353,6 +404,9 @@ int TextBuffer::DeleteBack() {
 
 int TextBuffer::DeleteForward() {
     if (Column < CurLine->Length) {
+        if (!RecordRemove(EditRecorder::DeletedForward, Place(), {LineNo, uint16_t(Column + 1)},
+                          CurLine->Text + Column, 1, nullptr, nullptr))
+            return Fail(OutOfMemory, true);
         CurLine->Remove(Column, Column);
         SetModified();
         Notify(LineTailChanged);
@@ -360,7 +414,7 @@ int TextBuffer::DeleteForward() {
     }
     if (!CurLine->Next)
         return 0;
-    if (int code = JoinWithNext(CurLine))
+    if (int code = JoinWithNext(CurLine, LineNo, EditRecorder::DeletedForward))
         return code;
     SetModified();
     Notify(LinesJoined);
@@ -384,6 +438,12 @@ void TextBuffer::DeleteSelection() {
         uint16_t to = start.Column < end.Column ? end.Column : start.Column;
         // Equal ends remove nothing, so the text is not marked as changed.
         if (to > from) {
+            if (!RecordRemove(EditRecorder::SelectionDeleted, {start.LineNo, from},
+                              {start.LineNo, to}, start.Line->Text + from,
+                              static_cast<uint16_t>(to - from), nullptr, nullptr)) {
+                Notify(OutOfMemory);
+                return;
+            }
             start.Line->Remove(from, static_cast<uint16_t>(to - 1));
             SetModified();
         }
@@ -395,18 +455,17 @@ void TextBuffer::DeleteSelection() {
     }
 
     // Room for the tail first, so that nothing changes when memory runs out.
-    if (!start.Line->Reserve(Heap, uint32_t(start.Column) + tailLength)) {
+    if (!start.Line->Reserve(Heap, uint32_t(start.Column) + tailLength) ||
+        !RecordRemove(EditRecorder::SelectionDeleted, {start.LineNo, start.Column},
+                      {end.LineNo, end.Column}, start.Line->Text + start.Column,
+                      static_cast<uint16_t>(start.Line->Length - start.Column), start.Line->Next,
+                      end.Line)) {
         Notify(OutOfMemory);
         return;
     }
     start.Line->Truncate(start.Column);
     start.Line->Insert(Heap, start.Column, end.Line->Text + end.Column, tailLength);
-    TextLine* last = end.Line;
-    TextLine* doomed;
-    do {
-        doomed = start.Line->Next;
-        UnlinkAndRelease(doomed);
-    } while (doomed != last);
+    TakeOrRelease(start.Line, end.Line, end.Column, end.LineNo - start.LineNo);
     CurLine = start.Line;
     LineNo = start.LineNo;
     Column = start.Column;
@@ -419,8 +478,10 @@ void TextBuffer::DeleteSelection() {
 int TextBuffer::InsertSegment(const char* bytes, uint16_t n) {
     if (uint32_t(CurLine->Length) + n > MaxLineLength)
         return Fail(LineTooLong, true);
-    if (!CurLine->Insert(Heap, Column, bytes, n))
+    if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
+        (n && !RecordInsert(EditRecorder::TextInserted, Place(), {LineNo, uint16_t(Column + n)})))
         return Fail(OutOfMemory, true);
+    CurLine->Insert(Heap, Column, bytes, n);
     if (n) // an empty piece (before a tab, after a separator) changes no text
         SetModified();
     Column = static_cast<uint16_t>(Column + n);
@@ -504,7 +565,8 @@ int TextBuffer::InsertLines(PendingLines& pending, const char* tail, uint16_t ta
     }
     // Both allocations come before any change, so a failure leaves the text as it was.
     if (!last->Insert(Heap, tailLength, CurLine->Text + Column, oldTail) ||
-        !CurLine->Reserve(Heap, uint32_t(Column) + first->Length)) {
+        !CurLine->Reserve(Heap, uint32_t(Column) + first->Length) ||
+        !RecordInsert(EditRecorder::TextInserted, Place(), {LineNo + pending.Count, tailLength})) {
         TextLine::Release(Heap, last, true);
         return Fail(OutOfMemory, notify);
     }
@@ -605,4 +667,80 @@ void TextBuffer::AdvanceCopyPosition(CopyPosition& pos) {
         ++pos.Column;
     else if (pos.Line->Next)
         pos = {0, pos.Line->Next};
+}
+
+// ---- Exchanging text, for undo and redo ----
+
+int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPosition& end) {
+    TextLine* fromLine = LineAt(from.LineNo);
+    bool oneLine = to.LineNo == from.LineNo;
+    TextLine* toLine = oneLine ? fromLine : LineAt(to.LineNo);
+    if (!fromLine || !toLine || to.LineNo < from.LineNo || from.Column > fromLine->Length ||
+        to.Column > toLine->Length || (oneLine && to.Column < from.Column))
+        return OutOfMemory; // no such place: the history does not fit this text
+    uint16_t cut = static_cast<uint16_t>((oneLine ? to.Column : fromLine->Length) - from.Column);
+    uint16_t tail = static_cast<uint16_t>(toLine->Length - to.Column);
+    bool textHasLines = text.LineCount != 0;
+    // The bytes after the cut stay: on the text's last line when it brings lines, else on the
+    // first line.
+    uint32_t fromLength = uint32_t(from.Column) + text.Length + (textHasLines ? 0 : tail);
+    uint32_t lastLength = textHasLines ? uint32_t(text.LastLine->Length) + tail : 0;
+    if (fromLength > MaxLineLength || lastLength > MaxLineLength)
+        return LineTooLong;
+    TakenText taken;
+    if (!taken.ReserveBytes(Heap, cut) || !fromLine->Reserve(Heap, fromLength) ||
+        (textHasLines && !text.LastLine->Reserve(Heap, lastLength))) {
+        taken.Release(Heap);
+        return OutOfMemory;
+    }
+
+    // Nothing can fail from here on.
+    if (cut)
+        std::memcpy(taken.Bytes, fromLine->Text + from.Column, cut);
+    taken.Length = cut;
+    const char* tailBytes = toLine->Text + to.Column;
+    uint16_t lastBefore = textHasLines ? text.LastLine->Length : 0;
+    if (textHasLines)
+        text.LastLine->Insert(Heap, lastBefore, tailBytes, tail);
+    if (oneLine && !textHasLines) {
+        if (cut)
+            fromLine->Remove(from.Column, static_cast<uint16_t>(to.Column - 1));
+        fromLine->Insert(Heap, from.Column, text.Bytes, text.Length);
+    } else {
+        fromLine->Truncate(from.Column);
+        fromLine->Insert(Heap, from.Column, text.Bytes, text.Length);
+        if (!textHasLines)
+            fromLine->Insert(Heap, fromLine->Length, tailBytes, tail);
+    }
+    if (!oneLine) {
+        taken.FirstLine = fromLine->Next;
+        taken.LastLine = toLine;
+        taken.LineCount = to.LineNo - from.LineNo;
+        toLine->Truncate(to.Column);
+        fromLine->Next = toLine->Next;
+        if (toLine->Next)
+            toLine->Next->Prev = fromLine;
+        LineCount -= taken.LineCount;
+    }
+    if (textHasLines) {
+        TextLine* after = fromLine->Next;
+        text.LastLine->Next = after;
+        if (after)
+            after->Prev = text.LastLine;
+        fromLine->Next = text.FirstLine;
+        text.FirstLine->Prev = fromLine;
+        LineCount += text.LineCount;
+    }
+
+    end = textHasLines ? TextPosition{lastBefore, from.LineNo + text.LineCount, text.LastLine}
+                       : TextPosition{static_cast<uint16_t>(from.Column + text.Length), from.LineNo,
+                                      fromLine};
+    if (text.Bytes)
+        Heap.Free(text.Bytes, text.BytesCapacity);
+    text = taken;
+    CurLine = fromLine;
+    LineNo = from.LineNo;
+    Column = GoalColumn = from.Column;
+    SelectionState = NoSelection;
+    return 0;
 }

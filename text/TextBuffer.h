@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+class EditRecorder;
+struct TakenText;
+struct TextPlace;
+
 typedef uint32_t LineNumber;
 
 constexpr uint16_t MaxLineLength = 65000;
@@ -108,6 +112,8 @@ public:
     const TextPosition& SelectionStart() const;
     const TextPosition& SelectionEnd() const;
     void SetSelection(uint16_t c1, TextLine* line1, uint16_t c2, TextLine* line2);
+    // The same, for a caller that already knows both lines' numbers.
+    void SetSelection(const TextPosition& anchor, const TextPosition& extent);
     void ExtendSelection(uint16_t c, TextLine* line);
     void ClearSelection();
     uint32_t SelectionSize(uint16_t separatorLength) const;
@@ -129,6 +135,17 @@ public:
     static void AdvanceCopyPosition(CopyPosition& pos);
 
     const LineHeap& Memory() const { return Heap; }
+    LineHeap& Memory() { return Heap; }
+
+    // The history told of every change from now on, or none. Changes it cannot record are
+    // refused.
+    void SetRecorder(EditRecorder* recorder) { Recorder = recorder; }
+    EditRecorder* GetRecorder() const { return Recorder; }
+    // Puts `text` where from..to stands and hands back in `text` what stood there; `end` is where
+    // the text put in ends, with its line. The cursor goes to `from` and the selection is dropped
+    // without a word; nothing is notified or recorded, so undoing and redoing are the same
+    // exchange. 0, OutOfMemory or LineTooLong (then nothing changed).
+    int ExchangeText(TextPlace from, TextPlace to, TakenText& text, TextPosition& end);
 
 private:
     friend class TextLoader; // builds whole lines in the heap and hands them over in one go
@@ -143,7 +160,12 @@ private:
     TextPosition Cursor() const { return {Column, LineNo, CurLine}; }
     void MoveToLine(TextLine* line, LineNumber n);
     void UnlinkAndRelease(TextLine* line);
-    int JoinWithNext(TextLine* upper);
+    int JoinWithNext(TextLine* upper, LineNumber upperNo, uint8_t change);
+    void TakeOrRelease(TextLine* above, TextLine* last, uint16_t lastKept, LineNumber count);
+    TextPlace Place() const;
+    bool RecordInsert(uint8_t change, TextPlace from, TextPlace to);
+    bool RecordRemove(uint8_t change, TextPlace from, TextPlace to, const char* bytes, uint16_t n,
+                      TextLine* first, TextLine* last);
     int Fail(uint16_t code, bool notify);
 
     int ScanBlock(const char* bytes, uint16_t n, uint16_t& state, PendingLines& pending,
@@ -153,4 +175,5 @@ private:
     void ReleasePending(PendingLines& pending);
 
     LineHeap Heap;
+    EditRecorder* Recorder = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "FileDialog.h"
 
+#include "DialogPlacement.h"
 #include "dialog/DialogBuilder.h"
 #include "dialog/ModalLoop.h"
 
@@ -159,24 +160,10 @@ int FileDialog::Run() {
     dialog_ = DialogBuilder::Build(nullptr, box, owner, Proc, false);
     if (!dialog_)
         return Failed;
-    PlaceDialog();
+    PlaceOverOwner(dialog_, owner);
     int result = ModalLoop::Run(dialog_, owner, reinterpret_cast<LPARAM>(this));
     dialog_ = nullptr;
     return result;
-}
-
-// Centred over the owner (or the screen), and kept on the screen.
-void FileDialog::PlaceDialog() const {
-    RECT frame, area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    GetWindowRect(dialog_, &frame);
-    if (record_.hwndOwner && IsWindow(record_.hwndOwner))
-        GetWindowRect(record_.hwndOwner, &area);
-    int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    int x = area.left + (area.right - area.left - width) / 2;
-    int y = area.top + (area.bottom - area.top - height) / 3;
-    x = std::max(0, std::min<int>(x, GetSystemMetrics(SM_CXSCREEN) - width));
-    y = std::max(0, std::min<int>(y, GetSystemMetrics(SM_CYSCREEN) - height));
-    MoveWindow(dialog_, x, y, width, height, FALSE);
 }
 
 BOOL CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

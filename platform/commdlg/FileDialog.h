@@ -42,7 +42,6 @@ private:
     BOOL Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void ChooseStart();
     void BuildTemplate();
-    void PlaceDialog() const;
     void OnInit();
     void OnCommand(int id, int code);
     void OnOk();

@@ -1,27 +1,27 @@
-// GetOpenFileName, GetSaveFileName and CommDlgExtendedError.
+// GetOpenFileName and GetSaveFileName.
+#include "CommDlgError.h"
 #include "FileDialog.h"
 
 #include <unistd.h>
 
 namespace {
 
-// The error of the latest call; one thread runs the program, as on the original system.
-DWORD lastError = 0;
-
 BOOL RunFileDialog(LPOPENFILENAME record, FileDialog::Mode mode) {
-    lastError = FileNameRecord::Check(record);
+    DWORD lastError = FileNameRecord::Check(record);
+    CommDlgError::Set(lastError);
     if (lastError)
         return FALSE;
     try {
         FileDialog dialog(*record, mode);
         int result = dialog.Run();
         if (result == FileDialog::Failed) {
-            lastError = CDERR_DIALOGFAILURE;
+            CommDlgError::Set(CDERR_DIALOGFAILURE);
             return FALSE;
         }
         if (result != IDOK)
             return FALSE;
         lastError = FileNameRecord::Store(*record, dialog.Choice());
+        CommDlgError::Set(lastError);
         if (lastError)
             return FALSE;
         // The next dialog starts where this one ended, unless the caller keeps its directory.
@@ -35,7 +35,7 @@ BOOL RunFileDialog(LPOPENFILENAME record, FileDialog::Mode mode) {
         }
         return TRUE;
     } catch (...) {
-        lastError = CDERR_DIALOGFAILURE;
+        CommDlgError::Set(CDERR_DIALOGFAILURE);
         return FALSE;
     }
 }
@@ -48,8 +48,4 @@ BOOL GetOpenFileName(LPOPENFILENAME record) {
 
 BOOL GetSaveFileName(LPOPENFILENAME record) {
     return RunFileDialog(record, FileDialog::Mode::Save);
-}
-
-DWORD CommDlgExtendedError() {
-    return lastError;
 }

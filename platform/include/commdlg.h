@@ -1,8 +1,10 @@
-// The common file dialogs: GetOpenFileName and GetSaveFileName browse the file system in a modal
-// dialog made of the standard controls, and hand the chosen path back in an OPENFILENAME record.
+// The common dialogs: GetOpenFileName and GetSaveFileName browse the file system in a modal
+// dialog made of the standard controls, and hand the chosen path back in an OPENFILENAME record;
+// ChooseFont offers the fonts fontconfig knows and hands the choice back in a LOGFONT.
 #pragma once
 
 #include "windef.h"
+#include "wingdi.h"
 
 // ---- OPENFILENAME flags ---------------------------------------------------------------------
 #define OFN_READONLY 0x00000001L             // in and out: the Read Only box is (to be) checked
@@ -32,6 +34,8 @@
 #define FNERR_SUBCLASSFAILURE 0x3001
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
+#define CFERR_NOFONTS 0x2001
+#define CFERR_MAXLESSTHANMIN 0x2002
 
 typedef UINT (*LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -72,5 +76,65 @@ typedef OPENFILENAME* LPOPENFILENAME;
 // the next dialog opens there.
 BOOL GetOpenFileName(LPOPENFILENAME record);
 BOOL GetSaveFileName(LPOPENFILENAME record);
-// The error of the latest file dialog call, 0 when it succeeded or was cancelled.
+// ---- CHOOSEFONT flags ------------------------------------------------------------------------
+// Printer fonts are the same fontconfig faces as screen fonts: either flag (or both) lists them.
+#define CF_SCREENFONTS 0x00000001L
+#define CF_PRINTERFONTS 0x00000002L
+#define CF_BOTH (CF_SCREENFONTS | CF_PRINTERFONTS)
+#define CF_SHOWHELP 0x00000004L             // accepted; the dialog has no Help button
+#define CF_ENABLEHOOK 0x00000008L           // not supported: the dialog fails with CDERR_NOHOOK
+#define CF_ENABLETEMPLATE 0x00000010L       // not supported: CDERR_NOTEMPLATE
+#define CF_ENABLETEMPLATEHANDLE 0x00000020L // not supported: CDERR_NOTEMPLATE
+#define CF_INITTOLOGFONTSTRUCT 0x00000040L  // open on the face, style and size of *lpLogFont
+#define CF_USESTYLE 0x00000080L // lpszStyle (LF_FACESIZE bytes) names the style, in and out
+#define CF_EFFECTS 0x00000100L  // offer underline and strike-out (no colours: rgbColors stays)
+#define CF_APPLY 0x00000200L    // accepted; there is no Apply button (it needs a hook)
+#define CF_ANSIONLY 0x00000400L // only families that draw every printable Windows-1252 character
+#define CF_NOVECTORFONTS 0x00000800L  // accepted and ignored
+#define CF_NOSIMULATIONS 0x00001000L  // accepted: styles are always the faces that exist
+#define CF_LIMITSIZE 0x00002000L      // sizes only from nSizeMin to nSizeMax points
+#define CF_FIXEDPITCHONLY 0x00004000L // only fixed-pitch families
+#define CF_WYSIWYG 0x00008000L        // accepted and ignored
+#define CF_FORCEFONTEXIST 0x00010000L // a typed face or style that is not listed is refused
+#define CF_SCALABLEONLY 0x00020000L   // accepted: every face listed is scalable
+#define CF_TTONLY 0x00040000L         // accepted: every face listed is an outline font
+#define CF_NOFACESEL 0x00080000L      // accepted and ignored
+#define CF_NOSTYLESEL 0x00100000L     // accepted and ignored
+#define CF_NOSIZESEL 0x00200000L      // accepted and ignored
+
+// nFontType, out.
+#define BOLD_FONTTYPE 0x0100
+#define ITALIC_FONTTYPE 0x0200
+#define REGULAR_FONTTYPE 0x0400
+#define SCREEN_FONTTYPE 0x2000
+#define PRINTER_FONTTYPE 0x4000
+#define SIMULATED_FONTTYPE 0x8000
+
+typedef UINT (*LPCFHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct CHOOSEFONT {
+    DWORD lStructSize;      // sizeof(CHOOSEFONT)
+    HWND hwndOwner;         // disabled while the dialog runs; may be null
+    HDC hDC;                // unused: printer fonts are the screen's
+    LPLOGFONT lpLogFont;    // required; out: the font chosen (lfHeight a character height, < 0)
+    int iPointSize;         // out: the size in tenths of a point
+    DWORD Flags;            // CF_ flags
+    COLORREF rgbColors;     // unused (no colours are offered)
+    LPARAM lCustData;       // unused
+    LPCFHOOKPROC lpfnHook;  // unused (hooks are refused)
+    LPCSTR lpTemplateName;  // unused
+    HINSTANCE hInstance;    // unused
+    LPSTR lpszStyle;        // with CF_USESTYLE: the style name, LF_FACESIZE bytes
+    WORD nFontType;         // out: _FONTTYPE bits
+    int nSizeMin, nSizeMax; // with CF_LIMITSIZE: the sizes allowed, in points
+};
+typedef CHOOSEFONT* LPCHOOSEFONT;
+
+// TRUE when a font was chosen: *lpLogFont, iPointSize and nFontType describe it. FALSE when the
+// user cancelled (CommDlgExtendedError() is then 0) or on an error: a record that cannot be used
+// (CDERR_...), CF_LIMITSIZE with nSizeMin above nSizeMax (CFERR_MAXLESSTHANMIN), or no font to
+// offer (CFERR_NOFONTS). Sizes are converted with the screen's LOGPIXELSY.
+BOOL ChooseFont(LPCHOOSEFONT record);
+
+// The error of the latest common dialog call, 0 when it succeeded or was cancelled.
 DWORD CommDlgExtendedError();

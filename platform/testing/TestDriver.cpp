@@ -328,6 +328,10 @@ POINT TestDriver::CaretPos() const {
     return p;
 }
 
+SIZE TestDriver::CaretSize() const {
+    return User().caret.Owner() ? User().caret.Size() : SIZE{0, 0};
+}
+
 HWND TestDriver::CaretOwner() const {
     return User().caret.Owner();
 }

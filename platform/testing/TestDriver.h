@@ -101,6 +101,7 @@ public:
     HWND Focus() const;
     HWND ActiveWindow() const;
     POINT CaretPos() const;
+    SIZE CaretSize() const; // (0, 0) when there is no caret
     HWND CaretOwner() const;
     bool CaretShown() const;
     std::string ClipboardText() const; // the host's clipboard

@@ -1,5 +1,6 @@
 // The USER functions of classes, windows, their places, properties and texts.
 #include "backend/Backend.h"
+#include "user/MenuTracker.h"
 #include "user/PaintManager.h"
 #include "user/UserState.h"
 #include "user/WindowClass.h"
@@ -272,6 +273,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
             WindowManager::Focus(nullptr);
         if (User().capture == hwnd)
             User().capture = nullptr;
+        // A window that cannot take input keeps no menu open: a modal box shown while a popup
+        // opens gets the keys, and the menu is gone when it closes.
+        if (User().menuTracker->IsActive() && User().menuTracker->Owner() == hwnd)
+            User().menuTracker->Cancel();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;

@@ -279,3 +279,98 @@ test_the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it() {
     xdotool key x
     wait_exit 0
 }
+
+test_the_editor_opens_the_files_named_on_its_command_line() {
+    local place=$WORK/command-line
+    mkdir -p "$place"
+    printf 'first' >"$place/a.txt"
+    printf 'second' >"$place/b b.txt"
+    EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" a.txt 'b b.txt' new.txt
+    eventually title_is "TavrinEdit 1.0 - $place/new.txt" ||
+        fail "the last file is not shown: the title is '$(xdotool getwindowname "$WINDOW")'"
+    # The file menu lists them in order: a.txt is &1, "b b.txt" &2.
+    xdotool key alt+f
+    settle 0.2
+    xdotool key 2
+    eventually title_is "TavrinEdit 1.0 - $place/b b.txt" || fail "the second file is not in the File menu"
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/b b.txt" 'Xsecond' || fail "b b.txt holds '$(cat "$place/b b.txt")'"
+    [ ! -e "$place/new.txt" ] || fail "new.txt was made before it was saved"
+    file_is "$place/a.txt" 'first' || fail "a.txt changed"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+test_the_installed_program_keeps_its_settings_in_the_users_folder() {
+    local build=${EDITOR_PROGRAM%/shell/tavedit} prefix=$WORK/prefix
+    rm -rf "$prefix" "$WORK/home" "$WORK/xdg"
+    cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install failed (see install.log)"
+    mkdir -p "$WORK/home"
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/xdg EDITOR_RUN=$prefix/bin/tavedit start_editor "$WORK/home"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+    grep -q '^\[TavrinEdit 1.0\]' "$WORK/xdg/tavrin/tavedit.ini" 2>/dev/null ||
+        fail "no settings in the user's folder: $(ls -R "$WORK/xdg" 2>&1 | tr '\n' ' ')"
+    [ ! -e "$prefix/bin/tavedit.ini" ] || fail "the settings were written beside the installed program"
+}
+
+test_the_editor_shares_text_with_other_programs_through_the_clipboard() {
+    # xclip and xdotool read and write UTF-8 in this locale, whatever the caller's was; the
+    # program's settings are those of a first start, and nothing of the user's is read.
+    export LC_ALL=C.UTF-8
+    local place=$WORK/clipboard
+    rm -rf "$place"
+    mkdir -p "$place/home"
+    export HOME=$place/home XDG_CONFIG_HOME=$place/home/.config
+    # Windows-1252 in the file: u-umlaut FC, sharp s DF, euro 80.
+    printf 'Gr\xfc\xdfe\r\nzwei \x80' >"$place/source.txt"
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text 'source.txt'
+    xdotool key Return
+    eventually title_is "TavrinEdit 1.0 - $place/source.txt" || fail "the file did not open"
+    # Select All from the Edit menu, then Copy with its key.
+    xdotool key alt+e
+    settle 0.2
+    xdotool key s
+    settle
+    xdotool key ctrl+c
+    clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | od -An -tx1)" = "$(printf '%s' "$1" | od -An -tx1)" ]; }
+    eventually clipboard_is $'Grüße\nzwei €' ||
+        fail "another program read '$(xclip -o -selection clipboard 2>/dev/null | od -c | head -3)'"
+
+    # Another program's text: UTF-8 with LF line ends and a TAB, pasted into a new document.
+    printf 'a\tb\nline two \xc3\xa9 \xe2\x82\xac' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    local server=$!
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key n
+    settle
+    xdotool key ctrl+v
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    settle 0.5
+    type_text 'pasted.txt'
+    xdotool key Return
+    eventually file_is "$place/pasted.txt" $'a       b\r\nline two \xe9 \x80' ||
+        fail "the pasted text was saved as '$(od -c "$place/pasted.txt" 2>/dev/null | head -3)'"
+    kill "$server" 2>/dev/null
+    file_is "$place/source.txt" $'Gr\xfc\xdfe\r\nzwei \x80' || fail "copying changed the source file"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}

@@ -23,15 +23,19 @@ start_demo() {
     wait_for_log '^move ' 50
 }
 
-# start_editor DIRECTORY: starts the editor in DIRECTORY (where its file dialog opens) with the
-# settings of a first start, its output in $WORK/editor.out and .err.
+# start_editor DIRECTORY [ARGS...]: starts the editor in DIRECTORY (where its file dialog opens)
+# with the settings of a first start and ARGS as its command line, its output in
+# $WORK/editor.out and .err. EDITOR_TITLE (a pattern) names the window to wait for when the
+# command line opens files; EDITOR_RUN runs another copy of the program.
 start_editor() {
+    local place=$1 program=${EDITOR_RUN:-$EDITOR_PROGRAM}
+    shift
     DEMO_LOG=$WORK/editor.out
     DEMO_ERR=$WORK/editor.err
-    rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
-    (cd "$1" && exec "$EDITOR_PROGRAM" >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    rm -f "${program%/*}/tavedit.ini"
+    (cd "$place" && exec "$program" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
-    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | head -n 1)
+    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name "${EDITOR_TITLE:-^TavrinEdit 1.0\$}" 2>/dev/null | head -n 1)
     [ -n "$WINDOW" ] || fail "the editor's window never appeared"
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
     settle 0.5

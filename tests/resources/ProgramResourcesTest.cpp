@@ -39,7 +39,7 @@ TEST_F(ProgramResourcesTest, TheMenuBarHoldsEveryCommandInItsPlace) {
         std::vector<int> ids; // -1... a separator has id 0
     } popups[] = {
         {"&File", {100, 101, 103, 104, 105, 102, 0, 106, 0, 108}},
-        {"&Edit", {202, 203, 204, 205, 0, 206}},
+        {"&Edit", {200, 201, 0, 202, 203, 204, 205, 0, 206}},
         {"&Text", {300, 301, 302, 0, 303}},
         {"&Options", {400, 401, 402, 0, 403}},
         {"&Window", {500, 501, 0, 502, 0, 503, 504}},
@@ -50,7 +50,9 @@ TEST_F(ProgramResourcesTest, TheMenuBarHoldsEveryCommandInItsPlace) {
         EXPECT_EQ(MenuText(bar, i), popups[i].title);
         EXPECT_EQ(CommandIds(GetSubMenu(bar, i)), popups[i].ids) << popups[i].title;
     }
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 0), "Cu&t\tCtrl+X");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 0), "&Undo\tCtrl+Z");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 1), "&Redo\tCtrl+Y");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 3), "Cu&t\tCtrl+X");
     EXPECT_EQ(MenuText(GetSubMenu(bar, 5), 0), "&Contents\tF1");
     DestroyMenu(bar);
 }
@@ -80,9 +82,14 @@ TEST_F(ProgramResourcesTest, EachAcceleratorGivesItsCommand) {
         {'X', TestDriver::Ctrl, 202},
         {'C', TestDriver::Ctrl, 203},
         {'V', TestDriver::Ctrl, 204},
+        {'Z', TestDriver::Ctrl, 200},
+        {VK_BACK, TestDriver::Alt, 200},
+        {'Y', TestDriver::Ctrl, 201},
+        {'Z', TestDriver::Ctrl | TestDriver::Shift, 201},
         {VK_F3, 0, 302},
         {VK_F1, 0, 600},
         {VK_DELETE, 0, 0},
+        {VK_BACK, 0, 0},
         {'C', 0, 0},
     };
     for (const auto& c : cases) {

@@ -157,6 +157,21 @@ TEST_F(MenuTest, PopupFilledInAtInitIsWhatShows) {
     EXPECT_EQ(Commands(), (std::vector<UINT>{110}));
 }
 
+TEST_F(MenuTest, AMessageBoxShownWhileAPopupOpensEndsTheMenuAndTakesTheKeys) {
+    int answer = 0;
+    Handle(main, [&answer](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_INITMENUPOPUP && LOWORD(l) == 1)
+            answer = MessageBox(nullptr, "busy", nullptr, MB_OK | MB_TASKMODAL);
+        return std::nullopt;
+    });
+    driver.SetIdleScript({[this] { driver.PressKey(VK_RETURN); }}, [] {});
+    driver.PressKey('E', TestDriver::Alt);
+    driver.RunUntilIdle();
+    EXPECT_EQ(answer, IDOK) << "Enter reached the box";
+    EXPECT_FALSE(driver.IsMenuOpen());
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(MenuTest, GreyItemCannotBeChosen) {
     ASSERT_TRUE(driver.ChooseMenuItem(main, 1, 0));
     EXPECT_TRUE(Commands().empty());

@@ -1,0 +1,42 @@
+// The files named on the command line, opened when the program starts.
+#include "TavEditBuffer.h"
+#include "TavrinEdit.h"
+#include "YError.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A relative name is taken from the folder the program was started in, so the title, the File
+// menu and a later Save all name the same file however the program moves on.
+std::string FullName(const char* name) {
+    if (name[0] == '/')
+        return name;
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder))
+        return name;
+    return std::string(folder) + "/" + name;
+}
+
+} // namespace
+
+void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::string path = FullName(names[i]);
+        if (FileExists(path.c_str())) {
+            OpenFile(path.c_str());
+            continue;
+        }
+        TavEditBuffer* document = CreateBuffer();
+        if (!document)
+            continue;
+        if (!document->SetName(path.c_str())) {
+            ShowInfo("Unable to open file '%s'.", path.c_str());
+            DestroyBuffer(document);
+            continue;
+        }
+        document->ClearModified();
+        CreateBufferWin(document);
+    }
+}

@@ -1,0 +1,445 @@
+// The Options popup driven as a person would: a larger font chosen in the font dialog, scroll bars
+// and backups switched in the environment dialog, the tab width typed, the information bar
+// toggled.
+#include "EnvironmentDialog.h"
+#include "InfoBar.h"
+#include "ScriptedProgram.h"
+#include "SettingsRecord.h"
+#include "TabWidthDialog.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "commdlg/FontDialog.h"
+#include "dialog/MessageBoxDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Step = std::function<void()>;
+
+class OptionCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::current_path();
+        directory = fs::temp_directory_path() /
+                    ("tavrin-options-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(directory);
+    }
+
+    // Runs the program with the steps, one each time a loop of it is idle; `before` runs once the
+    // main window exists, on the settings a missing settings file gives.
+    void Run(std::vector<Step> steps, std::function<void()> before = {}) {
+        program.Run([this, steps = std::move(steps), before](TavrinEdit& window) {
+            main = &window;
+            if (before)
+                before();
+            driver.SetIdleScript(steps);
+        });
+        main = nullptr;
+    }
+
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        fs::path path = directory / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // A menu command chosen with the keyboard: Alt and the popup's letter, then the item's.
+    std::vector<Step> Menu(UINT popup, UINT item) {
+        return {[this, popup] { driver.PressKey(popup, TestDriver::Alt); },
+                [this, item] { driver.PressKey(item); }};
+    }
+    std::vector<Step> Open(const fs::path& path) {
+        std::vector<Step> steps = Menu('F', 'O');
+        steps.push_back([this, path] {
+            driver.TypeText(path.string());
+            driver.PressKey(VK_RETURN);
+        });
+        return steps;
+    }
+    // The current tile split across, then its new half split twice down: four tiles.
+    std::vector<Step> SplitIntoFour() {
+        return Join({Menu('W', 'W'), Menu('W', 'H'), Menu('W', 'H')});
+    }
+    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    std::vector<TavEditWindow*> Tiles() const {
+        std::vector<TavEditWindow*> tiles;
+        TavEditWindow* first = main->FirstBufferWin();
+        for (TavEditWindow* w = first; w; w = main->NextBufferWin(w)) {
+            tiles.push_back(w);
+            if (main->NextBufferWin(w) == first)
+                break;
+        }
+        return tiles;
+    }
+    static bool BarShown(const TavEditWindow* tile, DWORD bar) {
+        return (GetWindowLong(tile->GetHandle(), GWL_STYLE) & bar) != 0;
+    }
+
+    HWND Dialog() const { return driver.ActiveWindow(); }
+    HWND Item(int id) const { return GetDlgItem(Dialog(), id); }
+    std::string MessageText() const {
+        HWND text = Item(MessageBoxDialog::MessageTextId);
+        return text ? driver.WindowText(text) : std::string();
+    }
+    void ClickItem(int id) {
+        RECT r = driver.ClientRect(Item(id));
+        driver.Click(Item(id), POINT{r.right / 2, r.bottom / 2});
+    }
+    static std::string Lines(const TavEditBuffer* document) {
+        std::string text;
+        for (const TextLine* line = document->FirstLine; line; line = line->Next)
+            text += std::string(line->Text, line->Length) + (line->Next ? "|" : "");
+        return text;
+    }
+    static int ScreenDpi() {
+        HDC dc = GetDC(nullptr);
+        int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return dpi;
+    }
+
+    TestDriver driver;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A5)};
+    TavrinEdit* main = nullptr;
+    fs::path home, directory;
+};
+
+struct TileMetrics {
+    int16_t rows, columns;
+    int height, width;
+};
+
+TEST_F(OptionCommandsTest, ALargerFontFromTheFontDialogReachesEveryTileAndTheCaret) {
+    fs::path file = Write("letters.txt", "alpha\r\nbeta\r\ngamma\r\n");
+    std::vector<TileMetrics> before, after;
+    SIZE caretBefore{}, caretAfter{};
+    int16_t heightBefore = 0;
+    RECT barBefore{}, barAfter{};
+    std::string dialogTitle;
+    auto measure = [this](std::vector<TileMetrics>& into) {
+        for (TavEditWindow* tile : Tiles()) {
+            RECT client = driver.ClientRect(tile->GetHandle());
+            into.push_back({tile->Rows(), tile->Columns(), client.bottom, client.right});
+        }
+    };
+    Run(Join({Open(file),
+              SplitIntoFour(),
+              {[&] {
+                  measure(before);
+                  caretBefore = driver.CaretSize();
+                  heightBefore = main->CharHeight;
+                  barBefore = driver.WindowRect(main->InfoBarWindow->GetHandle());
+                  EXPECT_NE(driver.SavePng(main->GetHandle(), "font-before.png"), "");
+              }},
+              Menu('O', 'F'),
+              {[&] {
+                   dialogTitle = driver.WindowText(Dialog());
+                   driver.PressKey('S', TestDriver::Alt);
+                   driver.TypeText("16");
+                   driver.PressKey(VK_RETURN);
+               },
+               [&] {
+                   measure(after);
+                   caretAfter = driver.CaretSize();
+                   barAfter = driver.WindowRect(main->InfoBarWindow->GetHandle());
+                   EXPECT_NE(driver.SavePng(main->GetHandle(), "font-after.png"), "");
+               }},
+              Menu('F', 'X')}),
+        [] { Settings.SetShowInfoBar(); });
+
+    EXPECT_EQ(dialogTitle, "Font");
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(caretBefore.cy, heightBefore);
+    EXPECT_GT(caretAfter.cy, caretBefore.cy) << "the focused tile's caret is made anew";
+    EXPECT_EQ(caretAfter.cx, TavEditWindow::CaretWidth);
+    int heightAfter = caretAfter.cy;
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].height, before[i].height) << "the tiles keep their places";
+        EXPECT_EQ(after[i].rows, after[i].height / heightAfter);
+        EXPECT_LT(after[i].rows, before[i].rows);
+        EXPECT_LT(after[i].columns, before[i].columns);
+    }
+    EXPECT_EQ(memcmp(&barBefore, &barAfter, sizeof barBefore), 0) << "the bar keeps its size";
+    std::string ini = program.IniText();
+    EXPECT_NE(ini.find("FontFace=DejaVu Sans Mono"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("FontHeight=" + std::to_string(-(16 * ScreenDpi() + 36) / 72)),
+              std::string::npos)
+        << "the chosen font is kept at Exit";
+}
+
+TEST_F(OptionCommandsTest, TheFontDialogCancelledOrRefusingChangesNothing) {
+    LOGFONT before{};
+    HFONT fontBefore = nullptr;
+    bool same = false;
+    std::string refusal;
+    Run(Join({Menu('F', 'N'),
+              {[&] {
+                  before = main->LogFont;
+                  fontBefore = main->Font;
+              }},
+              Menu('O', 'F'),
+              {[&] {
+                   driver.PressKey('F', TestDriver::Alt);
+                   driver.TypeText("DejaVu Sans"); // not fixed pitch: not on offer
+                   driver.PressKey(VK_RETURN);
+               },
+               [&] {
+                   refusal = MessageText();
+                   driver.PressKey(VK_RETURN);
+               },
+               [&] { driver.PressKey(VK_ESCAPE); },
+               [&] {
+                   same = memcmp(&before, &main->LogFont, sizeof before) == 0 &&
+                          main->Font == fontBefore;
+               }}}));
+    EXPECT_EQ(refusal, "There is no font with that name.\nChoose a font from the list of fonts.");
+    EXPECT_TRUE(same);
+}
+
+TEST_F(OptionCommandsTest, ScrollBarsGoAndComeBackInTheFocusedTileOfFour) {
+    fs::path file = Write("lines.txt", "one\r\ntwo\r\nthree\r\n");
+    struct Seen {
+        bool focusedVert, focusedHorz, othersShowAny;
+    };
+    std::vector<Seen> seen;
+    bool checkedAtStart[2] = {};
+    bool focusOnOk = false;
+    auto look = [&] {
+        Seen s{BarShown(main->CurrentWindow, WS_VSCROLL), BarShown(main->CurrentWindow, WS_HSCROLL),
+               false};
+        for (TavEditWindow* tile : Tiles())
+            if (tile != main->CurrentWindow)
+                s.othersShowAny |= BarShown(tile, WS_VSCROLL) || BarShown(tile, WS_HSCROLL);
+        seen.push_back(s);
+    };
+    auto bothBoxes = [this] {
+        driver.PressKey('V', TestDriver::Alt);
+        driver.PressKey('H', TestDriver::Alt);
+    };
+    Run(Join({Open(file),
+              SplitIntoFour(),
+              {look},
+              Menu('O', 'E'),
+              {[&] {
+                   checkedAtStart[0] =
+                       IsDlgButtonChecked(Dialog(), EnvironmentDialog::VertScrollBarId) ==
+                       BST_CHECKED;
+                   checkedAtStart[1] =
+                       IsDlgButtonChecked(Dialog(), EnvironmentDialog::HorizScrollBarId) ==
+                       BST_CHECKED;
+                   focusOnOk = driver.Focus() == Item(IDOK);
+                   bothBoxes();
+                   driver.PressKey(VK_RETURN);
+               },
+               look},
+              Menu('W', 'N'),
+              {look},
+              Menu('O', 'E'),
+              {[&] {
+                   bothBoxes();
+                   driver.PressKey(VK_ESCAPE); // Cancel: still off
+               },
+               look},
+              Menu('O', 'E'),
+              {[&] {
+                   bothBoxes();
+                   driver.PressKey(VK_RETURN);
+               },
+               look}}),
+        [] {
+            Settings.SetVertScrollBar();
+            Settings.SetHorizScrollBar();
+        });
+    EXPECT_TRUE(checkedAtStart[0] && checkedAtStart[1]);
+    EXPECT_TRUE(focusOnOk);
+    ASSERT_EQ(seen.size(), 5u);
+    const bool expected[5][2] = {
+        {true, true}, {false, false}, {false, false}, {false, false}, {true, true}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].focusedVert, expected[i][0]);
+        EXPECT_EQ(seen[i].focusedHorz, expected[i][1]);
+        EXPECT_FALSE(seen[i].othersShowAny) << "only the focused tile shows bars";
+    }
+    EXPECT_TRUE(Settings.VertScrollBar() && Settings.HorizScrollBar());
+}
+
+TEST_F(OptionCommandsTest, BackupFilesOffThenOnAsSeenOnDisk) {
+    fs::path file = Write("diary.txt", "monday\r\n");
+    fs::path backup = directory / "diary.bak";
+    bool backupAfterFirstSave = true;
+    std::string fileAfterFirstSave;
+    auto toggleBackups = Join({Menu('O', 'E'), {[&] {
+                                   ClickItem(EnvironmentDialog::BAKFilesId);
+                                   driver.PressKey(VK_RETURN);
+                               }}});
+    Run(Join({Open(file),
+              toggleBackups,
+              {[&] { driver.TypeText("1 "); }},
+              Menu('F', 'S'),
+              {[&] {
+                  backupAfterFirstSave = fs::exists(backup);
+                  fileAfterFirstSave = Read(file);
+              }},
+              toggleBackups,
+              {[&] { driver.TypeText("2 "); }},
+              Menu('F', 'S')}),
+        [] { Settings.SetBAKFiles(); });
+    EXPECT_EQ(fileAfterFirstSave, "1 monday\r\n");
+    EXPECT_FALSE(backupAfterFirstSave);
+    EXPECT_EQ(Read(backup), "1 monday\r\n") << "the file as it was before the second save";
+    EXPECT_EQ(Read(file), "1 2 monday\r\n");
+}
+
+TEST_F(OptionCommandsTest, TabWidthIsTypedCheckedAndThenUsedByTheTabKeyAndByLoading) {
+    fs::path file = Write("tabs.txt", "a\tb\r\n\tc\r\nabcd\te");
+    struct Attempt {
+        std::string typed, message, boxAfter;
+        bool stillOpen = false;
+    };
+    std::vector<Attempt> attempts;
+    for (const char* refused : {"0", "ab", "-3", "65", " "})
+        attempts.push_back({refused, "", "", false});
+    std::string boxAtStart, limited, typedLine, loaded;
+    bool focusOnBox = false;
+    auto replaceText = [this](const std::string& text) {
+        driver.PressKey(VK_END);
+        driver.PressKey(VK_HOME, TestDriver::Shift);
+        driver.TypeText(text);
+    };
+    std::vector<Step> dialogSteps = {[&] {
+        boxAtStart = driver.WindowText(Item(TabWidthDialog::WidthId));
+        focusOnBox = driver.Focus() == Item(TabWidthDialog::WidthId);
+    }};
+    for (Attempt& attempt : attempts) {
+        dialogSteps.push_back([&, replaceText] {
+            replaceText(attempt.typed);
+            driver.PressKey(VK_RETURN);
+        });
+        dialogSteps.push_back([&] {
+            attempt.message = MessageText();
+            driver.PressKey(VK_RETURN);
+        });
+        dialogSteps.push_back([&] {
+            attempt.stillOpen = Item(TabWidthDialog::WidthId) != nullptr;
+            attempt.boxAfter = driver.WindowText(Item(TabWidthDialog::WidthId));
+        });
+    }
+    dialogSteps.push_back([&, replaceText] { replaceText("123"); });
+    dialogSteps.push_back([&, replaceText] {
+        limited = driver.WindowText(Item(TabWidthDialog::WidthId));
+        replaceText("4");
+        driver.PressKey(VK_RETURN);
+    });
+    int16_t widthAfter = 0, widthAfter64 = 0;
+    Run(Join({Menu('F', 'N'),
+              Menu('O', 'T'),
+              dialogSteps,
+              {[&] {
+                   widthAfter = Settings.TabWidth();
+                   driver.TypeText("x");
+                   driver.PressKey(VK_TAB);
+                   driver.TypeText("y");
+                   driver.PressKey(VK_TAB);
+               },
+               [&] { typedLine = Lines(main->CurrentDocument()); }},
+              Open(file),
+              {[&] { loaded = Lines(main->CurrentDocument()); }},
+              Menu('O', 'T'),
+              {[&, replaceText] {
+                   replaceText("64");
+                   driver.PressKey(VK_RETURN);
+               },
+               [&] { widthAfter64 = Settings.TabWidth(); }}}),
+        [] { Settings.SetTabWidth(8); });
+    EXPECT_EQ(boxAtStart, "8");
+    EXPECT_TRUE(focusOnBox);
+    for (const Attempt& attempt : attempts) {
+        SCOPED_TRACE(attempt.typed);
+        EXPECT_EQ(attempt.message, "The Tab Width must be between 1 and 64");
+        EXPECT_TRUE(attempt.stillOpen);
+        EXPECT_EQ(attempt.boxAfter, attempt.typed) << "the text stays as typed";
+    }
+    EXPECT_EQ(limited, "12") << "a third digit cannot be typed";
+    EXPECT_EQ(widthAfter, 4);
+    EXPECT_EQ(typedLine, "x   y   ");
+    EXPECT_EQ(loaded, "a   b|    c|abcd    e");
+    EXPECT_EQ(widthAfter64, 64);
+}
+
+TEST_F(OptionCommandsTest, ToggleInfoBarTwiceReturnsToTheLayoutItHad) {
+    std::vector<RECT> layouts[3];
+    bool shown[3] = {};
+    UINT checks[3] = {};
+    auto look = [&](int i) {
+        return [&, i] {
+            for (TavEditWindow* tile : Tiles())
+                layouts[i].push_back(driver.WindowRect(tile->GetHandle()));
+            shown[i] = driver.IsVisible(main->InfoBarWindow->GetHandle());
+            HMENU options = GetSubMenu(GetMenu(main->GetHandle()), 3);
+            SendMessage(main->GetHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options),
+                        MAKELPARAM(3, 0));
+            checks[i] = GetMenuState(options, 403, MF_BYCOMMAND) & MF_CHECKED;
+        };
+    };
+    Run(Join({Menu('F', 'N'),
+              Menu('W', 'H'),
+              {look(0)},
+              Menu('O', 'I'),
+              {look(1)},
+              Menu('O', 'I'),
+              {look(2)}}),
+        [] { Settings.SetShowInfoBar(); });
+    EXPECT_TRUE(shown[0]);
+    EXPECT_FALSE(shown[1]);
+    EXPECT_TRUE(shown[2]);
+    EXPECT_EQ(checks[0], static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(checks[1], 0u);
+    ASSERT_EQ(layouts[0].size(), 2u);
+    ASSERT_EQ(layouts[1].size(), 2u);
+    auto lowest = [](const std::vector<RECT>& tiles) {
+        LONG bottom = 0;
+        for (const RECT& r : tiles)
+            bottom = std::max(bottom, r.bottom);
+        return bottom;
+    };
+    EXPECT_GT(lowest(layouts[1]), lowest(layouts[0])) << "the lower tile takes the bar's room";
+    ASSERT_EQ(layouts[2].size(), layouts[0].size());
+    for (size_t i = 0; i < layouts[0].size(); ++i)
+        EXPECT_EQ(memcmp(&layouts[0][i], &layouts[2][i], sizeof(RECT)), 0) << i;
+}
+
+} // namespace

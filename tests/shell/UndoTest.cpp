@@ -1,0 +1,202 @@
+// Undo and Redo as a person uses them: typing, Backspace and Enter undone and redone through the
+// Edit menu and the keys, in a main window with two tiles of the document; the menu's grey items;
+// and Modified following the save point.
+#include "PtrListIter.h"
+#include "ScriptedProgram.h"
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Step = std::function<void()>;
+
+std::vector<std::string> Lines(const TextBuffer& buffer) {
+    std::vector<std::string> lines;
+    for (const TextLine* line = buffer.FirstLine; line; line = line->Next)
+        lines.emplace_back(line->Text, line->Length);
+    return lines;
+}
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tavrin-undo-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "undo.txt";
+        std::ofstream(file, std::ios::binary) << "one\r\ntwo";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Opens the file as a person would, splits the main window into two tiles of it, then runs
+    // the steps.
+    void Run(std::vector<Step> steps) {
+        program.Run([&](TavrinEdit& window) {
+            main = &window;
+            Settings.ClearBAKFiles();
+            std::vector<Step> all = {
+                [this] { driver.PressKey('F', TestDriver::Alt); },
+                [this] { driver.PressKey('O'); },
+                [this] {
+                    driver.TypeText(file.string());
+                    driver.PressKey(VK_RETURN);
+                },
+                [this] { driver.PressKey('W', TestDriver::Alt); },
+                [this] {
+                    driver.PressKey('H');
+                    main->CurrentDocument()->SetPosition(3, main->CurrentDocument()->FirstLine, 0);
+                },
+            };
+            all.insert(all.end(), steps.begin(), steps.end());
+            driver.SetIdleScript(all);
+        });
+    }
+    Step Keys(std::function<void()> keys) { return keys; }
+    Step Expect(std::vector<std::string> lines, bool modified, const char* what) {
+        return [this, lines, modified, what] {
+            TavEditBuffer* document = main->CurrentDocument();
+            EXPECT_EQ(Lines(*document), lines) << what;
+            EXPECT_EQ(document->IsModified(), modified) << what;
+            EXPECT_EQ(document->WindowCount(), 2) << what;
+            for (TavEditWindow* tile = document->FirstWindow(); tile; tile = document->NextWindow())
+                EXPECT_EQ(tile->TopLine, document->LineAt(tile->TopLineNo)) << what;
+        };
+    }
+    // Opens the Edit menu and reads whether Undo and Redo are grey, then closes it.
+    std::vector<Step> MenuGrey(bool undoGrey, bool redoGrey, const char* what) {
+        return {[this] { driver.PressKey('E', TestDriver::Alt); },
+                [this, undoGrey, redoGrey, what] {
+                    HMENU edit = GetSubMenu(GetMenu(main->GetHandle()), 1);
+                    EXPECT_EQ((GetMenuState(edit, 200, MF_BYCOMMAND) & MF_GRAYED) != 0, undoGrey)
+                        << what;
+                    EXPECT_EQ((GetMenuState(edit, 201, MF_BYCOMMAND) & MF_GRAYED) != 0, redoGrey)
+                        << what;
+                    driver.PressKey(VK_ESCAPE);
+                    driver.PressKey(VK_ESCAPE);
+                }};
+    }
+    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    TestDriver driver;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A7)};
+    TavrinEdit* main = nullptr;
+    fs::path folder, file;
+};
+
+TEST_F(UndoTest, TypingBackspaceAndEnterAreUndoneAndRedoneByMenuAndKeys) {
+    Run(Join({
+        MenuGrey(true, true, "nothing done yet"),
+        {Keys([this] { driver.TypeText("AB"); }),
+         Keys([this] { driver.AdvanceClock(1500); }), // a pause: the next typing is a new step
+         Keys([this] {
+             driver.TypeText("C");
+             driver.PressKey(VK_BACK);
+             driver.PressKey(VK_BACK);
+         }),
+         Keys([this] {
+             driver.PressKey(VK_RETURN);
+             driver.PressKey(VK_RETURN);
+         }),
+         Expect({"oneA", "", "", "two"}, true, "after the edits")},
+        MenuGrey(false, true, "something to undo"),
+        {Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+         Expect({"oneA", "two"}, true, "the Enter run undone"), Keys([this] {
+             driver.PressKey('E', TestDriver::Alt);
+             driver.PressKey('U');
+         }),
+         Expect({"oneABC", "two"}, true, "the Backspace run undone through the menu"),
+         Keys([this] { driver.PressKey(VK_BACK, TestDriver::Alt); }),
+         Expect({"oneAB", "two"}, true, "the typing after the pause undone"),
+         Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+         Expect({"one", "two"}, false, "back to the file as opened")},
+        MenuGrey(true, false, "everything undone"),
+        {Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
+         Expect({"oneAB", "two"}, true, "redone"),
+         Keys([this] { driver.PressKey('Z', TestDriver::Ctrl | TestDriver::Shift); }),
+         Expect({"oneABC", "two"}, true, "redone"), Keys([this] {
+             driver.PressKey('E', TestDriver::Alt);
+             driver.PressKey('R');
+         }),
+         Expect({"oneA", "two"}, true, "redone through the menu"),
+         Keys([this] { driver.TypeText("x"); })}, // a new change: nothing left to redo
+        MenuGrey(false, true, "a change drops what could be redone"),
+        {Expect({"oneAx", "two"}, true, "typed after the redo")},
+    }));
+}
+
+TEST_F(UndoTest, ModifiedAndTheSavedFileFollowTheSavePoint) {
+    auto save = [this] {
+        driver.PressKey('F', TestDriver::Alt);
+        driver.PressKey('S');
+    };
+    auto onDisk = [this] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Run({
+        Keys([this] { driver.TypeText("12"); }),
+        Keys(save),
+        Expect({"one12", "two"}, false, "saved"),
+        Keys([this] { driver.TypeText("3"); }),
+        Expect({"one123", "two"}, true, "typed after the save"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one12", "two"}, false, "back at the save point"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, true, "before the save point"),
+        Keys([onDisk] { EXPECT_EQ(onDisk(), "one12\r\ntwo"); }),
+        Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
+        Expect({"one12", "two"}, false, "redone to the save point"),
+    });
+}
+
+TEST_F(UndoTest, CutPasteAndClearAreOneStepEach) {
+    auto selectFirstLine = [this] {
+        driver.PressKey(VK_HOME);
+        driver.PressKey(VK_END, TestDriver::Shift);
+    };
+    Run(Join({{
+        Keys([this] { driver.SetHostClipboardText("x\r\ny\tz"); }),
+        Keys([this] { driver.PressKey('V', TestDriver::Ctrl); }),
+        Expect({"onex", "y       z", "two"}, true, "pasted"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, false, "the paste undone in one step"),
+        Keys(selectFirstLine),
+        Keys([this] { driver.PressKey('X', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "cut"),
+        Keys([this] { driver.TypeText("Q"); }),
+        Expect({"Q", "two"}, true, "typed after the cut"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "the typing is a step of its own"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, false, "the cut undone"),
+        Keys(selectFirstLine),
+        Keys([this] { driver.PressKey(VK_DELETE, TestDriver::Shift); }), // Cut as well
+        Keys([this] { driver.PressKey('V', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, true, "the cut text pasted back"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"", "two"}, true, "the paste undone"),
+        Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, true, "the paste redone"),
+    }}));
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// The Environment Options dialog: three check boxes for the vertical and horizontal scroll bars
+// and for backup files. OK stores them in the settings; Cancel changes nothing. It runs as soon
+// as it is made.
+#pragma once
+
+#include "YModalDialog.h"
+
+class YButton;
+
+class EnvironmentDialog final : public YModalDialog {
+public:
+    static constexpr UINT VertScrollBarId = 100;
+    static constexpr UINT HorizScrollBarId = 101;
+    static constexpr UINT BAKFilesId = 102;
+
+    explicit EnvironmentDialog(YWindow* parent);
+
+    void SetupDialog() override;
+    int16_t OnCommand(UINT id, UINT notifyCode) override;
+
+private:
+    static constexpr int BoxCount = 3;
+    YButton* Boxes[BoxCount] = {};
+};
