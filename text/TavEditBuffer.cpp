@@ -40,7 +40,8 @@ int TavEditBuffer::LoadFile(const char* path) {
 }
 
 int TavEditBuffer::Save(const char* path, const char* backupPath) {
-    switch (DocumentFile::Save(*this, path, backupPath)) {
+    std::string keptCopy;
+    switch (DocumentFile::Save(*this, path, backupPath, &keptCopy)) {
     case DocumentFile::Done:
         History.MarkSaved();
         return 1;
@@ -52,6 +53,11 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
         return 0;
     case DocumentFile::BackupFailed:
         return BackupNotMade;
+    case DocumentFile::CopyKept:
+        TavrinEdit::ShowInfo("The file '%s' could not be written, nor put back as it was.\n"
+                             "Its previous text is kept in '%s'.",
+                             path, keptCopy.c_str());
+        return 0;
     default:
         // A refused write is reported by the file command, which knows what it was doing.
         return 0;
