@@ -147,8 +147,9 @@ int LoadInPieces(TextBuffer& buffer, const std::string& text, size_t piece) {
 }
 
 // A file loaded into a fresh buffer holds the lines its bytes make when typed into a fresh
-// model; a refusal or a failed allocation leaves the fresh buffer as it was. A loaded buffer
-// takes the place of the old one, so that later operations edit loaded lines.
+// model, and the model saves it as the rules for a file say; a refusal or a failed allocation
+// leaves the fresh buffer as it was. A loaded buffer takes the place of the old one, so that later
+// operations edit loaded lines.
 void LoadFile(Input& in, uint8_t code, std::unique_ptr<FuzzBuffer>& owner, TextModel& m, int op) {
     tabs.Width = uint16_t(1 + in.Byte() % 64);
     size_t piece = 1 + size_t(in.Byte()) * in.Byte();
@@ -158,6 +159,9 @@ void LoadFile(Input& in, uint8_t code, std::unique_ptr<FuzzBuffer>& owner, TextM
     TextModel typed;
     uint16_t typedState = 0;
     int expected = typed.InsertTextExpandingTabs(text, false, typedState, tabs.Width);
+    if (expected == 0)
+        Check(typed.FileText() == TextModel::LoadedAndSaved(text, tabs.Width),
+              "the model keeps the rules for a file", op);
     AllocationsLeft = code & 0x80 ? in.Byte() % 6 : -1;
     AllocationFailed = false;
     int result = LoadInPieces(*loaded, text, piece);

@@ -85,6 +85,7 @@ int TextModel::InsertTextExpandingTabs(const std::string& bytes, bool notify, ui
             return 0;
         if (int code = InsertBytes(std::string(tabWidth - Cursor.Column % tabWidth, ' ')))
             return code;
+        state = 0; // a TAB ends a separator begun before it: an LF after it stays in the line
         start = tab + 1;
     }
 }
@@ -258,4 +259,25 @@ std::string TextModel::FileText() const {
         text += Lines[i];
     }
     return text;
+}
+
+std::string TextModel::LoadedAndSaved(const std::string& file, uint16_t tabWidth) {
+    std::string saved;
+    size_t column = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r') {
+            saved += "\r\n";
+            column = 0;
+            if (i + 1 < file.size() && file[i + 1] == '\n')
+                ++i;
+        } else if (file[i] == '\t') {
+            size_t spaces = tabWidth - column % tabWidth;
+            saved.append(spaces, ' ');
+            column += spaces;
+        } else {
+            saved += file[i];
+            ++column;
+        }
+    }
+    return saved;
 }

@@ -43,6 +43,9 @@ public:
     void ClearSelection();
     uint32_t SelectionSize(uint16_t separatorLength) const;
     std::string FileText() const;
+    // A file's bytes as saved after loading, by the rules alone: CR LF and a lone CR end a line,
+    // a TAB becomes spaces to the next stop of its line, every other byte stays.
+    static std::string LoadedAndSaved(const std::string& file, uint16_t tabWidth);
 
     ModelPoint SelectionStart() const { return SelectionState == 1 ? Anchor : Extent; }
     ModelPoint SelectionEnd() const { return SelectionState == 1 ? Extent : Anchor; }

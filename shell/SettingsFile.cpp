@@ -38,6 +38,25 @@ const ValueKey PositionKeys[] = {
     {"WinBottomPos", SettingValue::WinBottomPos, 400},
 };
 
+// The keys of one write of the file with their values, in the order they are written.
+struct KeyList {
+    static constexpr int Room = 22;
+    const char* Keys[Room];
+    const char* Values[Room];
+    char Numbers[Room][16];
+    int Count = 0;
+
+    void Add(const char* key, const char* value) {
+        Keys[Count] = key;
+        Values[Count] = value;
+        ++Count;
+    }
+    void AddNumber(const char* key, long value) {
+        std::snprintf(Numbers[Count], sizeof Numbers[Count], "%ld", value);
+        Add(key, Numbers[Count]);
+    }
+};
+
 // Numbers are kept as signed 16-bit values.
 int16_t ReadNumber(const char* key, int fallback, const char* iniPath) {
     return static_cast<int16_t>(
@@ -63,42 +82,27 @@ void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& 
         settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
 }
 
-bool SettingsFile::EnsureWritable(const char* iniPath) {
-    HFILE file = _lopen(iniPath, OF_READ);
-    if (file == HFILE_ERROR)
-        file = _lcreat(iniPath, 0);
-    if (file == HFILE_ERROR)
-        return false;
-    _lclose(file);
-    return true;
-}
-
-void SettingsFile::WriteNumber(const char* key, int value, const char* iniPath) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(Section, key, text, iniPath);
-}
-
+// All keys go to the file in one replace: a file that cannot take them (a read-only file or
+// folder, anything but a regular file, a link out of the program's folder) is left as it is and
+// the write reports it.
 bool SettingsFile::Write(const char* iniPath, const SettingsRecord& settings, const LOGFONT& font,
                          HWND mainWindow) {
-    if (!EnsureWritable(iniPath))
-        return false;
+    KeyList list;
     LONG_PTR style = GetWindowLong(mainWindow, GWL_STYLE);
     if (!(style & (WS_MINIMIZE | WS_MAXIMIZE))) {
         RECT place;
         GetWindowRect(mainWindow, &place);
         const LONG edges[] = {place.left, place.top, place.right, place.bottom};
         for (int i = 0; i < 4; ++i)
-            WriteNumber(PositionKeys[i].key, edges[i], iniPath);
+            list.AddNumber(PositionKeys[i].key, edges[i]);
     }
-    WritePrivateProfileString(Section, "FontFace", font.lfFaceName, iniPath);
-    WriteNumber("FontWidth", font.lfWidth, iniPath);
-    WriteNumber("FontHeight", font.lfHeight, iniPath);
-    WriteNumber("TabWidth", settings.TabWidth(), iniPath);
-    WritePrivateProfileString(Section, "VersionMaj", "1", iniPath);
-    WritePrivateProfileString(Section, "VersionMin", "00", iniPath);
+    list.Add("FontFace", font.lfFaceName);
+    list.AddNumber("FontWidth", font.lfWidth);
+    list.AddNumber("FontHeight", font.lfHeight);
+    list.AddNumber("TabWidth", settings.TabWidth());
+    list.Add("VersionMaj", "1");
+    list.Add("VersionMin", "00");
     for (const BitKey& bitKey : BitKeys)
-        WritePrivateProfileString(Section, bitKey.key, settings.Test(bitKey.bit) ? "1" : "0",
-                                  iniPath);
-    return true;
+        list.Add(bitKey.key, settings.Test(bitKey.bit) ? "1" : "0");
+    return WritePrivateProfileKeys(Section, list.Keys, list.Values, list.Count, iniPath) != FALSE;
 }

@@ -13,12 +13,9 @@ public:
     // Missing file, section or key: the defaults. A tab width outside 1 to 64 falls back to 8.
     static void Read(const char* iniPath, SettingsRecord& settings, LOGFONT& font);
 
-    // The window's rectangle is written only while it is neither minimised nor maximised.
-    // False when the file can be neither opened nor created; nothing is written then.
+    // Writes every key in one replace of the file; the window's rectangle only while it is
+    // neither minimised nor maximised. False when the file cannot be written; it is then left
+    // as it was.
     static bool Write(const char* iniPath, const SettingsRecord& settings, const LOGFONT& font,
                       HWND mainWindow);
-
-private:
-    static bool EnsureWritable(const char* iniPath);
-    static void WriteNumber(const char* key, int value, const char* iniPath);
 };

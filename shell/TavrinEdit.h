@@ -74,8 +74,8 @@ public:
     TavEditBuffer* CurrentDocument() const;
     void ReleaseDocuments();
 
-    // The File popup's commands. FileSave is false only when an untitled document's Save As was
-    // cancelled; FileSaveAs is false when there is no document or the dialog was cancelled.
+    // The File popup's commands. FileSave and FileSaveAs are false when the document was not
+    // saved: its Save As was cancelled, or the save failed (and the user has been told why).
     void FileNew();
     void FileOpen();
     // Opens the file as File Open does once its name is chosen.
@@ -88,7 +88,7 @@ public:
     void FileSaveAll();
     void FileClose();
     void FileExit();
-    // IDYES, IDNO or IDCANCEL.
+    // IDYES, IDNO or IDCANCEL; 0 when the question could not be shown.
     static int AskSaveChanges(const char* name);
     void BuildFileMenu(HMENU menu);
     void SelectFileItem(UINT id);
@@ -104,7 +104,8 @@ public:
 
 private:
     void SaveCommand(UINT id);
-    void SaveUnderName(TavEditBuffer& document);
+    bool SaveUnderName(TavEditBuffer& document);
+    bool MayDrop(TavEditBuffer& document);
     void GiveTilesAway(TavEditBuffer& document);
 };
 

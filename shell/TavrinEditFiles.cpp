@@ -12,7 +12,6 @@
 #include <commdlg.h>
 
 #include <cstdio>
-#include <strings.h>
 
 namespace {
 
@@ -93,31 +92,32 @@ void TavrinEdit::OpenFile(const char* path) {
 }
 
 bool TavrinEdit::FileSave(TavEditBuffer* document) {
-    if (document) {
-        if (document->IsUntitled())
-            return FileSaveAs(document);
-        SaveUnderName(*document);
-    }
+    if (document && document->IsUntitled())
+        return FileSaveAs(document);
+    bool saved = document && SaveUnderName(*document);
     if (InfoBarWindow)
         InfoBarWindow->UpdatePanes();
-    return true;
+    return saved;
 }
 
-// The old file becomes the backup only with backups on, when there is an old file and when the
-// document is not itself the backup.
-void TavrinEdit::SaveUnderName(TavEditBuffer& document) {
+// The old file becomes the backup only with backups on and when there is an old file. Whether
+// the backup would be the document's own file is for the save to tell, by the files themselves:
+// names that differ only in case are different files here.
+bool TavrinEdit::SaveUnderName(TavEditBuffer& document) {
     const char* name = document.GetName();
     char backup[PATH_MAX];
     MakeBackupName(name, backup);
-    bool keepBackup =
-        Settings.BAKFiles() && backup[0] && strcasecmp(backup, name) != 0 && FileExists(name);
+    bool keepBackup = Settings.BAKFiles() && backup[0] && FileExists(name);
     int result = document.Save(name, keepBackup ? backup : nullptr);
+    if (result > 0) {
+        document.ClearModified();
+        return true;
+    }
     if (result == DocumentBuffer::BackupNotMade)
         ShowInfo("ERROR:  Could not create the backup file '%s'.", backup);
-    else if (result > 0)
-        document.ClearModified();
     else
         ShowInfo("ERROR:  Could not save the file '%s'", name);
+    return false;
 }
 
 bool TavrinEdit::FileSaveAs(TavEditBuffer* document) {
@@ -128,8 +128,7 @@ bool TavrinEdit::FileSaveAs(TavEditBuffer* document) {
         return false;
     document->SetName(path);
     document->ClearUntitled();
-    FileSave(document);
-    return true;
+    return FileSave(document);
 }
 
 void TavrinEdit::FileSaveAll() {
@@ -145,11 +144,8 @@ void TavrinEdit::FileClose() {
     if (!CurrentWindow)
         return;
     TavEditBuffer* document = CurrentWindow->Buffer;
-    if (document->IsModified()) {
-        int answer = AskSaveChanges(document->GetName());
-        if (answer == IDCANCEL || (answer == IDYES && !FileSave(document)))
-            return;
-    }
+    if (!MayDrop(*document))
+        return;
     if (Buffers.Count() == 1) {
         while (TavEditWindow* window = FirstBufferWin())
             CloseBufferWin(window);
@@ -176,20 +172,22 @@ void TavrinEdit::GiveTilesAway(TavEditBuffer& document) {
     }
 }
 
-// Asks about every modified document in turn; Cancel keeps the program running, and so does a
-// Save As dismissed after Yes: the document's changes would otherwise be lost unsaved.
+// A modified document may go once the user has said No, or Yes and it was saved. Anything else
+// keeps it: Cancel, a question that could not be shown, a Save As dismissed or a save that
+// failed, whose message the user has seen.
+bool TavrinEdit::MayDrop(TavEditBuffer& document) {
+    if (!document.IsModified())
+        return true;
+    int answer = AskSaveChanges(document.GetName());
+    return answer == IDNO || (answer == IDYES && FileSave(&document));
+}
+
+// Asks about every modified document in turn; whatever keeps one keeps the program running.
 void TavrinEdit::FileExit() {
     PtrListIter documents(Buffers);
-    for (void* item = documents.FirstItem(); item; item = documents.NextItem()) {
-        auto* document = static_cast<TavEditBuffer*>(item);
-        if (!document->IsModified())
-            continue;
-        int answer = AskSaveChanges(document->GetName());
-        if (answer == IDCANCEL)
+    for (void* item = documents.FirstItem(); item; item = documents.NextItem())
+        if (!MayDrop(*static_cast<TavEditBuffer*>(item)))
             return;
-        if (answer == IDYES && !FileSave(document))
-            return;
-    }
     WriteSettings();
     Show(SW_HIDE);
     Destroy();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -45,21 +46,6 @@ std::string ResolveLinks(const char* path) {
     return current;
 }
 
-// A name beside the target that no file has yet.
-std::string TemporaryBeside(const std::string& target, const char* purpose) {
-    size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    static unsigned counter = 0;
-    for (;;) {
-        std::string candidate = directory + "." + name + "." + purpose + "-" +
-                                std::to_string(getpid()) + "-" + std::to_string(++counter);
-        struct stat info;
-        if (lstat(candidate.c_str(), &info) != 0)
-            return candidate;
-    }
-}
-
 // Writes the buffer as its file holds it, from an area of WriteSize bytes; false when any byte
 // could not be written.
 bool WriteText(const TextBuffer& buffer, HFILE file, char* area) {
@@ -81,54 +67,122 @@ bool WriteText(const TextBuffer& buffer, HFILE file, char* area) {
     return true;
 }
 
-// Copies one file's bytes into another (made or emptied); false on any failure.
-bool CopyFile(const char* from, const char* to, char* block) {
+// The folder part of a path, with its '/', or "" for the current folder.
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A new file of our own in the folder, under a short name of its own whatever the length of the
+// document's name. HFILE_ERROR when none can be made there.
+HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t permissions,
+                     std::string& made) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = folder + purpose + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        HFILE file = CreateNewFile(made.c_str(), permissions);
+        if (file != HFILE_ERROR || errno != EEXIST)
+            return file;
+    }
+    return HFILE_ERROR;
+}
+
+// Gives a file made for the document the document's owner, group and permissions. Where the
+// owner or group cannot be kept, only the owner's permissions are given: the document's text is
+// never readable by more people than the document.
+bool TakeOwnerAndMode(HFILE file, const struct stat& document, mode_t permissions) {
+    struct stat made;
+    if (fstat(file, &made) != 0)
+        return false;
+    bool sameOwner = made.st_uid == document.st_uid && made.st_gid == document.st_gid;
+    if (!sameOwner && fchown(file, document.st_uid, document.st_gid) != 0) {
+        fchmod(file, permissions & 0700);
+        return false;
+    }
+    return fchmod(file, permissions) == 0;
+}
+
+// Copies a file's bytes from its start into another open file; false on any failure.
+bool CopyBytes(const char* from, HFILE destination, char* block) {
     HFILE source = _lopen(from, OF_READ);
     if (source == HFILE_ERROR)
         return false;
-    HFILE destination = _lcreat(to, 0);
-    bool ok = destination != HFILE_ERROR;
-    while (ok) {
+    bool ok = true;
+    for (;;) {
         UINT count = _lread(source, block, DocumentFile::BlockSize);
         if (count == 0)
             break;
         ok = count != static_cast<UINT>(HFILE_ERROR) && _lwrite(destination, block, count) == count;
+        if (!ok)
+            break;
     }
-    ok = ok && fsync(destination) == 0; // a file handle is a descriptor
     _lclose(source);
-    if (destination != HFILE_ERROR)
-        _lclose(destination);
+    return ok && fsync(destination) == 0; // a file handle is a descriptor
+}
+
+// Closes a file made for the save; false when the close or anything before it failed, and then
+// the file is gone.
+bool Finish(HFILE file, const std::string& path, bool ok) {
+    if (_lclose(file) == HFILE_ERROR)
+        ok = false;
+    if (!ok)
+        unlink(path.c_str());
     return ok;
 }
 
-// Writes the buffer into a new file at path with the given permissions, flushed to the disk.
-DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& path,
-                                  mode_t permissions, char* block) {
-    HFILE file = _lcreat(path.c_str(), 0);
+// A copy of the document's old bytes under a name no file has, beside it or, in a folder the
+// user may not write, in the system's folder for temporary files. Empty when none can be made.
+std::string CopyAside(const std::string& target, const struct stat& document,
+                      const char* backupPath, char* block) {
+    std::string copy;
+    HFILE file = HFILE_ERROR;
+    if (backupPath) {
+        unlink(backupPath);
+        copy = backupPath;
+        file = CreateNewFile(backupPath, document.st_mode & 0700);
+    } else {
+        file = CreateInFolder(FolderOf(target), "tavrin-rescue-", document.st_mode & 0700, copy);
+        if (file == HFILE_ERROR)
+            file = CreateInFolder(P_tmpdir "/", "tavrin-rescue-", document.st_mode & 0700, copy);
+    }
+    if (file == HFILE_ERROR)
+        return std::string();
+    TakeOwnerAndMode(file, document, document.st_mode & 0777);
+    return Finish(file, copy, CopyBytes(target.c_str(), file, block)) ? copy : std::string();
+}
+
+// Writes the buffer into a new file of its own at path, flushed to the disk.
+DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& path, char* block) {
+    HFILE file = CreateNewFile(path.c_str(), 0666);
     if (file == HFILE_ERROR)
         return DocumentFile::CannotCreate;
-    bool ok = WriteText(buffer, file, block) && fchmod(file, permissions) == 0 && fsync(file) == 0;
-    if (_lclose(file) == HFILE_ERROR)
-        ok = false;
-    if (!ok) {
-        unlink(path.c_str());
-        return DocumentFile::WriteFailed;
-    }
-    return DocumentFile::Done;
+    bool ok = WriteText(buffer, file, block) && fsync(file) == 0;
+    return Finish(file, path, ok) ? DocumentFile::Done : DocumentFile::WriteFailed;
 }
 
 // The old file stays where it is until the new one replaces it in one step; the backup is a
-// second name for the old file, made just before.
+// second name for the old file, made just before. The new file is made with the old one's owner,
+// group and permissions before its first byte; where it cannot be (a folder the user may not
+// write, an owner the user may not give), the file is rewritten in place instead.
 DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string& target,
-                                     mode_t permissions, const char* backupPath, char* block) {
-    std::string temporary = TemporaryBeside(target, "saving");
-    DocumentFile::Result result = WriteNewFile(buffer, temporary, permissions, block);
-    if (result != DocumentFile::Done)
-        return result;
-    if (backupPath && access(target.c_str(), F_OK) == 0) {
+                                     const struct stat& document, const char* backupPath,
+                                     char* block, bool& inPlace) {
+    std::string temporary;
+    HFILE file =
+        CreateInFolder(FolderOf(target), ".tavrin-save-", document.st_mode & 0700, temporary);
+    if (file == HFILE_ERROR || !TakeOwnerAndMode(file, document, document.st_mode & 07777)) {
+        if (file != HFILE_ERROR)
+            Finish(file, temporary, false);
+        inPlace = true;
+        return DocumentFile::Done;
+    }
+    bool ok = WriteText(buffer, file, block) && fsync(file) == 0;
+    if (!Finish(file, temporary, ok))
+        return DocumentFile::WriteFailed;
+    if (backupPath) {
         unlink(backupPath);
-        if (link(target.c_str(), backupPath) != 0 && !CopyFile(target.c_str(), backupPath, block)) {
-            unlink(backupPath);
+        if (link(target.c_str(), backupPath) != 0 &&
+            CopyAside(target, document, backupPath, block).empty()) {
             unlink(temporary.c_str());
             return DocumentFile::BackupFailed;
         }
@@ -140,42 +194,56 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     return DocumentFile::Done;
 }
 
-// A file with other hard links must stay the same file: its old bytes are copied aside first
-// (under the backup name when there is one), then it is rewritten in place, and put back from
-// the copy if that fails.
-DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
-                                 const char* backupPath, char* block) {
-    std::string rescue = TemporaryBeside(target, "old");
-    if (!CopyFile(target.c_str(), rescue.c_str(), block)) {
-        unlink(rescue.c_str());
-        return DocumentFile::WriteFailed;
-    }
-    if (backupPath) {
-        unlink(backupPath);
-        if (rename(rescue.c_str(), backupPath) != 0) {
-            unlink(rescue.c_str());
-            return DocumentFile::BackupFailed;
-        }
-        rescue = backupPath;
-    }
+// Empties the file and writes the buffer, or the bytes of a copy, into it; false on any failure.
+bool Rewrite(const std::string& target, const TextBuffer* buffer, const char* copy, char* block) {
     HFILE file = _lopen(target.c_str(), OF_WRITE);
-    bool ok = file != HFILE_ERROR && ftruncate(file, 0) == 0 && WriteText(buffer, file, block) &&
-              fsync(file) == 0;
-    if (file != HFILE_ERROR && _lclose(file) == HFILE_ERROR)
-        ok = false;
-    if (!ok) {
-        HFILE restore = _lopen(target.c_str(), OF_WRITE);
-        if (restore != HFILE_ERROR) {
-            _lclose(restore);
-            CopyFile(rescue.c_str(), target.c_str(), block);
-        }
-        if (!backupPath)
-            unlink(rescue.c_str());
-        return file == HFILE_ERROR ? DocumentFile::CannotCreate : DocumentFile::WriteFailed;
+    if (file == HFILE_ERROR)
+        return false;
+    bool ok =
+        ftruncate(file, 0) == 0 && (buffer ? WriteText(*buffer, file, block) && fsync(file) == 0
+                                           : CopyBytes(copy, file, block));
+    return _lclose(file) != HFILE_ERROR && ok;
+}
+
+// A file that must stay the same file (other hard links, a folder or an owner that forbids
+// replacing it): its old bytes are copied aside first (under the backup name when there is one),
+// then it is rewritten in place, and put back from the copy if that fails. The copy is deleted
+// only once the file holds all of the new or all of the old bytes; otherwise it stays, and its
+// name is given back.
+DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
+                                 const struct stat& document, const char* backupPath, char* block,
+                                 std::string* keptCopy) {
+    std::string copy = CopyAside(target, document, backupPath, block);
+    if (copy.empty())
+        return backupPath ? DocumentFile::BackupFailed : DocumentFile::WriteFailed;
+    bool written = Rewrite(target, &buffer, nullptr, block);
+    bool whole = written || Rewrite(target, nullptr, copy.c_str(), block);
+    if (!whole) {
+        if (keptCopy)
+            *keptCopy = copy;
+        return DocumentFile::CopyKept;
     }
     if (!backupPath)
-        unlink(rescue.c_str());
-    return DocumentFile::Done;
+        unlink(copy.c_str());
+    return written ? DocumentFile::Done : DocumentFile::WriteFailed;
+}
+
+// Whether a path names the document's own file, whatever the name: a link, a second hard link
+// or a name on a file system that ignores case.
+bool IsSameFile(const char* path, const struct stat& document) {
+    struct stat other;
+    return stat(path, &other) == 0 && other.st_dev == document.st_dev &&
+           other.st_ino == document.st_ino;
+}
+
+// Whether the user may write the file itself, asked the way creating it would ask: the system
+// knows the permissions, the owner, the mount and any other rule.
+bool MayWrite(const std::string& target) {
+    int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0)
+        return false;
+    close(probe);
+    return true;
 }
 
 DocumentFile::Result ResultOf(int code) {
@@ -243,18 +311,24 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path) {
 }
 
 DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* path,
-                                        const char* backupPath) {
+                                        const char* backupPath, std::string* keptCopy) {
     Block block(WriteSize);
     if (!block.bytes)
         return OutOfMemory;
     std::string target = ResolveLinks(path);
-    struct stat info;
-    if (stat(target.c_str(), &info) != 0) {
-        mode_t mask = umask(0);
-        umask(mask);
-        return SaveByReplacing(buffer, target, 0666 & ~mask, nullptr, block.bytes.get());
+    struct stat document;
+    if (stat(target.c_str(), &document) != 0)
+        return WriteNewFile(buffer, target, block.bytes.get());
+    if (!S_ISREG(document.st_mode) || !MayWrite(target))
+        return CannotCreate;
+    if (backupPath && IsSameFile(backupPath, document))
+        backupPath = nullptr; // the document is its own backup: no copy can be kept there
+    bool inPlace = document.st_nlink > 1;
+    if (!inPlace) {
+        Result result =
+            SaveByReplacing(buffer, target, document, backupPath, block.bytes.get(), inPlace);
+        if (!inPlace)
+            return result;
     }
-    if (info.st_nlink > 1)
-        return SaveInPlace(buffer, target, backupPath, block.bytes.get());
-    return SaveByReplacing(buffer, target, info.st_mode & 07777, backupPath, block.bytes.get());
+    return SaveInPlace(buffer, target, document, backupPath, block.bytes.get(), keptCopy);
 }

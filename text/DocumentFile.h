@@ -1,9 +1,11 @@
 // A text buffer as a file of bytes: lines with CR LF between them, tabs expanded on the way in.
-// Saving never leaves less on disk than there was: the new bytes go to a temporary file beside
+// Saving never leaves less on disk than there was: the new bytes go to a file of their own beside
 // the target, which replaces the target only once every byte is written and flushed.
 #pragma once
 
 #include "TextBuffer.h"
+
+#include <string>
 
 class DocumentFile {
 public:
@@ -16,6 +18,8 @@ public:
         CannotCreate, // no file could be made where the target lies
         WriteFailed,  // the disk refused bytes; the target is as it was
         BackupFailed, // the old file could not be kept under the backup name; nothing written
+        CopyKept,     // a rewrite in place failed and so did putting the old bytes back: they
+                      // are kept in a copy, whose name is given back
     };
 
     static constexpr uint16_t BlockSize = 32000;
@@ -25,10 +29,14 @@ public:
     // and is to be discarded.
     static Result Load(TextBuffer& buffer, const char* path);
 
-    // Writes the buffer to path. A symbolic link is followed to the file it names; the file keeps
-    // its permissions, and a file with other hard links is rewritten in place so the links stay.
-    // With a backup path, the old file is kept there (an older backup is replaced); when that
-    // cannot be done nothing is written. A failed write leaves the target as it was.
-    static Result Save(const TextBuffer& buffer, const char* path,
-                       const char* backupPath = nullptr);
+    // Writes the buffer to path. A symbolic link is followed to the file it names. A file the
+    // user may not write is refused (CannotCreate), as creating it would be. The new bytes go to
+    // a new file with the old one's owner, group and permissions from its first byte, which
+    // replaces the old file once written; a file that must stay the same file (other hard links,
+    // a folder the user may not write, an owner the user may not give) is rewritten in place
+    // from a copy of its old bytes. With a backup path, the old file is kept there (an older
+    // backup is replaced), unless that path is the document's own file; when the backup cannot
+    // be made nothing is written. A failed write leaves the target as it was, except CopyKept.
+    static Result Save(const TextBuffer& buffer, const char* path, const char* backupPath = nullptr,
+                       std::string* keptCopy = nullptr);
 };

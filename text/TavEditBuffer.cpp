@@ -31,7 +31,8 @@ int TavEditBuffer::Load(const char* path) {
 }
 
 int TavEditBuffer::Save(const char* path, const char* backupPath) {
-    switch (DocumentFile::Save(*this, path, backupPath)) {
+    std::string keptCopy;
+    switch (DocumentFile::Save(*this, path, backupPath, &keptCopy)) {
     case DocumentFile::Done:
         return 1;
     case DocumentFile::CannotCreate:
@@ -42,6 +43,11 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
         return 0;
     case DocumentFile::BackupFailed:
         return BackupNotMade;
+    case DocumentFile::CopyKept:
+        TavrinEdit::ShowInfo("The file '%s' could not be written, nor put back as it was.\n"
+                             "Its previous text is kept in '%s'.",
+                             path, keptCopy.c_str());
+        return 0;
     default:
         // A refused write is reported by the file command, which knows what it was doing.
         return 0;

@@ -566,6 +566,8 @@ int TextBuffer::InsertTextExpandingTabs(const char* bytes, uint16_t n, bool noti
             return 0;
         if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - Column % width)))
             return code;
+        // The CR before a TAB has already ended its line; an LF after the TAB is text.
+        separatorState = 0;
         bytes = tab + 1;
     }
 }

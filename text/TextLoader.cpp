@@ -146,23 +146,16 @@ int TextLoader::Take(size_t count) {
     return BuildLines(lineStart, tail_, end, tailTabs_);
 }
 
-// A CR ended the line before lineStart. An LF that follows it, even after TABs, completes the
-// separator: a TAB typed after a CR goes into the new line and leaves the CR's separator open.
-// Such an LF is dropped by moving the TABs before it one byte on (they are all alike), so the line
-// holds as many TABs as the masks counted from the byte after the CR. Returns where the line
+// A CR ended the line before lineStart; an LF right after it completes the separator and is
+// dropped. When the piece ends there, the next piece's first byte decides. Any other byte, a TAB
+// included, begins the new line, and an LF after it is a byte of the text. Returns where the line
 // starts.
 size_t TextLoader::SkipLineFeed(size_t lineStart, size_t end) {
-    size_t at = lineStart;
-    while (at < end && text_[at] == '\t')
-        ++at;
-    if (at == end) {
+    if (lineStart == end) {
         lineFeedMayFollow_ = true;
         return lineStart;
     }
-    if (text_[at] != '\n')
-        return lineStart;
-    text_[at] = '\t';
-    return lineStart + 1;
+    return text_[lineStart] == '\n' ? lineStart + 1 : lineStart;
 }
 
 // Most lines hold no TAB, or TABs only as their indentation, and fit the run: they are cut and

@@ -75,7 +75,7 @@ private:
     char* text_ = nullptr;           // the piece being taken, its unfinished line in front
     size_t tail_ = 0;                // bytes of the unfinished line, in front of nextWindow_
     size_t tailTabs_ = 0;            // TABs in it
-    bool lineFeedMayFollow_ = false; // the unfinished line is a CR's separator still open
+    bool lineFeedMayFollow_ = false; // the last piece ended with a CR
     bool tookBytes_ = false;
     int failure_ = 0;
     uint16_t tabWidth_;

@@ -47,6 +47,10 @@ BOOL MakePath(LPSTR out, UINT size, LPCSTR dir, LPCSTR name, LPCSTR ext);
 BOOL RenameFile(LPCSTR from, LPCSTR to); // replaces an existing `to`
 BOOL DeleteFile(LPCSTR path);
 BOOL FileExists(LPCSTR path);
+// Makes a file that must not exist yet, never through a symbolic link, open for writing with the
+// given POSIX permissions (less the process's mask) from its first byte. HFILE_ERROR when the
+// name is taken or no file can be made there.
+HFILE CreateNewFile(LPCSTR path, UINT permissions);
 
 // ---- Module and system -----------------------------------------------------------------------
 // The running program's own path. Returns the bytes copied; when the path does not fit, the
@@ -63,7 +67,17 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR file);
 // A null value deletes the key, a null key the whole section. The file is replaced atomically.
+// Only a regular file of at most 1 MB is read; anything else at the path reads as missing and is
+// never replaced. A file the user may not write, or one in a folder the user may not write, is
+// not replaced (FALSE). A symbolic link is replaced through only when it leads to a file in its
+// own folder; a link out of it is refused (FALSE), so the caller can say the file was not
+// written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Not a Windows call: writes `count` keys of one section with their values in one replace of the
+// file, as that many WritePrivateProfileString calls would leave it. FALSE, with nothing written,
+// when any name or value is refused or the file cannot be read or replaced.
+BOOL WritePrivateProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count,
+                             LPCSTR file);
 // The same on the platform's own profile, win.ini in $XDG_CONFIG_HOME/tavrin (or ~/.config/tavrin).
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);

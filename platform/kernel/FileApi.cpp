@@ -119,3 +119,12 @@ BOOL FileExists(LPCSTR path) {
     struct stat info;
     return path && stat(path, &info) == 0 && !S_ISDIR(info.st_mode) ? TRUE : FALSE;
 }
+
+// Not a Windows call: a file of its own for a safe save, so that no one else's file or link can
+// stand in its place.
+HFILE CreateNewFile(LPCSTR path, UINT permissions) {
+    if (!path)
+        return HFILE_ERROR;
+    return Adopt(
+        open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777));
+}

@@ -39,18 +39,43 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// A symbolic link is replaced through its target, so the link itself survives a save.
-std::string ResolvedTarget(const std::string& path) {
+mode_t ProcessMask() {
+    mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The file a save replaces: the path itself, or the file a symbolic link leads to when that file
+// lies in the link's own folder. Empty when the file must not be replaced: a link out of its
+// folder, anything but a regular file, a file the user may not write (asked of the system the
+// way opening it for writing asks).
+std::string ReplaceableTarget(const std::string& path) {
+    std::string target = path;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         char* real = realpath(path.c_str(), nullptr);
-        if (real) {
-            std::string target = real;
-            free(real);
+        char* folder = realpath(FolderOf(path).c_str(), nullptr);
+        bool inFolder = real && folder && FolderOf(real) == std::string(folder) + "/";
+        target = inFolder ? real : "";
+        free(real);
+        free(folder);
+        if (target.empty())
             return target;
-        }
     }
-    return path;
+    if (stat(target.c_str(), &info) != 0)
+        return errno == ENOENT ? target : std::string();
+    if (!S_ISREG(info.st_mode))
+        return std::string();
+    int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0)
+        return std::string();
+    close(probe);
+    return target;
 }
 
 } // namespace
@@ -59,16 +84,23 @@ bool IniFile::Load(const std::string& path) {
     lines_.clear();
     crlf_ = false;
     bom_ = false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO with no writer would otherwise hold the program here.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<unsigned long long>(info.st_size) > MaxSize) {
+        close(fd);
+        return false;
+    }
     std::string text;
     char block[8192];
     for (;;) {
         ssize_t n = read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
+        if (n < 0 || text.size() + static_cast<size_t>(n) > MaxSize) {
             close(fd);
             return false;
         }
@@ -98,7 +130,9 @@ bool IniFile::Load(const std::string& path) {
 }
 
 bool IniFile::Save(const std::string& requested) const {
-    std::string path = ResolvedTarget(requested);
+    std::string path = ReplaceableTarget(requested);
+    if (path.empty())
+        return false;
     std::string text = bom_ ? "\xEF\xBB\xBF" : "";
     const char* eol = crlf_ ? "\r\n" : "\n";
     for (const std::string& line : lines_)
@@ -109,17 +143,20 @@ bool IniFile::Save(const std::string& requested) const {
     size_t slash = path.rfind('/');
     std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string temporary = directory + ".profile-" + std::to_string(getpid()) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temporary.c_str(), flags, 0600);
     if (fd < 0 && errno == EEXIST) {
         unlink(temporary.c_str()); // a leftover of an earlier run of this process id
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(temporary.c_str(), flags, 0600);
     }
     if (fd < 0)
         return false;
+    // Private until it has the old file's permissions, or a new file's usual ones.
     struct stat old;
-    bool ok = true;
+    mode_t permissions = 0666 & ~ProcessMask();
     if (stat(path.c_str(), &old) == 0)
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
+        permissions = old.st_mode & 07777;
+    bool ok = fchmod(fd, permissions) == 0;
     ok = ok && KernelFaults::WriteAll(fd, text.data(), text.size());
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;

@@ -10,10 +10,17 @@
 
 class IniFile {
 public:
-    // A missing file loads as an empty one; false only when an existing file cannot be read.
+    // The most a profile may hold: a bigger file is taken as unreadable and left as it is.
+    static constexpr size_t MaxSize = 1024 * 1024;
+
+    // A missing file loads as an empty one; false when what is at the path cannot be read: an
+    // error, anything but a regular file (a FIFO or a device would stall the reader), or a file
+    // of more than MaxSize bytes.
     bool Load(const std::string& path);
     // Replaces the file atomically: a temporary file beside it is written, flushed to disk and
     // renamed over it, keeping its permissions. On failure the old file is left as it was.
+    // Refuses (false) a file the user may not write, anything but a regular file, and a symbolic
+    // link that leads out of its own folder; a link within it is replaced through, so it stays.
     bool Save(const std::string& path) const;
 
     bool Get(std::string_view section, std::string_view key, std::string& value) const;

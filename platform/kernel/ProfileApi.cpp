@@ -129,6 +129,26 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return WriteString(section, key, value, path);
 }
 
+BOOL WritePrivateProfileKeys(LPCSTR section, const LPCSTR* keys, const LPCSTR* values, int count,
+                             LPCSTR file) {
+    if (!file || !file[0] || !section || count < 0 || (count > 0 && (!keys || !values)))
+        return FALSE;
+    std::string path = ProfileLocation::Resolve(file);
+    if (!strchr(file, '/') && !ProfileLocation::EnsureDirectory())
+        return FALSE;
+    try {
+        IniFile ini;
+        if (!ini.Load(path))
+            return FALSE; // never overwrite a file that could not be read
+        for (int i = 0; i < count; ++i)
+            if (!keys[i] || !values[i] || !ini.Set(section, keys[i], values[i]))
+                return FALSE;
+        return ini.Save(path) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
     return GetInt(section, key, defaultValue, ProfileLocation::WinIni());
 }

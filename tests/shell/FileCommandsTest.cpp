@@ -31,6 +31,12 @@ using Step = std::function<void()>;
 long FailSecondWrite(unsigned long call, size_t requested) {
     return call == 2 ? -1 : static_cast<long>(requested);
 }
+long FailEveryWrite(unsigned long, size_t) {
+    return -1;
+}
+long FailAfterFirstWrite(unsigned long call, size_t requested) {
+    return call > 1 ? -1 : static_cast<long>(requested);
+}
 
 class FileCommandsTest : public ::testing::Test {
 protected:
@@ -197,6 +203,7 @@ TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
         {"itself.bak", true, true, false},     // a backup is never its own backup
         {"brand-new.txt", true, false, false}, // nothing old to keep
         {"noextension", true, true, true},
+        {"notes.BAK", true, true, true}, // notes.bak is another file
     };
     for (const Case& c : cases) {
         fs::remove_all(directory);
@@ -612,6 +619,117 @@ TEST_F(FailingSaveTest, SaveAsIntoAMissingDirectoryLeavesTheDocumentUnsaved) {
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(modified);
     EXPECT_FALSE(seen.empty()) << "the dialog refuses the path, or the save says it failed";
+}
+
+// Close and Exit drop a modified document only after No, or after Yes and a save that worked.
+// A save that fails (a refused write, a full disk) stops them once its message is seen, and so
+// does a question that could not be shown: the document stays open and modified, its file as it
+// was, and nothing is left beside it.
+TEST_F(FailingSaveTest, CloseAndExitKeepADocumentThatWasNotSaved) {
+    const UINT Close = 102, Exit = 108;
+    struct Case {
+        const char* name;
+        UINT command;
+        bool answerYes; // else the question box ends with 0, as one that could not be shown
+        bool fullDisk;  // else the write seam refuses every write
+    } cases[] = {
+        {"Close, Yes, write refused", Close, true, false},
+        {"Exit, Yes, write refused", Exit, true, false},
+        {"Close, Yes, full disk", Close, true, true},
+        {"Exit, Yes, full disk", Exit, true, true},
+        {"Close, no question", Close, false, false},
+        {"Exit, no question", Exit, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path place = directory / "place";
+        fs::create_directories(place);
+        bool mounted = c.fullDisk && getuid() == 0 &&
+                       mount("tavrin", place.c_str(), "tmpfs", 0, "size=64k") == 0;
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        fs::path file = place / "doc.txt";
+        std::ofstream(file, std::ios::binary) << "old bytes\r\n";
+        fs::remove(ini);
+        std::vector<std::string> seen;
+        bool running = false, modified = false;
+        int documents = 0;
+        Run({Do([&](TavrinEdit& m) {
+                 TavEditBuffer* document = m.CreateBuffer();
+                 document->Load(file.c_str());
+                 document->SetName(file.c_str());
+                 std::string lines; // more than the small disk holds
+                 for (int i = 0; i < 1000; ++i)
+                     lines += "more text than the small disk takes, line after line\r\n";
+                 uint16_t separator = 0;
+                 for (int i = 0; i < 4; ++i)
+                     document->InsertText(lines.data(), uint16_t(lines.size()), false, separator);
+                 m.CreateBufferWin(document);
+                 if (c.fullDisk && !mounted) {
+                     signal(SIGXFSZ, SIG_IGN);
+                     rlimit limit = old;
+                     limit.rlim_cur = 32 * 1024;
+                     setrlimit(RLIMIT_FSIZE, &limit);
+                 } else if (!c.fullDisk) {
+                     KernelFaults::SetWriteFault(FailEveryWrite);
+                 }
+                 PostMessage(m.GetHandle(), WM_COMMAND, c.command, 0);
+             }),
+             [&] {
+                 HWND box = GetActiveWindow();
+                 seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
+                 if (c.answerYes)
+                     driver.PressKey('Y');
+                 else {
+                     EndDialog(box, 0);
+                     PostMessage(box, WM_NULL, 0, 0); // wakes the box's loop to see it ended
+                 }
+             },
+             AnswerAll(seen)[0], AnswerAll(seen)[0], Do([&](TavrinEdit& m) {
+                 running = IsWindowVisible(m.GetHandle());
+                 documents = m.Buffers.Count();
+                 modified = documents && m.CurrentDocument()->IsModified();
+                 KernelFaults::SetWriteFault(nullptr);
+                 setrlimit(RLIMIT_FSIZE, &old);
+             })});
+        KernelFaults::SetWriteFault(nullptr);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(running);
+        EXPECT_EQ(documents, 1);
+        EXPECT_TRUE(modified);
+        EXPECT_EQ(Read(file), "old bytes\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1)
+            << "no temporary file left";
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0], file.string() + " has been modified.  Save before closing?");
+        if (c.answerYes) {
+            EXPECT_EQ(seen.back(), "ERROR:  Could not save the file '" + file.string() + "'");
+        } else {
+            EXPECT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+        }
+        EXPECT_FALSE(fs::exists(ini)) << "Exit did not go on to write the settings";
+        if (mounted)
+            umount(place.c_str());
+        fs::remove_all(place);
+    }
+}
+
+// A file with a second hard link is rewritten in place; when that fails and the old bytes cannot
+// be put back either, the copy that holds them stays and the user is told where it is.
+TEST_F(FailingSaveTest, TheUserIsToldWhereTheOldTextIsKept) {
+    fs::path file = Write("doc.txt", "old bytes\r\n");
+    fs::create_hard_link(file, directory / "second-name.txt");
+    auto seen = SaveChanged(file, [] { KernelFaults::SetWriteFault(FailAfterFirstWrite); });
+    KernelFaults::SetWriteFault(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string told = "Its previous text is kept in '";
+    size_t at = seen[0].find(told);
+    ASSERT_NE(at, std::string::npos) << seen[0];
+    std::string kept = seen[0].substr(at + told.size());
+    kept.pop_back(); // the closing quote
+    kept.pop_back();
+    EXPECT_EQ(Read(kept), "old bytes\r\n");
+    EXPECT_EQ(seen[1], "ERROR:  Could not save the file '" + file.string() + "'");
 }
 
 } // namespace

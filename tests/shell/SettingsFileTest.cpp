@@ -1,11 +1,14 @@
 #include "SettingsFile.h"
 #include "TestDriver.h"
+#include "kernel/KernelFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -138,6 +141,65 @@ TEST_F(SettingsFileTest, AMissingDirectoryMeansNothingIsWritten) {
     LOGFONT font{};
     EXPECT_FALSE(SettingsFile::Write(nowhere.c_str(), settings, font, window));
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// Exit writes every key in one replace of the file, not one replace per key.
+TEST_F(SettingsFileTest, AllKeysGoToTheFileInOneWrite) {
+    WriteFile("[Other]\nKeep=me\n");
+    static unsigned long writes;
+    writes = 0;
+    KernelFaults::SetWriteFault([](unsigned long, size_t requested) -> long {
+        ++writes;
+        return static_cast<long>(requested);
+    });
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    bool written = SettingsFile::Write(ini.c_str(), settings, font, window);
+    KernelFaults::SetWriteFault(nullptr);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(writes, 1u);
+    EXPECT_EQ(Keys().size(), 23u);
+}
+
+// A settings file that cannot be written (in a read-only folder, or refused part-way by a full
+// disk) is reported, and left exactly as it was.
+TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept) {
+    const std::string before = "[TavrinEdit 1.0]\nTabWidth=4\n";
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+
+    WriteFile(before);
+    KernelFaults::SetWriteFault([](unsigned long, size_t) -> long { return -1; });
+    bool written = SettingsFile::Write(ini.c_str(), settings, font, window);
+    KernelFaults::SetWriteFault(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileText(), before);
+
+    // The superuser writes into any folder, so it gets a file system mounted read-only.
+    fs::path place = directory / "read-only";
+    fs::create_directories(place);
+    bool root = getuid() == 0;
+    if (root && mount("tavrin", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    fs::path locked = place / "tavedit.ini";
+    std::ofstream(locked) << before;
+    if (root)
+        mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+    else
+        fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(SettingsFile::Write(locked.c_str(), settings, font, window));
+    {
+        std::ifstream in(locked);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), before);
+    }
+    if (root)
+        umount(place.c_str());
+    else
+        fs::permissions(place, fs::perms::owner_all);
 }
 
 TEST(SettingsRecord, BitsAreNumberedFromTheTopOfEachByte) {

@@ -1,14 +1,23 @@
 #include "DocumentFile.h"
 #include "BufferFixture.h"
+#include "TabSource.h"
 #include "TextLoader.h"
 #include "kernel/KernelFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <glob.h>
+#include <grp.h>
+#include <pwd.h>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +64,91 @@ long FailSecondWrite(unsigned long call, size_t requested) {
     return call == 2 ? -1 : static_cast<long>(requested);
 }
 
+long FailAfterFirstWrite(unsigned long call, size_t requested) {
+    return call > 1 ? -1 : static_cast<long>(requested);
+}
+
+// Runs the save in a child process that has become the unprivileged user nobody; the save's
+// result, or -1 when the child could not become nobody. Only the superuser can do this.
+int SaveAsNobody(const TextBuffer& buffer, const fs::path& path, pid_t* child = nullptr) {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0)
+            _exit(255);
+        _exit(DocumentFile::Save(buffer, path.c_str()));
+    }
+    if (child)
+        *child = pid;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    ino_t inode;
+    bool operator==(const Owner&) const = default;
+};
+Owner OwnerOf(const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 07777, info.st_ino};
+}
+
+// The group and other permission bits of any file in the folder, seen at every write.
+fs::path Watched;
+mode_t WidestSeen = 0;
+long WatchPermissions(unsigned long, size_t requested) {
+    for (const auto& entry : fs::directory_iterator(Watched)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            WidestSeen |= info.st_mode & 077;
+    }
+    return static_cast<long>(requested);
+}
+
+// What a file is once loaded and saved again, from the rules alone: CR LF and a lone CR end a
+// line, a TAB becomes spaces to the next stop counted from the start of its line, and every other
+// byte stays as it is.
+std::string LoadedAndSaved(const std::string& file, size_t tabWidth) {
+    std::string saved;
+    size_t column = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r') {
+            saved += "\r\n";
+            column = 0;
+            if (i + 1 < file.size() && file[i + 1] == '\n')
+                ++i;
+        } else if (file[i] == '\t') {
+            size_t spaces = tabWidth - column % tabWidth;
+            saved.append(spaces, ' ');
+            column += spaces;
+        } else {
+            saved += file[i];
+            ++column;
+        }
+    }
+    return saved;
+}
+
+// Random bytes, most of them the ones the rules treat apart.
+std::string RandomFile(std::mt19937& random, size_t size) {
+    static const char Special[] = {'\r', '\n', '\t', '\0', '\x1A', '\x80', '\xA0', '\xFF'};
+    std::string bytes(size, 0);
+    for (char& byte : bytes) {
+        unsigned pick = random() % 16;
+        byte = pick < 8 ? Special[pick] : char(pick < 12 ? 'a' + random() % 26 : random() % 256);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
@@ -83,6 +177,45 @@ TEST_F(DocumentFileTest, FilesComeBackByteForByte) {
         EXPECT_EQ(buffer.Codes.back(), TextReplaced);
         ASSERT_EQ(DocumentFile::Save(buffer, (directory / "out.txt").c_str()), DocumentFile::Done);
         EXPECT_EQ(Read(directory / "out.txt"), c.saved);
+    }
+}
+
+// Files rich in the bytes the rules treat apart, loaded in pieces of random sizes (as read, and as
+// typed or pasted in blocks) and saved again, differ from the original only where the rules say.
+TEST_F(DocumentFileTest, RandomFilesComeBackAsTheRulesSay) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::string bytes = RandomFile(random, random() % 3000);
+        std::string expected = LoadedAndSaved(bytes, TabSource::DefaultTabWidth);
+
+        RecordingBuffer read;
+        TextLoader loader(read);
+        ASSERT_TRUE(loader.IsUsable());
+        for (size_t at = 0; at < bytes.size();) {
+            size_t n = std::min<size_t>(1 + random() % 700, bytes.size() - at);
+            std::memcpy(loader.ReadArea(loader.NextWindow()), bytes.data() + at, n);
+            ASSERT_EQ(loader.Take(n), 0);
+            at += n;
+        }
+        ASSERT_EQ(loader.Finish(), 0);
+
+        RecordingBuffer typed;
+        uint16_t state = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t n = std::min<size_t>(1 + random() % 700, bytes.size() - at);
+            ASSERT_EQ(typed.InsertTextExpandingTabs(bytes.data() + at, uint16_t(n), false, state),
+                      0);
+            at += n;
+        }
+
+        ASSERT_TRUE(Lines(read) == Lines(typed));
+        ASSERT_EQ(DocumentFile::Save(read, (directory / "out.txt").c_str()), DocumentFile::Done);
+        ASSERT_EQ(Read(directory / "out.txt"), expected);
+        fs::path file = Write("in.txt", bytes);
+        RecordingBuffer loaded;
+        ASSERT_EQ(DocumentFile::Load(loaded, file.c_str()), DocumentFile::Done);
+        ASSERT_TRUE(Lines(loaded) == Lines(read));
     }
 }
 
@@ -216,4 +349,182 @@ TEST_F(DocumentFileTest, ABackupThatCannotBeMadeStopsTheSaveBeforeAnyByteIsWritt
               DocumentFile::BackupFailed);
     EXPECT_EQ(Read(other), "old\r\n");
     EXPECT_EQ(Entries().size(), 3u) << "no rescue copy left";
+}
+
+// Saving asks the system whether the user may write the file, as creating it would: a file the
+// user may not write is refused and left exactly as it was, owner and all; a file the user may
+// write is saved even in a folder they may not write, or when its owner cannot be given to a new
+// file, by rewriting it in place.
+TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "becoming another user needs the superuser";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    uid_t user = nobody->pw_uid;
+    gid_t group = nobody->pw_gid;
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_exec |
+                                   fs::perms::others_exec); // nobody reaches the folders below
+    const struct {
+        const char* name;
+        uid_t folderOwner, fileOwner;
+        gid_t fileGroup;
+        mode_t mode;
+        DocumentFile::Result expected;
+    } cases[] = {
+        {"another user's file", user, 0, 0, 0644, DocumentFile::CannotCreate},
+        {"a file of mode 0444", user, user, group, 0444, DocumentFile::CannotCreate},
+        {"a folder the user may not write", 0, user, group, 0644, DocumentFile::Done},
+        {"an owner the user may not give", user, 0, group, 0664, DocumentFile::Done},
+    };
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = directory / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        fs::path file = folder / "doc.txt";
+        std::ofstream(file, std::ios::binary) << "old\r\n";
+        ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        ASSERT_EQ(chown(folder.c_str(), c.folderOwner, group), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        Owner before = OwnerOf(file);
+
+        pid_t child = 0;
+        EXPECT_EQ(SaveAsNobody(buffer, file, &child), c.expected);
+        EXPECT_EQ(Read(file), c.expected == DocumentFile::Done ? "new" : "old\r\n");
+        EXPECT_TRUE(OwnerOf(file) == before) << "owner, group, permissions and the file itself";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "nothing else left in the folder";
+        glob_t rescued{};
+        std::string pattern = P_tmpdir "/tavrin-rescue-" + std::to_string(child) + "-*";
+        EXPECT_EQ(glob(pattern.c_str(), 0, nullptr, &rescued), GLOB_NOMATCH) << "nor elsewhere";
+        globfree(&rescued);
+    }
+}
+
+// The files a save makes never let more people read the text than the document does, from their
+// first byte, and take the document's owner and group where the user may give them.
+TEST_F(DocumentFileTest, FilesMadeForASaveTakeTheDocumentsOwnerAndPermissions) {
+    mode_t oldMask = umask(022);
+    fs::path file = Write("private.txt", "old\r\n");
+    chmod(file.c_str(), 0600);
+    fs::path other = directory / "second-name.txt";
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    Watched = directory;
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "replaced");
+        if (linked)
+            fs::create_hard_link(file, other);
+        WidestSeen = 0;
+        KernelFaults::SetWriteFault(WatchPermissions);
+        EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "private.bak").c_str()),
+                  DocumentFile::Done);
+        KernelFaults::SetWriteFault(nullptr);
+        EXPECT_EQ(WidestSeen, 0u) << "the temporary, rescue or backup file was readable by others";
+        EXPECT_EQ(OwnerOf(file).mode, 0600u);
+        EXPECT_EQ(OwnerOf(directory / "private.bak").mode, 0600u);
+    }
+    umask(oldMask);
+
+    if (getuid() == 0) { // only the superuser may give a file to someone else
+        const passwd* nobody = getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        fs::path theirs = Write("theirs.txt", "old");
+        ASSERT_EQ(chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+        ASSERT_EQ(DocumentFile::Save(buffer, theirs.c_str()), DocumentFile::Done);
+        Owner after = OwnerOf(theirs);
+        EXPECT_EQ(after.uid, nobody->pw_uid);
+        EXPECT_EQ(after.gid, nobody->pw_gid);
+        EXPECT_EQ(after.mode, 0640u);
+        EXPECT_EQ(Read(theirs), "new");
+    }
+}
+
+// A name near the longest the file system allows still saves: the files made beside it have
+// short names of their own.
+TEST_F(DocumentFileTest, ALongNameStillSaves) {
+    std::string name = std::string(246, 'n') + ".txt"; // 250 bytes
+    fs::path file = Write(name, "old");
+    fs::path backup = directory / (std::string(246, 'n') + ".bak");
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    ASSERT_EQ(DocumentFile::Save(buffer, file.c_str(), backup.c_str()), DocumentFile::Done);
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(Read(backup), "old");
+    fs::create_hard_link(file, directory / "short");
+    RecordingBuffer newer;
+    Fill(newer, {"newer"});
+    ASSERT_EQ(DocumentFile::Save(newer, file.c_str()), DocumentFile::Done);
+    EXPECT_EQ(Read(directory / "short"), "newer");
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
+// A backup name that leads to the document's own file (through a link, a second hard link or
+// the same name) is not a place to keep the old text: the save goes on without a backup and the
+// document's file is never removed.
+TEST_F(DocumentFileTest, ABackupThatIsTheDocumentItselfIsNotMade) {
+    const struct {
+        const char* real;     // the one file that holds the text
+        const char* document; // the name saved under
+        void (*arrange)(const fs::path& directory);
+    } cases[] = {
+        {"doc.bak", "doc.txt",
+         [](const fs::path& d) { fs::create_symlink("doc.bak", d / "doc.txt"); }},
+        {"doc.txt", "doc.txt",
+         [](const fs::path& d) { fs::create_symlink("doc.txt", d / "doc.bak"); }},
+        {"doc.txt", "doc.txt",
+         [](const fs::path& d) { fs::create_hard_link(d / "doc.txt", d / "doc.bak"); }},
+        {"doc.bak", "doc.bak", [](const fs::path&) {}},
+    };
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    for (const auto& c : cases) {
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        Write(c.real, "old");
+        c.arrange(directory);
+        SCOPED_TRACE(std::string(c.document) + " in " + ::testing::PrintToString(Entries()));
+        std::vector<std::string> before = Entries();
+        bool linked =
+            fs::is_symlink(directory / "doc.txt") || fs::is_symlink(directory / "doc.bak");
+        EXPECT_EQ(DocumentFile::Save(buffer, (directory / c.document).c_str(),
+                                     (directory / "doc.bak").c_str()),
+                  DocumentFile::Done);
+        EXPECT_EQ(Read(directory / c.real), "new");
+        EXPECT_EQ(Read(directory / "doc.bak"), "new") << "the same file under both names";
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(fs::is_symlink(directory / "doc.txt") || fs::is_symlink(directory / "doc.bak"),
+                  linked);
+    }
+}
+
+// When a rewrite in place fails and putting the old bytes back fails too, the copy of the old
+// bytes is kept and its name given back; with a backup, the backup is that copy.
+TEST_F(DocumentFileTest, ACopyThatCouldNotBePutBackIsKept) {
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    for (bool backups : {false, true}) {
+        SCOPED_TRACE(backups ? "with a backup" : "without a backup");
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        fs::path file = Write("doc.txt", "old bytes\r\n");
+        fs::create_hard_link(file, directory / "second-name.txt");
+        fs::path backup = directory / "doc.bak";
+        std::string kept;
+        KernelFaults::SetWriteFault(FailAfterFirstWrite); // the copy is written, then nothing
+        EXPECT_EQ(
+            DocumentFile::Save(buffer, file.c_str(), backups ? backup.c_str() : nullptr, &kept),
+            DocumentFile::CopyKept);
+        KernelFaults::SetWriteFault(nullptr);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(Read(kept), "old bytes\r\n");
+        if (backups) {
+            EXPECT_EQ(kept, backup.string());
+        }
+        EXPECT_EQ(Entries().size(), 3u) << "the two names and the copy";
+    }
 }

@@ -54,7 +54,7 @@ TEST(TextLoader, LinesAreThoseTheTypedBytesMake) {
         "lone\rcr\r\rend\r",
         "x\ny\n\r\n",
         "\tat\tcolumns\t\r\n12345678\tnine",
-        "a\r\t\nb",       // a TAB between CR and LF leaves the separator open
+        "a\r\t\nb",       // a TAB between CR and LF ends the separator
         "a\r\t\t\r\t\nb", // also after a line of TABs
         "ab\r\t\tc\nd",
         "a\r\t\n\tb\tc\r\n\t\t\tx\r\n\t\r\n", // indentation, moved or not, and a TAB after it
@@ -76,6 +76,41 @@ TEST(TextLoader, LinesAreThoseTheTypedBytesMake) {
             EXPECT_EQ(loaded.Column, 0);
             EXPECT_EQ(BrokenInvariant(loaded), "");
             EXPECT_TRUE(loaded.Codes.empty()) << "the document notifies once the file is in";
+        }
+    }
+}
+
+// A CR ends its line at once. An LF right after it completes the separator; after anything else,
+// a TAB included, it is a byte of the text: no byte of the file is lost. Typed and loaded alike,
+// whole or cut anywhere.
+TEST(TextLoader, OnlyALineFeedRightAfterACarriageReturnIsASeparator) {
+    const std::string tab(8, ' ');
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\t\nb", {"a", tab + "\nb"}},
+        {"a\r\t\t\r\t\nb", {"a", tab + tab, tab + "\nb"}},
+        {"a\r\n\tb", {"a", tab + "b"}},
+        {"a\r\r\n\n", {"a", "", "\n"}},
+        {"\r\t", {"", tab}},
+        {"x\t\r\n", {"x       ", ""}},
+    };
+    for (const auto& c : cases) {
+        for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            RecordingBuffer typed;
+            uint16_t state = 0;
+            ASSERT_EQ(typed.InsertTextExpandingTabs(c.bytes.data(), uint16_t(cut), false, state),
+                      0);
+            ASSERT_EQ(typed.InsertTextExpandingTabs(c.bytes.data() + cut,
+                                                    uint16_t(c.bytes.size() - cut), false, state),
+                      0);
+            EXPECT_EQ(Lines(typed), c.lines) << "typed, cut at " << cut;
+        }
+        for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(100)}) {
+            RecordingBuffer loaded;
+            ASSERT_EQ(LoadInPieces(loaded, c.bytes, piece), 0);
+            EXPECT_EQ(Lines(loaded), c.lines) << "loaded in pieces of " << piece;
         }
     }
 }
@@ -104,7 +139,7 @@ TEST(TextLoader, ALineTooLongIsRefusedAndChangesNothing) {
         "ok\r\n" + std::string(65001, 'x') + "\r\nafter",
         "ok\r\n\t" + std::string(64993, 'x'),
         std::string(8200, '\t') + "\r\n",
-        "a\r\t\n" + std::string(64993, 'z'), // the moved TAB counts too
+        "a\r\t\n" + std::string(64992, 'z'), // the TAB and the LF after it count too
     };
     for (const std::string& text : cases) {
         for (size_t piece : {size_t(1000), size_t(1000000)}) {
