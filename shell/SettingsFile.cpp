@@ -25,6 +25,9 @@ const BitKey BitKeys[] = {
     {"RepPrompt", SettingBit::RepPrompt},
 };
 
+// Beyond the usual keys: LF files opened and saved as such.
+const char UnixFilesKey[] = "UnixFiles";
+
 struct ValueKey {
     const char* key;
     SettingValue index;
@@ -40,7 +43,7 @@ const ValueKey PositionKeys[] = {
 
 // The keys of one write of the file with their values, in the order they are written.
 struct KeyList {
-    static constexpr int Room = 22;
+    static constexpr int Room = 23;
     const char* Keys[Room];
     const char* Values[Room];
     char Numbers[Room][16];
@@ -80,6 +83,7 @@ void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& 
 
     for (const BitKey& bitKey : BitKeys) // any number but 0 means on
         settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
+    settings.Put(SettingBit::UnixFiles, ReadNumber(UnixFilesKey, 0, iniPath) != 0);
 }
 
 // All keys go to the file in one replace: a file that cannot take them (a read-only file or
@@ -104,5 +108,8 @@ bool SettingsFile::Write(const char* iniPath, const SettingsRecord& settings, co
     list.Add("VersionMin", "00");
     for (const BitKey& bitKey : BitKeys)
         list.Add(bitKey.key, settings.Test(bitKey.bit) ? "1" : "0");
+    // Off by default: a file that never had it on keeps its usual keys.
+    if (settings.UnixFiles() || ReadNumber(UnixFilesKey, -1, iniPath) != -1)
+        list.Add(UnixFilesKey, settings.UnixFiles() ? "1" : "0");
     return WritePrivateProfileKeys(Section, list.Keys, list.Values, list.Count, iniPath) != FALSE;
 }

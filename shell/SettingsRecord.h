@@ -18,6 +18,7 @@ enum class SettingBit : unsigned {
     RepStartAtTop = 9,
     RepWholeWords = 10,
     RepPrompt = 11,
+    UnixFiles = 12, // files whose lines end in LF alone are opened and saved as such
 };
 
 enum class SettingValue : unsigned {
@@ -75,6 +76,7 @@ public:
     TAVRIN_SETTING_BIT(RepStartAtTop)
     TAVRIN_SETTING_BIT(RepWholeWords)
     TAVRIN_SETTING_BIT(RepPrompt)
+    TAVRIN_SETTING_BIT(UnixFiles)
 
     TAVRIN_SETTING_VALUE(WinLeftPos)
     TAVRIN_SETTING_VALUE(WinTopPos)

@@ -246,7 +246,12 @@ bool MayWrite(const std::string& target) {
     return true;
 }
 
+// NotLineFeedFile comes back as itself: the caller loads the file again as CR LF lines.
+constexpr DocumentFile::Result NotLineFeedFile = static_cast<DocumentFile::Result>(-1);
+
 DocumentFile::Result ResultOf(int code) {
+    if (code == TextLoader::NotLineFeedFile)
+        return NotLineFeedFile;
     return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
 }
 
@@ -295,12 +300,23 @@ DocumentFile::Result LoadBlocks(TextBuffer& buffer, HFILE file) {
 
 } // namespace
 
-DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path) {
+DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bool lineFeedLines) {
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return CannotOpen;
-    Result result =
-        TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);
+    Result result = NotLineFeedFile;
+    if (lineFeedLines && TextLoader::CanLoad(buffer)) {
+        // Taken as LF lines first; a CR LF, or no LF at all, sends it back to CR LF lines.
+        buffer.SetSeparator("\n", 1);
+        result = LoadLines(buffer, file);
+        if (result == NotLineFeedFile) {
+            buffer.SetSeparator("\r\n", 2);
+            if (_llseek(file, 0, 0) != 0)
+                result = ReadFailed;
+        }
+    }
+    if (result == NotLineFeedFile)
+        result = TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);
     _lclose(file);
     if (result != Done)
         return result;
@@ -331,4 +347,26 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
             return result;
     }
     return SaveInPlace(buffer, target, document, backupPath, block.bytes.get(), keptCopy);
+}
+
+bool DocumentFile::HoldsLineFeedLines(const char* path) {
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR)
+        return false;
+    Block block;
+    bool lineFeed = false, crLf = false;
+    char previous = 0;
+    for (UINT count; block.bytes && !crLf &&
+                     (count = _lread(file, block.bytes.get(), BlockSize)) != 0 &&
+                     count != static_cast<UINT>(HFILE_ERROR);) {
+        for (const char* at = block.bytes.get(); at < block.bytes.get() + count; ++at) {
+            if (*at == '\n') {
+                lineFeed = true;
+                crLf = crLf || previous == '\r';
+            }
+            previous = *at;
+        }
+    }
+    _lclose(file);
+    return lineFeed && !crLf;
 }

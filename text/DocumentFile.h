@@ -26,8 +26,11 @@ public:
 
     // Reads the file into an empty buffer, puts the cursor at the start and notifies TextReplaced.
     // On failure the buffer is as it was (one that TextLoader cannot fill holds part of the file)
-    // and is to be discarded.
-    static Result Load(TextBuffer& buffer, const char* path);
+    // and is to be discarded. With lineFeedLines, a file that holds LF but no CR LF is taken as LF
+    // lines, and the buffer keeps LF as its separator so that it is saved the same way.
+    static Result Load(TextBuffer& buffer, const char* path, bool lineFeedLines = false);
+    // Whether the file's lines end in LF alone: it holds an LF and no CR LF.
+    static bool HoldsLineFeedLines(const char* path);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names. A file the
     // user may not write is refused (CannotCreate), as creating it would be. The new bytes go to

@@ -1,6 +1,7 @@
 #include "TavEditBuffer.h"
 
 #include "DocumentFile.h"
+#include "SettingsRecord.h"
 #include "TavEditWindow.h"
 #include "TavrinEdit.h"
 #include "YError.h"
@@ -19,7 +20,7 @@ int TavEditBuffer::Load(const char* path) {
 }
 
 int TavEditBuffer::LoadFile(const char* path) {
-    switch (DocumentFile::Load(*this, path)) {
+    switch (DocumentFile::Load(*this, path, Settings.UnixFiles())) {
     case DocumentFile::Done:
         return 1;
     case DocumentFile::CannotOpen:
@@ -27,8 +28,12 @@ int TavEditBuffer::LoadFile(const char* path) {
         return 0;
     case DocumentFile::LineTooLong:
         TavrinEdit::ShowInfo("The file '%s' has a line longer than %u characters and cannot be "
-                             "opened.",
-                             path, unsigned(MaxLineLength));
+                             "opened.%s",
+                             path, unsigned(MaxLineLength),
+                             !Settings.UnixFiles() && DocumentFile::HoldsLineFeedLines(path)
+                                 ? "\nIts lines end in LF alone: to open it as lines, check "
+                                   "\"Unix (LF) files\" under Options, Environment."
+                                 : "");
         return 0;
     case DocumentFile::OutOfMemory:
         ReportError(OutOfMemoryText);

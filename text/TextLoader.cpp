@@ -24,19 +24,20 @@ static constexpr size_t PrefetchDistance = 256;
 
 namespace {
 
-// Bit i of Cr (Tab) tells whether byte i of 64 is a CR (a TAB).
+// Bit i of Cr (Tab) tells whether byte i of 64 ends a line, a CR or for LF files an LF (is a
+// TAB).
 struct ByteMasks {
     uint64_t Cr;
     uint64_t Tab;
 };
 
-// Word b of cr (tab) has bit i set when p[64 b + i] is a CR (a TAB).
-using MaskFiller = void (*)(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab);
+// Word b of cr (tab) has bit i set when p[64 b + i] is the byte `end` (a TAB).
+using MaskFiller = void (*)(const char* p, size_t blocks, char end, uint64_t* cr, uint64_t* tab);
 
-void FillMasks(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab) {
+void FillMasks(const char* p, size_t blocks, char end, uint64_t* cr, uint64_t* tab) {
     for (size_t b = 0; b < blocks; ++b, p += 64) {
 #ifdef __SSE2__
-        const __m128i crs = _mm_set1_epi8('\r');
+        const __m128i crs = _mm_set1_epi8(end);
         const __m128i tabs = _mm_set1_epi8('\t');
         const __m128i* at = reinterpret_cast<const __m128i*>(p);
         __m128i b0 = _mm_loadu_si128(at), b1 = _mm_loadu_si128(at + 1);
@@ -50,7 +51,7 @@ void FillMasks(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab) {
 #else
         cr[b] = tab[b] = 0;
         for (int i = 0; i < 64; ++i) {
-            cr[b] |= uint64_t(p[i] == '\r') << i;
+            cr[b] |= uint64_t(p[i] == end) << i;
             tab[b] |= uint64_t(p[i] == '\t') << i;
         }
 #endif
@@ -58,9 +59,9 @@ void FillMasks(const char* p, size_t blocks, uint64_t* cr, uint64_t* tab) {
 }
 
 #ifdef TAVRIN_HAS_AVX2_PATH
-__attribute__((target("avx2"))) void FillMasksAvx2(const char* p, size_t blocks, uint64_t* cr,
-                                                   uint64_t* tab) {
-    const __m256i crs = _mm256_set1_epi8('\r');
+__attribute__((target("avx2"))) void FillMasksAvx2(const char* p, size_t blocks, char end,
+                                                   uint64_t* cr, uint64_t* tab) {
+    const __m256i crs = _mm256_set1_epi8(end);
     const __m256i tabs = _mm256_set1_epi8('\t');
     for (size_t b = 0; b < blocks; ++b, p += 64) {
         __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -96,7 +97,8 @@ bool TextLoader::CanLoad(const TextBuffer& buffer) {
            buffer.Separator[0] == '\r' && buffer.Separator[1] == '\n';
 }
 
-TextLoader::TextLoader(TextBuffer& buffer) : buffer_(buffer), heap_(buffer.Heap) {
+TextLoader::TextLoader(TextBuffer& buffer)
+    : buffer_(buffer), heap_(buffer.Heap), lineFeedFile_(buffer.SeparatorLength == 1) {
     const TabSource& tabs = TabSource::Current();
     tabWidth_ = tabs.TabWidth();
     if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
@@ -214,7 +216,7 @@ inline void TextLoader::Append(TextLine* line) {
 int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t lineTabs) {
     static const MaskFiller fillMasks = ChooseMaskFiller();
     size_t blocks = (end - scanFrom + 63) / 64;
-    fillMasks(text_ + scanFrom, blocks, crMasks_, tabMasks_);
+    fillMasks(text_ + scanFrom, blocks, lineFeedFile_ ? '\n' : '\r', crMasks_, tabMasks_);
     for (size_t block = 0; block < blocks; ++block) {
         size_t base = scanFrom + 64 * block;
         ByteMasks masks{crMasks_[block], tabMasks_[block]};
@@ -230,12 +232,17 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
+            // A CR LF in a file taken for LF lines: the file is not one.
+            if (lineFeedFile_ && at > lineStart && text_[at - 1] == '\r')
+                return Fail(NotLineFeedFile);
             if (!CutLine(text_ + lineStart, at - lineStart, lineTabs)) {
                 if (int code = BuildLine(text_ + lineStart, at - lineStart, lineTabs != 0))
                     return Fail(code);
             }
             lineTabs = 0;
-            if (at + 1 < end && text_[at + 1] == '\n')
+            if (lineFeedFile_)
+                lineStart = at + 1;
+            else if (at + 1 < end && text_[at + 1] == '\n')
                 lineStart = at + 2;
             else
                 lineStart = SkipLineFeed(at + 1, end);
@@ -256,6 +263,9 @@ int TextLoader::Finish() {
         return failure_;
     if (!windows_)
         return Fail(OutOfMemory);
+    // A file taken for LF lines that holds no LF is not one either: its CRs break its lines.
+    if (lineFeedFile_ && !first_)
+        return Fail(NotLineFeedFile);
     const char* tail = ReadArea(nextWindow_) - tail_;
     if (int code = BuildLine(tail, tail_, std::memchr(tail, '\t', tail_) != nullptr))
         return Fail(code);

@@ -2,6 +2,8 @@
 // built straight into the buffer's heap at its final size, and the lines join the buffer only once
 // the file has ended, so a failure leaves the buffer as it was. A line ends at CR LF or at a lone
 // CR; tabs become spaces to the next multiple of the tab width, as InsertTextExpandingTabs does.
+// A buffer whose separator is LF takes the file as LF lines: a line ends at each LF, and a CR is a
+// byte of the text.
 #pragma once
 
 #include "LineHeap.h"
@@ -18,8 +20,12 @@ public:
     // ever moved.
     static constexpr size_t ReadSize = 256 * 1024;
 
-    // The loader fills a buffer that holds one empty line and separates lines with CR LF.
+    // The loader fills a buffer that holds one empty line and separates lines with CR LF. The
+    // caller may then make LF its separator, to take the file as LF lines.
     static bool CanLoad(const TextBuffer& buffer);
+    // Take or Finish: the buffer separates lines with LF, but the file holds a CR LF or no LF at
+    // all, so it is not a file of LF lines.
+    static constexpr int NotLineFeedFile = 100;
 
     explicit TextLoader(TextBuffer& buffer);
     ~TextLoader();
@@ -71,6 +77,7 @@ private:
     char* windows_ = nullptr;
     uint64_t* crMasks_ = nullptr;
     uint64_t* tabMasks_ = nullptr;
+    bool lineFeedFile_;              // lines end at LF, not at CR
     unsigned nextWindow_ = 0;        // the window whose piece comes next
     char* text_ = nullptr;           // the piece being taken, its unfinished line in front
     size_t tail_ = 0;                // bytes of the unfinished line, in front of nextWindow_
