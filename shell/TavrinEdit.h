@@ -18,6 +18,12 @@ class TavEditWindow;
 constexpr int SpaceFillSize = 64;
 extern char SpaceFill[SpaceFillSize];
 
+// The remembered texts of Find and Replace, shared by every search command: at most 39
+// characters and the terminating zero each.
+constexpr int SearchTextSize = 40;
+extern char SearchText[SearchTextSize];
+extern char ReplaceText[SearchTextSize];
+
 class TavrinEdit : public YMainWindow {
 public:
     static constexpr const char* Caption = "TavrinEdit 1.0";
@@ -88,6 +94,12 @@ public:
     void SelectFileItem(UINT id);
     void ChooseFile();
 
+    // The Text popup's commands, on the current window's document.
+    void TextFind();
+    void TextReplace();
+    void TextSearchAgain();
+    void TextGotoLine();
+
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
     int16_t OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) override;
@@ -100,6 +112,14 @@ private:
     void SaveCommand(UINT id);
     void SaveUnderName(TavEditBuffer& document);
     void GiveTilesAway(TavEditBuffer& document);
+
+    // Searching (TavrinEditSearch.cpp).
+    static void SayNotFound();
+    bool FindAndShow(TavEditBuffer& document, uint8_t options);
+    int AskToReplace(UINT buttons);
+    static bool ReplaceSelection(TavEditBuffer& document);
+    void ReplaceOnce(TavEditBuffer& document, uint8_t options);
+    void ReplaceAll(TavEditBuffer& document, uint8_t options);
 };
 
 extern TavrinEdit* TheMainWindow;

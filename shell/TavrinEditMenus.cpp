@@ -96,6 +96,18 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         LayoutBufferWins(client);
         return 1;
     }
+    case TextFindId:
+        TextFind();
+        return 1;
+    case TextReplaceId:
+        TextReplace();
+        return 1;
+    case TextSearchAgainId:
+        TextSearchAgain();
+        return 1;
+    case TextGotoId:
+        TextGotoLine();
+        return 1;
     case SplitWidthId:
     case SplitHeightId:
         if (CurrentWindow)
@@ -125,11 +137,10 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         }
         break;
     }
-    // The commands whose work comes with the file, clipboard, search, option and window-list
-    // handlers are taken here and do nothing until then; the window list items are left to the
-    // default procedure, as any unknown id is.
+    // The commands whose work comes with the file, clipboard, option and window-list handlers
+    // are taken here and do nothing until then; the window list items are left to the default
+    // procedure, as any unknown id is.
     bool handled = id == FilePrintId || (id >= EditCutId && id <= EditSelectAllId) ||
-                   (id >= TextFindId && id <= TextGotoId) ||
                    (id >= OptionFontId && id <= OptionTabsId) || id == WindowMoreId;
     return handled ? 1 : 0;
 }

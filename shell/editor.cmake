@@ -8,5 +8,6 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditMenus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavrinEditSearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditTiles.cpp
 )
