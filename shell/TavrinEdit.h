@@ -99,6 +99,9 @@ public:
     void TextReplace();
     void TextSearchAgain();
     void TextGotoLine();
+    // Replace All on a document, from its first search to its end, with the Replace settings'
+    // prompting; everything it changes happens within this one call.
+    void ReplaceAll(TavEditBuffer& document, uint8_t options);
 
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
@@ -119,7 +122,6 @@ private:
     int AskToReplace(UINT buttons);
     static bool ReplaceSelection(TavEditBuffer& document);
     void ReplaceOnce(TavEditBuffer& document, uint8_t options);
-    void ReplaceAll(TavEditBuffer& document, uint8_t options);
 };
 
 extern TavrinEdit* TheMainWindow;

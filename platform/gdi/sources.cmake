@@ -4,6 +4,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiObjectTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PendingDrawing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
