@@ -21,31 +21,41 @@ command -v vim >/dev/null || { echo "run-search-bench: vim is needed for the ref
 cat "$file" >/dev/null # warm the page cache for everyone alike
 
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); echo "$end - $start" | bc; }
-# Runs one Ex command in vim on the file and prints the seconds it took, load excluded.
+# The processor seconds (user and system) a command takes: on a shared, busy machine they say
+# more than the wall clock does.
+cpu() { local TIMEFORMAT='%3U %3S'; { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}'; }
+vim_run() {
+    vim -u NONE -N -es -n -c 'call cursor(1, 1)' -c 'let t = reltime()' -c "$1" \
+        -c "call writefile([string(reltimefloat(reltime(t)))], '$2')" -c 'q!' "$file"
+}
+# Runs one Ex command in vim on the file: the wall seconds it took inside vim, and the processor
+# seconds of the whole run less those of a run that only loads the file.
 vim_seconds() {
     local out
     out=$(mktemp)
-    vim -u NONE -N -es -n -c 'call cursor(1, 1)' -c 'let t = reltime()' -c "$1" \
-        -c "call writefile([string(reltimefloat(reltime(t)))], '$out')" -c 'q!' "$file"
-    cat "$out"
+    vim_cpu=$(echo "$(cpu vim_run "$1" "$out") - $(cpu vim_run "" /dev/null)" | bc)
+    vim_wall=$(cat "$out")
     rm -f "$out"
 }
 grep_s=$(seconds grep -c -F -i -w "$word" "$file")
-vim_find_s=$(vim_seconds "call search('\\c\\<$word\\>', 'cW')")
-vim_replace_s=$(vim_seconds "%s/$old/$new/g")
-echo "grep -c -F -i -w $word:      $grep_s s"
-echo "vim search('\\c\\<$word\\>'):  $vim_find_s s"
-echo "vim :%s/$old/$new/g:       $vim_replace_s s"
+grep_cpu=$(cpu grep -c -F -i -w "$word" "$file")
+vim_seconds "call search('\\c\\<$word\\>', 'cW')"
+vim_find_s=$vim_wall vim_find_cpu=$vim_cpu
+vim_seconds "%s/$old/$new/g"
+vim_replace_s=$vim_wall vim_replace_cpu=$vim_cpu
+echo "grep -c -F -i -w $word:      $grep_s s (processor $grep_cpu s)"
+echo "vim search('\\c\\<$word\\>'):  $vim_find_s s (processor $vim_find_cpu s)"
+echo "vim :%s/$old/$new/g:       $vim_replace_s s (processor $vim_replace_cpu s)"
 
 log=$(mktemp)
 "$build/bench/bench_search" --benchmark_counters_tabular=true | tee "$log"
+# Wall and processor milliseconds of a benchmark.
 ms() { awk -v name="$1" '$1 ~ "^"name && $3 == "ms" {print $2; exit}' "$log"; }
+cpu_ms() { awk -v name="$1" '$1 ~ "^"name && $5 == "ms" {print $4; exit}' "$log"; }
 ratio() { [ -n "$1" ] && echo "scale=3; $1 / ($2 * 1000)" | bc; }
-find_ms=$(ms Find_Absent_Word_Fold_Whole_100MB)
-one_ms=$(ms Replace_All_100MB_1_Tile)
-grid_ms=$(ms Replace_All_100MB_64_Tiles)
+both() { echo "wall $(ratio "$(ms "$1")" "$2"), processor $(ratio "$(cpu_ms "$1")" "$3")"; }
+echo "Find / grep:                   $(both Find_Absent "$grep_s" "$grep_cpu")   (goal: at most 10)"
+echo "Find / vim search():           $(both Find_Absent "$vim_find_s" "$vim_find_cpu")   (goal: at most 0.2)"
+echo "Replace All, 1 tile / vim:     $(both Replace_All_100MB_1 "$vim_replace_s" "$vim_replace_cpu")   (goal: at most 1)"
+echo "Replace All, 64 tiles / vim:   $(both Replace_All_100MB_64 "$vim_replace_s" "$vim_replace_cpu")   (goal: at most 2)"
 rm -f "$log"
-echo "Find / grep:                   $(ratio "$find_ms" "$grep_s")   (goal: at most 10)"
-echo "Find / vim search():           $(ratio "$find_ms" "$vim_find_s")   (goal: at most 0.2)"
-echo "Replace All, 1 tile / vim:     $(ratio "$one_ms" "$vim_replace_s")   (goal: at most 1)"
-echo "Replace All, 64 tiles / vim:   $(ratio "$grid_ms" "$vim_replace_s")   (goal: at most 2)"

@@ -40,7 +40,10 @@ void PendingDrawing::Flush(cairo_surface_t* surface) {
 bool PendingDrawing::Keep(Operation& operation) {
     if (Region::IsEmptyRect(operation.bounds))
         return true; // nothing would be drawn
-    if (operation.kind == Kind::Fill)
+    // Small fills are many (the background of every run of text) and cover little: only large
+    // ones look for what they hide.
+    if (operation.kind == Kind::Fill && operations_.size() > 0 &&
+        operation.clip.Area() >= LargeFillArea)
         DropCoveredBy(operation.clip);
     if (operations_.size() >= MaxOperations)
         CarryOut();

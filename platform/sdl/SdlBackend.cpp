@@ -2,6 +2,7 @@
 
 #include "HostText.h"
 #include "SdlHost.h"
+#include "gdi/PendingDrawing.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -249,6 +250,7 @@ void SdlBackend::ShowWhole(int id) {
     if (!host || !host->shown)
         return;
     host->framebufferStale = false;
+    PendingDrawing::Flush(host->shown); // the whole image is shown, so all of it must be drawn
     CopyPixels(host->window, host->shown,
                SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
                         cairo_image_surface_get_height(host->shown)});
