@@ -40,10 +40,7 @@ void PendingDrawing::Flush(cairo_surface_t* surface) {
 bool PendingDrawing::Keep(Operation& operation) {
     if (Region::IsEmptyRect(operation.bounds))
         return true; // nothing would be drawn
-    // Small fills are many (the background of every run of text) and cover little: only large
-    // ones look for what they hide.
-    if (operation.kind == Kind::Fill && operations_.size() > 0 &&
-        operation.clip.Area() >= LargeFillArea)
+    if (operation.kind == Kind::Fill && !operations_.empty())
         DropCoveredBy(operation.clip);
     if (operations_.size() >= MaxOperations)
         CarryOut();

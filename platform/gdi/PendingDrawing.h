@@ -53,8 +53,6 @@ public:
 
     // Beyond this many operations the list is carried out before the next is kept.
     static constexpr size_t MaxOperations = 4096;
-    // Fills of at least this many pixels drop the operations they cover.
-    static constexpr long long LargeFillArea = 64 * 1024;
 
     // From now on, drawing on `surface` is kept until needed. False when memory ran out; the
     // surface then draws at once.
