@@ -56,6 +56,8 @@ TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
         reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
     CreateInfo.Style = (CreateInfo.Style & ~WS_VISIBLE) | WS_CLIPCHILDREN;
     Create();
+    SearchText[0] = '\0';
+    ReplaceText[0] = '\0';
 
     Font = CreateFontIndirect(&LogFont);
     HDC dc = GetDC(HWindow);

@@ -20,6 +20,11 @@ extern char SpaceFill[SpaceFillSize];
 
 // The most text Cut, Copy and Paste move through the clipboard, in bytes with CR LF line breaks.
 constexpr uint32_t ClipboardLimit = 65500;
+// The remembered texts of Find and Replace, shared by every search command: at most 39
+// characters and the terminating zero each.
+constexpr int SearchTextSize = 40;
+extern char SearchText[SearchTextSize];
+extern char ReplaceText[SearchTextSize];
 
 class TavrinEdit : public YMainWindow {
 public:
@@ -109,6 +114,14 @@ public:
     void BuildWindowMenu(HMENU menu);
     void SelectWindowItem(UINT command);
     void ChooseWindow();
+    // The Text popup's commands, on the current window's document.
+    void TextFind();
+    void TextReplace();
+    void TextSearchAgain();
+    void TextGotoLine();
+    // Replace All on a document, from its first search to its end, with the Replace settings'
+    // prompting; everything it changes happens within this one call.
+    void ReplaceAll(TavEditBuffer& document, uint8_t options);
 
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
@@ -125,6 +138,13 @@ private:
     void GiveTilesAway(TavEditBuffer& document);
     bool PutSelectionOnClipboard(UINT blockFlags);
     TavEditWindow* WindowInOrder(int index);
+
+    // Searching (TavrinEditSearch.cpp).
+    static void SayNotFound();
+    bool FindAndShow(TavEditBuffer& document, uint8_t options);
+    int AskToReplace(UINT buttons);
+    static bool ReplaceSelection(TavEditBuffer& document);
+    void ReplaceOnce(TavEditBuffer& document, uint8_t options);
 };
 
 extern TavrinEdit* TheMainWindow;

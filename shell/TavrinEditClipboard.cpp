@@ -1,6 +1,7 @@
 // The Edit popup's commands: Cut, Copy, Paste, Clear and Select All on the current document.
 // Text travels through the clipboard as CF_TEXT: the bytes with CR LF between lines and one
 // terminating zero, never more than ClipboardLimit bytes each way.
+#include "EditStep.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "YError.h"
@@ -59,10 +60,8 @@ void TavrinEdit::EditCopy() {
 void TavrinEdit::EditCut() {
     if (!PutSelectionOnClipboard(GMEM_DDESHARE))
         return;
-    TavEditBuffer* document = CurrentDocument();
-    document->History.BeginStep();
-    document->DeleteSelection();
-    document->History.EndStep();
+    EditStep step(CurrentDocument()->History);
+    CurrentDocument()->DeleteSelection();
 }
 
 // Replaces the selection with the clipboard's text, line breaks and tabs made as the editor keeps
@@ -91,7 +90,7 @@ void TavrinEdit::EditPaste() {
         return;
     }
     // The selection removed and the text put in are one step to undo.
-    document->History.BeginStep();
+    EditStep step(document->History);
     document->DeleteSelection();
     // A selection whose removal would make too long a line stays, and so does the text around
     // it: inserting beside a selection would leave its ends pointing past the changed lines.
@@ -100,7 +99,6 @@ void TavrinEdit::EditPaste() {
         document->InsertTextExpandingTabs(text, static_cast<uint16_t>(strnlen(text, size)), true,
                                           separatorState);
     }
-    document->History.EndStep();
     GlobalUnlock(block);
     CloseClipboard();
 }
@@ -109,9 +107,8 @@ void TavrinEdit::EditClear() {
     TavEditBuffer* document = CurrentDocument();
     if (!document || !document->HasSelection())
         return;
-    document->History.BeginStep();
+    EditStep step(document->History);
     document->DeleteSelection();
-    document->History.EndStep();
 }
 
 // The anchor goes to the end of the text and the extent to its start, so the cursor stays at the

@@ -134,6 +134,18 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
     case OptionInfoBarId:
         ToggleInfoBar(*this);
         return 1;
+    case TextFindId:
+        TextFind();
+        return 1;
+    case TextReplaceId:
+        TextReplace();
+        return 1;
+    case TextSearchAgainId:
+        TextSearchAgain();
+        return 1;
+    case TextGotoId:
+        TextGotoLine();
+        return 1;
     case SplitWidthId:
     case SplitHeightId:
         if (CurrentWindow)
@@ -172,13 +184,8 @@ int16_t TavrinEdit::OnCommand(UINT id, UINT) {
         }
         break;
     }
-    // The commands whose work comes with the file, clipboard, search, option and window-list
-    // handlers are taken here and do nothing until then; the window list items are left to the
-    // default procedure, as any unknown id is.
-    bool handled = id == FilePrintId || (id >= EditCutId && id <= EditSelectAllId) ||
-                   (id >= TextFindId && id <= TextGotoId) ||
-                   (id >= OptionFontId && id <= OptionTabsId) || id == WindowMoreId;
-    return handled ? 1 : 0;
+    // Any other id, the window list items among them, is left to the default procedure.
+    return 0;
 }
 
 // Save As may have renamed the document: the title follows, and the focus comes back.

@@ -1,6 +1,10 @@
-# The document half of the text layer: documents and their files.
+# The document half of the text layer: documents and their files, and the Text popup's dialogs.
 list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DocumentBuffer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FindDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GotoDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReplaceDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavEditBuffer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextDialog.cpp
 )

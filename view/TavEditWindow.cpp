@@ -392,6 +392,11 @@ void TavEditWindow::CursorLinesJoined() {
 }
 
 void TavEditWindow::InvertSelectionChange(const TextPosition& from, const TextPosition& to) {
+    // A change wholly above or below the view touches no pixel, so it needs no device context.
+    LineNumber first = std::min(from.LineNo, to.LineNo);
+    LineNumber last = std::max(from.LineNo, to.LineNo);
+    if (last < TopLineNo || int64_t(first) > int64_t(TopLineNo) + RowCount)
+        return;
     HDC dc = GetDC(HWindow);
     if (!dc)
         return;

@@ -1,5 +1,7 @@
 #include "SurfaceDC.h"
 
+#include "PendingDrawing.h"
+
 #include <new>
 
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const Region& clip) {
@@ -57,6 +59,7 @@ TEXTMETRIC SystemFontMetrics() {
 bool SaveSurfacePng(cairo_surface_t* surface, const char* path) {
     if (!surface || !path)
         return false;
+    PendingDrawing::Flush(surface);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }

@@ -1,10 +1,29 @@
 #include "SurfacePainter.h"
 
 #include "Font.h"
+#include "PendingDrawing.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+
+namespace {
+
+using Operation = PendingDrawing::Operation;
+
+RECT Cut(const RECT& rect, const Region& clip) {
+    return Region::IntersectRects(rect, clip.Bounds());
+}
+
+} // namespace
+
+SurfacePainter::SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip,
+                               Timing timing)
+    : cr_(cr), surface_(surface), clip_(clip),
+      pending_(timing == AsTheSurfaceKeeps && surface ? PendingDrawing::Of(surface) : nullptr) {}
 
 void SurfacePainter::SetColor(COLORREF color) {
     cairo_set_source_rgb(cr_, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
@@ -27,6 +46,18 @@ void SurfacePainter::EndClip() {
 }
 
 void SurfacePainter::FillRect(const RECT& rect, COLORREF color) {
+    if (Region::IsEmptyRect(Cut(rect, clip_)))
+        return;
+    if (pending_) {
+        Operation fill;
+        fill.kind = PendingDrawing::Kind::Fill;
+        fill.clip = Region(rect);
+        fill.clip.Intersect(clip_);
+        fill.bounds = fill.clip.Bounds();
+        fill.color = color;
+        if (pending_->Keep(fill))
+            return;
+    }
     // Cutting the rectangle by the clip's own rectangles needs no cairo clip at all.
     bool any = false;
     cairo_new_path(cr_);
@@ -66,6 +97,16 @@ void SurfacePainter::InvertRect(const RECT& rect) {
 }
 
 void SurfacePainter::XorRect(const RECT& rect, COLORREF color) {
+    if (pending_) {
+        Operation flip;
+        flip.kind = PendingDrawing::Kind::Xor;
+        flip.clip = clip_;
+        flip.bounds = Cut(rect, clip_);
+        flip.rect = rect;
+        flip.color = color;
+        if (pending_->Keep(flip))
+            return;
+    }
     // The same bits in the image's own layout (0x00RRGGBB).
     uint32_t mask = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     bool image = cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE &&
@@ -94,6 +135,20 @@ void SurfacePainter::XorRect(const RECT& rect, COLORREF color) {
 void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
     if (width < 1)
         width = 1;
+    if (pending_) {
+        RECT reach{std::min(from.x, to.x) - width, std::min(from.y, to.y) - width,
+                   std::max(from.x, to.x) + width + 1, std::max(from.y, to.y) + width + 1};
+        Operation line;
+        line.kind = PendingDrawing::Kind::Line;
+        line.clip = clip_;
+        line.bounds = Cut(reach, clip_);
+        line.color = color;
+        line.from = from;
+        line.to = to;
+        line.width = width;
+        if (pending_->Keep(line))
+            return;
+    }
     int before = (width - 1) / 2;
     if (from.y == to.y || from.x == to.x) {
         // Straight lines are exact rectangles, which keeps frames sharp.
@@ -145,9 +200,13 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
     // lies outside the window. The margin covers ink that reaches beyond a glyph's advance.
     RECT bounds = clip_.Bounds();
     long margin = font.Metrics().tmHeight + font.Metrics().tmMaxCharWidth;
+    // A row of text wholly above or below the clip leaves every pixel as it is.
+    if (baselineY + margin <= bounds.top || baselineY - margin >= bounds.bottom)
+        return;
     std::vector<cairo_glyph_t> glyphs;
     long pen = x;
     try {
+        glyphs.reserve(std::min(count, 512));
         for (int i = 0; i < count && pen < bounds.right + margin; ++i) {
             auto byte = static_cast<unsigned char>(text[i]);
             if (byte != ' ' && pen > bounds.left - margin)
@@ -158,10 +217,82 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
     } catch (...) {
         return; // out of memory: nothing is drawn rather than part of the text
     }
+    if (glyphs.empty())
+        return;
+    if (pending_) {
+        const TEXTMETRIC& tm = font.Metrics();
+        auto edge = [](double at) { return static_cast<LONG>(at); };
+        RECT reach{edge(glyphs.front().x - margin), edge(baselineY - tm.tmHeight - margin),
+                   edge(double(pen) + margin), edge(baselineY + tm.tmHeight + margin)};
+        Operation run;
+        run.kind = PendingDrawing::Kind::Text;
+        run.clip = clip_;
+        run.bounds = Cut(reach, clip_);
+        run.color = color;
+        run.font = PendingDrawing::FontReference(font.ScaledFont());
+        run.glyphs = std::move(glyphs);
+        if (pending_->Keep(run))
+            return;
+        glyphs = std::move(run.glyphs);
+    }
+    ShowGlyphs(font.ScaledFont(), glyphs, color);
+}
+
+bool SurfacePainter::MovePixels(const Region& destination, int dx, int dy) {
+    if (destination.IsEmpty())
+        return true;
+    if (pending_) {
+        Operation move;
+        move.kind = PendingDrawing::Kind::Move;
+        move.clip = destination;
+        move.bounds = destination.Bounds();
+        move.from = POINT{dx, dy};
+        if (pending_->Keep(move))
+            return true;
+    }
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    if (!data)
+        return false;
+    int stride = cairo_image_surface_get_stride(surface_);
+    RECT image{0, 0, cairo_image_surface_get_width(surface_),
+               cairo_image_surface_get_height(surface_)};
+    // The sources are copied first: a destination rectangle may overlap another one's source.
+    RECT bounds = destination.Bounds();
+    RECT src = Region::IntersectRects(
+        RECT{bounds.left - dx, bounds.top - dy, bounds.right - dx, bounds.bottom - dy}, image);
+    if (Region::IsEmptyRect(src))
+        return true;
+    int bw = src.right - src.left;
+    // Every element is written before it is read, so the block is not cleared first.
+    std::unique_ptr<uint32_t[]> copy(
+        new (std::nothrow) uint32_t[static_cast<size_t>(bw) * (src.bottom - src.top)]);
+    if (!copy)
+        return false;
+    for (int y = src.top; y < src.bottom; ++y)
+        std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4,
+                    bw * 4);
+    for (const RECT& r : destination.Rects()) {
+        RECT d = Region::IntersectRects(r, image);
+        for (int y = d.top; y < d.bottom; ++y) {
+            int sy = y - dy - src.top;
+            int sx = d.left - dx - src.left;
+            if (sy < 0 || sy >= src.bottom - src.top || sx < 0 || sx + (d.right - d.left) > bw)
+                continue;
+            std::memcpy(data + y * stride + d.left * 4, &copy[static_cast<size_t>(sy) * bw + sx],
+                        (d.right - d.left) * 4);
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+    return true;
+}
+
+void SurfacePainter::ShowGlyphs(cairo_scaled_font_t* font, const std::vector<cairo_glyph_t>& glyphs,
+                                COLORREF color) {
     if (glyphs.empty() || !BeginClip())
         return;
     SetColor(color);
-    cairo_set_scaled_font(cr_, font.ScaledFont());
+    cairo_set_scaled_font(cr_, font);
     cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
     EndClip();
 }

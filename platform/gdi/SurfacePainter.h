@@ -1,19 +1,24 @@
 // Pixel-exact drawing on a cairo surface inside a clip region, all in surface pixels. Rectangles
 // and lines are drawn without antialiasing on whole pixels; text may be antialiased. Nothing
-// outside the clip is ever touched.
+// outside the clip is ever touched. On a surface that keeps its drawing (a window's image, see
+// PendingDrawing) the operations are kept and carried out when the pixels are needed.
 #pragma once
 
 #include "Region.h"
 
 #include <cairo.h>
 #include <cstdint>
+#include <vector>
 
 class Font;
+class PendingDrawing;
 
 class SurfacePainter {
 public:
-    SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip)
-        : cr_(cr), surface_(surface), clip_(clip) {}
+    enum Timing { AsTheSurfaceKeeps, AtOnce };
+
+    SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip,
+                   Timing timing = AsTheSurfaceKeeps);
 
     void FillRect(const RECT& rect, COLORREF color);
     // Flips every RGB bit, so inverting twice restores the pixels exactly.
@@ -26,6 +31,12 @@ public:
     // Bytes of text with their left end at x and their baseline at y.
     void DrawText(const Font& font, int x, int baselineY, const char* text, int count,
                   COLORREF color);
+    // Moves pixels of an image by (dx, dy) so that they land on `destination` (surface pixels;
+    // the clip plays no part). False when memory for the copy ran out and nothing moved.
+    bool MovePixels(const Region& destination, int dx, int dy);
+    // Glyphs already placed, in a cairo font.
+    void ShowGlyphs(cairo_scaled_font_t* font, const std::vector<cairo_glyph_t>& glyphs,
+                    COLORREF color);
 
 private:
     void SetColor(COLORREF color);
@@ -36,4 +47,5 @@ private:
     cairo_t* cr_;
     cairo_surface_t* surface_;
     const Region& clip_;
+    PendingDrawing* pending_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "HostText.h"
 #include "SdlHost.h"
 #include "kernel/DefaultPrinter.h"
+#include "gdi/PendingDrawing.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -250,6 +251,7 @@ void SdlBackend::ShowWhole(int id) {
     if (!host || !host->shown)
         return;
     host->framebufferStale = false;
+    PendingDrawing::Flush(host->shown); // the whole image is shown, so all of it must be drawn
     CopyPixels(host->window, host->shown,
                SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
                         cairo_image_surface_get_height(host->shown)});

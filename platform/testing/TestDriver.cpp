@@ -1,5 +1,6 @@
 #include "TestDriver.h"
 #include "backend/HeadlessBackend.h"
+#include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
 #include "user/KeyboardLayout.h"
 #include "user/MenuTracker.h"
@@ -362,6 +363,7 @@ uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
     POINT origin = WindowGeometry::ClientOriginInSurface(*w);
     int x = origin.x + client.x, y = origin.y + client.y;
     cairo_surface_t* s = top->surface;
+    PendingDrawing::Flush(s);
     cairo_surface_flush(s);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
         y >= cairo_image_surface_get_height(s))
@@ -398,6 +400,7 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     POINT origin = WindowGeometry::WindowOriginInSurface(*w);
     cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w->Width()),
                                                        std::max(1, w->Height()));
+    PendingDrawing::Flush(top->surface);
     cairo_t* cr = cairo_create(crop);
     cairo_set_source_surface(cr, top->surface, -origin.x, -origin.y);
     cairo_paint(cr);

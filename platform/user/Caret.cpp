@@ -1,6 +1,7 @@
 #include "user/Caret.h"
 #include "backend/Backend.h"
 #include "gdi/SurfaceDC.h"
+#include "gdi/SurfacePainter.h"
 #include "user/PaintManager.h"
 #include "user/UserState.h"
 #include "user/WindowGeometry.h"
@@ -119,12 +120,10 @@ void Caret::Draw() {
     // Straight on the image, not through PaintManager: opening a DC there would suspend us.
     POINT origin = WindowGeometry::ClientOriginInSurface(*w);
     Region clip = WindowGeometry::VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0);
-    HDC dc = CreateSurfaceDC(top->surface, origin, clip);
-    if (!dc)
-        return;
+    // An inversion of an image needs no cairo context.
     RECT r{pos_.x, pos_.y, pos_.x + width_, pos_.y + height_};
-    InvertRect(dc, &r);
-    DeleteSurfaceDC(dc);
+    SurfacePainter(nullptr, top->surface, clip)
+        .InvertRect(WindowGeometry::Offset(r, origin.x, origin.y));
     Region changed(WindowGeometry::Offset(r, origin.x, origin.y));
     changed.Intersect(clip);
     PaintManager::NotePixelsChanged(*w, changed);

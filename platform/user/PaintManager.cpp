@@ -1,12 +1,16 @@
 #include "user/PaintManager.h"
 #include "backend/Backend.h"
+#include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
+#include "gdi/SurfacePainter.h"
 #include "user/UserState.h"
 #include "user/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -192,8 +196,6 @@ Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll,
 
     if (!CopyPixels(top->surface, moved, POINT{co.x, co.y}, dx, dy))
         return destination; // no room to move pixels: repaint the whole destination instead
-    cairo_surface_t* s = top->surface;
-    cairo_surface_mark_dirty(s);
     Region changed = moved;
     changed.Offset(co.x, co.y);
     NotePixelsChanged(w, changed);
@@ -202,37 +204,10 @@ Region PaintManager::ScrollPixels(Window& w, int dx, int dy, const RECT& scroll,
 
 bool PaintManager::CopyPixels(cairo_surface_t* s, const Region& moved, POINT origin, int dx,
                               int dy) {
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    RECT image{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
-    // Copy the sources first: a destination rectangle may overlap another one's source.
-    RECT src = WindowGeometry::Offset(moved.Bounds(), -dx + origin.x, -dy + origin.y);
-    src = Region::IntersectRects(src, image);
-    if (Region::IsEmptyRect(src))
-        return true;
-    int bw = src.right - src.left;
-    std::vector<uint32_t> copy;
-    try {
-        copy.resize(static_cast<size_t>(bw) * (src.bottom - src.top));
-    } catch (...) {
-        return false;
-    }
-    for (int y = src.top; y < src.bottom; ++y)
-        std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4,
-                    bw * 4);
-    for (const RECT& r : moved.Rects()) {
-        RECT d = Region::IntersectRects(WindowGeometry::Offset(r, origin.x, origin.y), image);
-        for (int y = d.top; y < d.bottom; ++y) {
-            int sy = y - dy - src.top;
-            int sx = d.left - dx - src.left;
-            if (sy < 0 || sy >= src.bottom - src.top || sx < 0 || sx + (d.right - d.left) > bw)
-                continue;
-            std::memcpy(data + y * stride + d.left * 4, &copy[static_cast<size_t>(sy) * bw + sx],
-                        (d.right - d.left) * 4);
-        }
-    }
-    return true;
+    Region destination = moved;
+    destination.Offset(origin.x, origin.y);
+    Region noClip; // a move reads and writes raw pixels, and needs no cairo context
+    return SurfacePainter(nullptr, s, noClip).MovePixels(destination, dx, dy);
 }
 
 bool PaintManager::EnsureSurface(Window& top) {
@@ -249,7 +224,9 @@ bool PaintManager::EnsureSurface(Window& top) {
     cairo_t* cr = cairo_create(fresh);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    PendingDrawing::Attach(fresh);
     if (top.surface) {
+        PendingDrawing::Flush(top.surface);
         // Keep what was drawn: a resize only exposes new strips.
         cairo_set_source_surface(cr, top.surface, 0, 0);
         cairo_paint(cr);
@@ -268,8 +245,18 @@ void PaintManager::ReleaseSurface(Window& top) {
 
 void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
     Window* top = WindowGeometry::TopLevelOf(&w);
-    if (top)
-        top->presentPending.Union(surfaceArea);
+    // Only the bounds are presented, so the pending area stays one rectangle however many small
+    // changes come between two presentations.
+    if (top && !surfaceArea.IsEmpty()) {
+        RECT bounds = surfaceArea.Bounds();
+        if (!top->presentPending.IsEmpty()) {
+            RECT pending = top->presentPending.Bounds();
+            bounds = RECT{std::min(bounds.left, pending.left), std::min(bounds.top, pending.top),
+                          std::max(bounds.right, pending.right),
+                          std::max(bounds.bottom, pending.bottom)};
+        }
+        top->presentPending = Region(bounds);
+    }
 }
 
 void PaintManager::PresentAll() {
@@ -280,6 +267,7 @@ void PaintManager::PresentAll() {
             continue;
         RECT changed = top->presentPending.Bounds();
         top->presentPending.Clear();
+        PendingDrawing::Flush(top->surface);
         cairo_surface_flush(top->surface);
         CurrentBackend().Present(top->hostWindow, top->surface, changed);
     }

@@ -48,6 +48,8 @@ protected:
         program.Run([&](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
+            Settings.ClearRepPrompt();
+            Settings.SetRepStartAtTop();
             std::vector<Step> all = {
                 [this] { driver.PressKey('F', TestDriver::Alt); },
                 [this] { driver.PressKey('O'); },
@@ -196,6 +198,26 @@ TEST_F(UndoTest, CutPasteAndClearAreOneStepEach) {
         Expect({"", "two"}, true, "the paste undone"),
         Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
         Expect({"one", "two"}, true, "the paste redone"),
+    }}));
+}
+
+TEST_F(UndoTest, ReplaceAllIsOneStep) {
+    Run(Join({{
+        Keys([this] {
+            driver.PressKey('T', TestDriver::Alt);
+            driver.PressKey('R');
+        }),
+        Keys([this] {
+            driver.TypeText("o");
+            driver.PressKey(VK_TAB);
+            driver.TypeText("0");
+            driver.PressKey('L', TestDriver::Alt);
+        }),
+        Expect({"0ne", "tw0"}, true, "every match replaced"),
+        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }),
+        Expect({"one", "two"}, false, "Replace All undone in one step"),
+        Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
+        Expect({"0ne", "tw0"}, true, "and redone"),
     }}));
 }
 

@@ -1,0 +1,630 @@
+// The Text popup driven as a person would: Find, Replace, Replace All, Search Again (F3) and Goto
+// line, each through its dialog with typed text, clicked check boxes and radio buttons, Enter and
+// Esc, and the questions and messages answered with keys.
+//
+// Documents are written with marks: '[' and ']' around the selection, '|' at the cursor, '\n'
+// between lines.
+#include "LineHeap.h"
+#include "ScriptedProgram.h"
+#include "SettingsRecord.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Step = std::function<void()>;
+
+// Find settings, or Replace settings with the prompt.
+struct Choices {
+    bool matchCase = false;
+    bool wholeWords = false;
+    bool fromTop = true;
+    bool prompt = false;
+};
+
+// The document as text with its marks.
+std::string Marked(const TextBuffer& buffer) {
+    std::string out;
+    bool selection = buffer.HasSelection();
+    const TextPosition& start = buffer.SelectionStart();
+    const TextPosition& end = buffer.SelectionEnd();
+    auto marks = [&](const TextLine* line, uint16_t column) {
+        if (selection && line == end.Line && column == end.Column)
+            out += ']';
+        if (selection && line == start.Line && column == start.Column)
+            out += '[';
+        if (line == buffer.CurLine && column == buffer.Column)
+            out += '|';
+    };
+    for (const TextLine* line = buffer.FirstLine; line; line = line->Next) {
+        for (uint16_t c = 0; c < line->Length; ++c) {
+            marks(line, c);
+            out += line->Text[c];
+        }
+        marks(line, line->Length);
+        if (line->Next)
+            out += '\n';
+    }
+    return out;
+}
+
+class SearchCommandsTest : public ::testing::Test {
+protected:
+    // Runs the program on a document of `lines` with the cursor at (line, column), then the
+    // steps, one each time its loop is idle; ends it when they run out.
+    void Run(const std::vector<std::string>& lines, LineNumber line, uint16_t column,
+             std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
+        program.Run([&, steps = std::move(steps)](TavrinEdit& window) {
+            main = &window;
+            if (before)
+                before(window);
+            TavEditBuffer* document = window.CreateBuffer();
+            std::string text;
+            for (size_t i = 0; i < lines.size(); ++i)
+                text += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
+            uint16_t separator = 0;
+            document->InsertText(text.data(), static_cast<uint16_t>(text.size()), false, separator);
+            document->ClearModified();
+            window.CreateBufferWin(document);
+            document->GotoLine(line);
+            document->SetColumn(column);
+            driver.SetIdleScript(steps);
+        });
+        main = nullptr;
+    }
+
+    TavEditBuffer& Document() { return *main->CurrentDocument(); }
+
+    // Alt+T, then the item's letter: F Find, R Replace, S Search Again, G Goto line.
+    std::vector<Step> TextCommand(UINT letter) {
+        return {[this] { driver.PressKey('T', TestDriver::Alt); },
+                [this, letter] { driver.PressKey(letter); }};
+    }
+
+    // Clicks a check box or radio button of the dialog on screen when it is not as wanted.
+    void Choose(int id, bool on) {
+        HWND dialog = GetActiveWindow();
+        if ((IsDlgButtonChecked(dialog, id) == BST_CHECKED) == on)
+            return;
+        RECT box = driver.ClientRect(GetDlgItem(dialog, id));
+        driver.Click(GetDlgItem(dialog, id), {box.right / 2, box.bottom / 2});
+    }
+    // Types over the focused edit's text, which is all selected; Delete empties it.
+    void TypeOver(const std::string& text) {
+        if (text.empty())
+            driver.PressKey(VK_DELETE);
+        driver.TypeText(text);
+    }
+
+    // The Find dialog filled in and confirmed with Enter.
+    std::vector<Step> Find(const std::string& text, Choices choices) {
+        std::vector<Step> steps = TextCommand('F');
+        steps.push_back([this, text, choices] {
+            TypeOver(text);
+            Choose(101, choices.matchCase);
+            Choose(102, choices.wholeWords);
+            Choose(choices.fromTop ? 103 : 104, true);
+            driver.PressKey(VK_RETURN);
+        });
+        return steps;
+    }
+    // The Replace dialog filled in: Enter for Replace, Alt+L for Replace All.
+    std::vector<Step> Replace(const std::string& text, const std::string& newText, Choices choices,
+                              bool all) {
+        std::vector<Step> steps = TextCommand('R');
+        steps.push_back([this, text, newText, choices, all] {
+            TypeOver(text);
+            driver.PressKey(VK_TAB);
+            TypeOver(newText);
+            Choose(102, choices.matchCase);
+            Choose(103, choices.wholeWords);
+            Choose(106, choices.prompt);
+            Choose(choices.fromTop ? 104 : 105, true);
+            if (all)
+                driver.PressKey('L', TestDriver::Alt);
+            else
+                driver.PressKey(VK_RETURN);
+        });
+        return steps;
+    }
+
+    // Reads the message box on screen and answers it with a key.
+    Step Answer(UINT key) {
+        return [this, key] {
+            seen.push_back(driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF)));
+            driver.PressKey(key);
+        };
+    }
+    Step Look(std::vector<std::string>& into) {
+        return [this, &into] { into.push_back(Marked(Document())); };
+    }
+    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    TestDriver driver;
+    ScriptedProgram program{reinterpret_cast<HINSTANCE>(0x7A6)};
+    TavrinEdit* main = nullptr;
+    std::vector<std::string> seen; // the texts of the message boxes, in order
+};
+
+} // namespace
+
+TEST_F(SearchCommandsTest, FindThenSearchAgainWalksTheMatchesInTurn) {
+    const struct Case {
+        std::vector<std::string> lines;
+        LineNumber line;
+        uint16_t column;
+        std::string typed;
+        Choices choices;
+        std::vector<std::string> hits; // after Find, then after each F3 that finds
+        std::string end;               // after the search that finds nothing and says so
+    } cases[] = {
+        {{"xaby"}, 0, 0, "ab", {}, {"x[ab]|y"}, "xab|y"},
+        {{"aaaa"}, 0, 0, "aa", {}, {"[aa]|aa", "aa[aa]|"}, "aaaa|"},
+        // Digits and the underscore are not letters.
+        {{"cats", "concat", "cat9", "cat_x", "a cat."},
+         0,
+         0,
+         "cat",
+         {false, true},
+         {"cats\nconcat\n[cat]|9\ncat_x\na cat.", "cats\nconcat\ncat9\n[cat]|_x\na cat.",
+          "cats\nconcat\ncat9\ncat_x\na [cat]|."},
+         "cats\nconcat\ncat9\ncat_x\na cat|."},
+        {{"abc aBc ABC"},
+         0,
+         0,
+         "ABC",
+         {},
+         {"[abc]| aBc ABC", "abc [aBc]| ABC", "abc aBc [ABC]|"},
+         "abc aBc ABC|"},
+        {{"abc aBc ABC"}, 0, 0, "ABC", {true}, {"abc aBc [ABC]|"}, "abc aBc ABC|"},
+        // Bytes from 0x80 up match only themselves.
+        {{"\xE9t\xC9"}, 0, 0, "\xC9", {}, {"\xE9t[\xC9]|"}, "\xE9t\xC9|"},
+        // From the cursor, what lies before it is not found; from the top it is.
+        {{"needle here", "nothing"},
+         1,
+         0,
+         "needle",
+         {false, false, false},
+         {},
+         "needle here\n|nothing"},
+        {{"needle here", "nothing"},
+         1,
+         0,
+         "needle",
+         {},
+         {"[needle]| here\nnothing"},
+         "needle| here\nnothing"},
+        // A match at the very end of the last line, and nothing after it.
+        {{"no", "end at the end"},
+         1,
+         4,
+         "end",
+         {false, false, false},
+         {"no\nend at the [end]|"},
+         "no\nend at the end|"},
+        // The edit keeps 39 characters.
+        {{"0123456789012345678901234567890123456789X"},
+         0,
+         0,
+         "0123456789012345678901234567890123456789X",
+         {},
+         {"[012345678901234567890123456789012345678]|9X"},
+         "012345678901234567890123456789012345678|9X"},
+        // An empty text is never found, and nothing moves.
+        {{"abc"}, 0, 1, "", {}, {}, "a|bc"},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        std::vector<std::string> looks;
+        std::vector<Step> steps = Find(c.typed, c.choices);
+        for (size_t i = 0; i < c.hits.size(); ++i) {
+            if (i > 0)
+                steps.push_back([this] { driver.PressKey(VK_F3); });
+            steps.push_back(Look(looks));
+        }
+        if (!c.hits.empty())
+            steps.push_back([this] { driver.PressKey(VK_F3); });
+        steps.insert(steps.end(), {Answer(VK_RETURN), Look(looks)});
+        Run(c.lines, c.line, c.column, steps);
+
+        std::vector<std::string> expected = c.hits;
+        expected.push_back(c.end);
+        EXPECT_EQ(looks, expected) << c.typed;
+        std::string stored = c.typed.substr(0, 39);
+        EXPECT_EQ(seen, std::vector<std::string>{"Search string '" + stored + "' was not found."})
+            << c.typed;
+    }
+}
+
+TEST_F(SearchCommandsTest, ReplaceAndReplaceAllAskAndGoOnAsAnswered) {
+    const std::string Question = "Replace this text?";
+    const std::string CatNotFound = "Search string 'cat' was not found.";
+    const struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        uint16_t column; // on the first line
+        std::string find, replacement;
+        Choices choices;
+        bool all;
+        std::vector<UINT> answers; // keys for the message boxes, in turn
+        std::string end;
+        std::vector<std::string> messages;
+        bool findWasLast; // set before the command
+    } cases[] = {
+        {"one", {"a cat and a cat"}, 0, "cat", "dog", {}, false, {}, "a dog| and a cat", {}, false},
+        {"one, Yes",
+         {"a cat and a cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         false,
+         {'Y'},
+         "a dog| and a cat",
+         {Question},
+         false},
+        {"one, No",
+         {"a cat and a cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         false,
+         {'N'},
+         "a [cat]| and a cat",
+         {Question},
+         true},
+        {"one, Cancel",
+         {"a cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         false,
+         {VK_ESCAPE},
+         "a [cat]|",
+         {Question},
+         true},
+        {"one, none",
+         {"a dog"},
+         1,
+         "cat",
+         "dog",
+         {},
+         false,
+         {VK_RETURN},
+         "a| dog",
+         {CatNotFound},
+         false},
+        {"all", {"cat cat", "a cat"}, 0, "cat", "dog", {}, true, {}, "dog dog\na dog|", {}, true},
+        {"all, the new text holds the old",
+         {"a a"},
+         0,
+         "a",
+         "aa",
+         {},
+         true,
+         {},
+         "aa aa|",
+         {},
+         true},
+        {"all, whole words",
+         {"cat cats concat cat"},
+         0,
+         "cat",
+         "dog",
+         {false, true},
+         true,
+         {},
+         "dog cats concat dog|",
+         {},
+         true},
+        {"all, case", {"Cat cat CAT"}, 0, "cat", "dog", {true}, true, {}, "Cat dog| CAT", {}, true},
+        {"all, from the cursor",
+         {"cat cat cat"},
+         1,
+         "cat",
+         "dog",
+         {false, false, false},
+         true,
+         {},
+         "cat dog dog|",
+         {},
+         true},
+        {"all, to nothing", {"a cat b cat"}, 0, "cat", "", {}, true, {}, "a  b |", {}, true},
+        {"all, No to each",
+         {"cat cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         true,
+         {'N', 'N', VK_RETURN},
+         "cat cat|",
+         {Question, Question, CatNotFound},
+         true},
+        {"all, No then Yes",
+         {"cat cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         true,
+         {'N', 'Y'},
+         "cat dog|",
+         {Question, Question},
+         true},
+        {"all, Yes then Cancel",
+         {"cat cat"},
+         0,
+         "cat",
+         "dog",
+         {false, false, true, true},
+         true,
+         {'Y', VK_ESCAPE},
+         "dog [cat]|",
+         {Question, Question},
+         true},
+        {"all, empty text",
+         {"cat"},
+         0,
+         "",
+         "dog",
+         {},
+         true,
+         {VK_RETURN},
+         "|cat",
+         {"Search string '' was not found."},
+         true},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        std::vector<std::string> looks;
+        bool findWasLast = false;
+        std::vector<Step> steps = Replace(c.find, c.replacement, c.choices, c.all);
+        for (UINT key : c.answers)
+            steps.push_back(Answer(key));
+        steps.push_back(Look(looks));
+        steps.push_back([&] { findWasLast = main->TestShellFlag(TavrinEdit::FindWasLast); });
+        Run(c.lines, 0, c.column, steps,
+            [](TavrinEdit& m) { m.SetShellFlag(TavrinEdit::FindWasLast); });
+        EXPECT_EQ(looks, std::vector<std::string>{c.end}) << c.name;
+        EXPECT_EQ(seen, c.messages) << c.name;
+        EXPECT_EQ(findWasLast, c.findWasLast) << c.name;
+    }
+}
+
+// Search Again repeats a Replace with the Find settings for case (here: any case), from the
+// cursor, and asks only Yes or No; after a Find (here: matching case) it only finds.
+TEST_F(SearchCommandsTest, SearchAgainRepeatsTheLastCommand) {
+    const struct Case {
+        const char* name;
+        bool replaceFirst;
+        bool prompt;
+        std::vector<UINT> answers; // after F3
+        std::string end;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"after Replace", true, false, {}, "dog dog| cat", {}},
+        {"after Replace, Yes",
+         true,
+         true,
+         {'Y', 'Y'},
+         "dog dog| cat",
+         {"Replace this text?", "Replace this text?"}},
+        {"after Replace, No",
+         true,
+         true,
+         {'Y', 'N'},
+         "dog [Cat]| cat",
+         {"Replace this text?", "Replace this text?"}},
+        {"after Find", false, false, {}, "cat Cat [cat]|", {}},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        std::vector<std::string> looks;
+        Choices caseSensitive{true, false, true, c.prompt};
+        std::vector<Step> steps = c.replaceFirst ? Replace("cat", "dog", caseSensitive, false)
+                                                 : Find("cat", caseSensitive);
+        if (c.prompt)
+            steps.push_back(Answer(c.answers[0]));
+        steps.push_back([this] { driver.PressKey(VK_F3); });
+        for (size_t i = c.prompt ? 1 : 0; i < c.answers.size(); ++i)
+            steps.push_back(Answer(c.answers[i]));
+        steps.push_back(Look(looks));
+        Run({"cat Cat cat"}, 0, 0, steps, [](TavrinEdit&) { Settings.ClearFindCaseSensitive(); });
+        EXPECT_EQ(looks, std::vector<std::string>{c.end}) << c.name;
+        EXPECT_EQ(seen, c.messages) << c.name;
+    }
+}
+
+// A replacement that cannot be inserted puts the match back, says why, and stops Replace All.
+TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
+    const std::string longLine = std::string(64990, 'x') + " cat cat";
+    static bool failAllocations;
+    failAllocations = false;
+    LineHeap::AllocationGate = [] { return !failAllocations; };
+    const struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string replacement;
+        bool outOfMemory;
+        std::string message;
+    } cases[] = {
+        {"too long",
+         {longLine, "cat"},
+         "lion cubs!",
+         false,
+         "The requested action would result in a line longer than the\nmaximum line length of "
+         "65000."},
+        {"no memory",
+         {"a cat", "cat"},
+         std::string(39, 'L'),
+         true,
+         "There is not enough memory to perform the requested action.\nPlease close extra files "
+         "or other applications and retry."},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        std::vector<std::string> looks;
+        bool modified = true;
+        std::vector<Step> steps = Replace("cat", c.replacement, {}, true);
+        steps.insert(steps.begin() + 2, [&c] { failAllocations = c.outOfMemory; });
+        steps.push_back(Answer(VK_RETURN));
+        steps.push_back([&] {
+            failAllocations = false;
+            looks.push_back(Marked(Document()));
+            modified = Document().IsModified();
+        });
+        Run(c.lines, 0, 0, steps);
+        std::string first = c.lines[0];
+        size_t at = first.find("cat");
+        std::string expected = first.substr(0, at) + "[cat]|" + first.substr(at + 3) + "\ncat";
+        EXPECT_EQ(looks, std::vector<std::string>{expected}) << c.name;
+        EXPECT_EQ(seen, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_FALSE(modified) << c.name;
+    }
+    LineHeap::AllocationGate = nullptr;
+}
+
+// Goto takes a line number from 1; the column follows the goal column and the selection stays.
+TEST_F(SearchCommandsTest, GotoLineGoesToTheLineEnteredOrTheLast) {
+    struct Entry {
+        std::string typed;
+        UINT key;
+    };
+    const std::string Invalid = "Invalid line number.";
+    const struct Case {
+        std::vector<Entry> entries; // each invalid one is answered before the next
+        std::string at;             // line,column afterwards, from 0
+        std::vector<std::string> messages;
+    } cases[] = {
+        {{{"1", VK_RETURN}}, "0,6", {}},
+        {{{"2", VK_RETURN}}, "1,1", {}},
+        {{{"3", VK_RETURN}}, "2,6", {}},
+        {{{"99999", VK_RETURN}}, "4,6", {}},
+        {{{"4294967296", VK_RETURN}}, "4,6", {}}, // past every line number: the last line
+        {{{"  +2", VK_RETURN}}, "1,1", {}},
+        {{{"4x", VK_RETURN}}, "3,4", {}},
+        {{{"3", VK_ESCAPE}}, "0,6", {}},
+        {{{"0", VK_RETURN}, {"3", VK_RETURN}}, "2,6", {Invalid}},
+        {{{"-3", VK_RETURN}, {"", VK_RETURN}, {"5", VK_RETURN}}, "4,6", {Invalid, Invalid}},
+        {{{"abc", VK_RETURN}, {"2", VK_ESCAPE}}, "0,6", {Invalid}},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        std::string at;
+        bool selectionKept = false;
+        std::vector<Step> steps = {
+            [this] { Document().SetSelection(0, Document().FirstLine, 5, Document().FirstLine); }};
+        for (const std::vector<Step>& part : {TextCommand('G')})
+            steps.insert(steps.end(), part.begin(), part.end());
+        for (const Entry& entry : c.entries) {
+            steps.push_back([this, entry] {
+                TypeOver(entry.typed);
+                driver.PressKey(entry.key);
+            });
+            if (&entry != &c.entries.back())
+                steps.push_back(Answer(VK_RETURN));
+        }
+        steps.push_back([&] {
+            at = std::to_string(Document().LineNo) + "," + std::to_string(Document().Column);
+            selectionKept = Document().HasSelection();
+        });
+        Run({"first line", "2", "third line", "four", "fifth line"}, 0, 6, steps);
+        std::string name = c.entries.front().typed;
+        EXPECT_EQ(at, c.at) << name;
+        EXPECT_EQ(seen, c.messages) << name;
+        EXPECT_TRUE(selectionKept) << name;
+    }
+}
+
+// The dialogs show the remembered texts and settings, the radio buttons turn each other off,
+// OK stores, Esc keeps, and a new main window starts with empty texts.
+TEST_F(SearchCommandsTest, TheDialogsShowWhatWasChosenAndCancelKeepsIt) {
+    auto look = [this](std::initializer_list<int> edits, std::initializer_list<int> buttons) {
+        HWND dialog = GetActiveWindow();
+        std::string text;
+        for (int id : edits)
+            text += "'" + driver.WindowText(GetDlgItem(dialog, id)) + "' ";
+        for (int id : buttons)
+            text += IsDlgButtonChecked(dialog, id) == BST_CHECKED ? '1' : '0';
+        if (edits.size() && GetFocus() != GetDlgItem(dialog, *edits.begin()))
+            text += " (focus not on the first edit)";
+        return text;
+    };
+    auto lookAtFind = [&] { return look({100}, {101, 102, 103, 104}); };
+    std::vector<std::string> looks;
+    std::string settingsAfterEsc;
+    Run({"haystack"}, 0, 0,
+        Join({TextCommand('F'),
+              {[&] {
+                   looks.push_back(lookAtFind());
+                   TypeOver("needle");
+                   Choose(101, true);
+                   Choose(104, true);
+               },
+               [&] {
+                   looks.push_back(look({}, {101, 102, 103, 104})); // after the clicks
+                   driver.PressKey(VK_RETURN);
+               },
+               Answer(VK_RETURN)},
+              TextCommand('F'),
+              {[&] {
+                  looks.push_back(lookAtFind());
+                  TypeOver("changed");
+                  Choose(102, true);
+                  Choose(103, true);
+                  driver.PressKey(VK_ESCAPE);
+              }},
+              TextCommand('R'),
+              {[&] {
+                   looks.push_back(look({100, 101}, {102, 103, 106, 104, 105}));
+                   Choose(104, true);
+               },
+               [&] {
+                   looks.push_back(look({}, {104, 105}));
+                   driver.PressKey(VK_ESCAPE);
+               },
+               [&] {
+                   settingsAfterEsc = std::string(SearchText) + " " +
+                                      std::to_string(Settings.FindCaseSensitive()) +
+                                      std::to_string(Settings.FindWholeWords()) +
+                                      std::to_string(Settings.FindStartAtTop()) +
+                                      std::to_string(Settings.RepStartAtTop());
+               }}}),
+        [](TavrinEdit&) {
+            Settings.ClearFindCaseSensitive();
+            Settings.ClearFindWholeWords();
+            Settings.SetFindStartAtTop();
+            Settings.SetRepCaseSensitive();
+            Settings.ClearRepWholeWords();
+            Settings.SetRepPrompt();
+            Settings.ClearRepStartAtTop();
+        });
+    EXPECT_EQ(looks, (std::vector<std::string>{"'' 0010", "1001", "'needle' 1001",
+                                               "'needle' '' 10101", "10"}));
+    EXPECT_EQ(settingsAfterEsc, "needle 1000");
+    EXPECT_EQ(seen, std::vector<std::string>{"Search string 'needle' was not found."});
+
+    looks.clear();
+    Run({"haystack"}, 0, 0, Join({TextCommand('R'), {[&] {
+                                      looks.push_back(look({100, 101}, {}));
+                                      driver.PressKey(VK_ESCAPE);
+                                  }}}));
+    EXPECT_EQ(looks, std::vector<std::string>{"'' '' "}) << "a new main window forgets them";
+}
