@@ -68,7 +68,12 @@ bool TavrinEdit::ReplaceSelection(TavEditBuffer& document) {
     bool wasModified = document.IsModified();
 
     EditStep step(document.History); // the match and its replacement: one step to undo
+    uint16_t lineLength = start.Line->Length;
     document.DeleteSelection();
+    if (start.Line->Length == lineLength) { // the deletion was refused, and the user told why
+        document.SetSelection(start.Column, start.Line, end.Column, end.Line);
+        return false;
+    }
     if (document.InsertBytes(ReplaceText, static_cast<uint16_t>(std::strlen(ReplaceText))) == 0)
         return true;
     // The line held these bytes a moment ago, and a line keeps its room when it shrinks.

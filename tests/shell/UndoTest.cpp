@@ -50,6 +50,7 @@ protected:
             Settings.ClearBAKFiles();
             Settings.ClearRepPrompt();
             Settings.SetRepStartAtTop();
+            Settings.ClearRepWholeWords();
             std::vector<Step> all = {
                 [this] { driver.PressKey('F', TestDriver::Alt); },
                 [this] { driver.PressKey('O'); },
@@ -203,10 +204,8 @@ TEST_F(UndoTest, CutPasteAndClearAreOneStepEach) {
 
 TEST_F(UndoTest, ReplaceAllIsOneStep) {
     Run(Join({{
-        Keys([this] {
-            driver.PressKey('T', TestDriver::Alt);
-            driver.PressKey('R');
-        }),
+        Keys([this] { driver.PressKey('T', TestDriver::Alt); }),
+        Keys([this] { driver.PressKey('R'); }),
         Keys([this] {
             driver.TypeText("o");
             driver.PressKey(VK_TAB);
