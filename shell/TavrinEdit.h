@@ -97,6 +97,7 @@ public:
     int16_t Idle() override;
 
 private:
+    uint16_t TakeWindowId();
     void SaveCommand(UINT id);
     void SaveUnderName(TavEditBuffer& document);
     void GiveTilesAway(TavEditBuffer& document);

@@ -229,3 +229,36 @@ TEST_F(TilingTest, AChangeInOneTileShowsAtOnceInEveryTileOfTheDocument) {
     EXPECT_TRUE(rowHasInk(left));
     EXPECT_TRUE(rowHasInk(right));
 }
+
+// The id counter is 16 bits wide: once it wraps, a new tile must take neither the information
+// bar's id 0 nor the id of a tile still open, or it would be bound to that other window.
+TEST_F(TilingTest, TileIdsSkipZeroAndIdsStillInUseWhenTheCounterWraps) {
+    TavEditWindow* first = main->CreateBufferWin(Document("ids.txt", {"x"}));
+    ASSERT_NE(first, nullptr);
+    const int firstId = GetDlgCtrlID(first->GetHandle());
+    struct Case {
+        int counter; // NextWindowId before the split, or -1 to leave it as the last split left it
+        int expected;
+    };
+    const Case cases[] = {
+        {0xFFFF, 0xFFFF}, // the last id
+        {-1, 1},          // the counter wrapped to 0
+        {firstId, firstId + 1},
+        {0, 2}, // 0 skipped, 1 in use
+    };
+    std::vector<TavEditWindow*> made{first};
+    for (const Case& c : cases) {
+        if (c.counter >= 0)
+            main->NextWindowId = static_cast<uint16_t>(c.counter);
+        TavEditWindow* added = main->SplitWindow(main->CurrentWindow, 3);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(GetDlgCtrlID(added->GetHandle()), c.expected) << "counter " << c.counter;
+        made.push_back(added);
+    }
+    for (TavEditWindow* window : made) {
+        int id = GetDlgCtrlID(window->GetHandle());
+        EXPECT_EQ(GetDlgItem(main->GetHandle(), id), window->GetHandle()) << "id " << id;
+    }
+    EXPECT_EQ(GetDlgItem(main->GetHandle(), 0), main->InfoBarWindow->GetHandle());
+    EXPECT_EQ(main->WindowCount, 5);
+}
