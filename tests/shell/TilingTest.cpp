@@ -191,21 +191,22 @@ TEST_F(TilingTest, TheInformationBarShowsTheDocumentAtTheNextIdleMoment) {
     main->Idle();
     HWND bar = main->InfoBarWindow->GetHandle();
     int cw = main->InfoBarWindow->CharWidth;
-    auto fieldHasText = [&](int fromCw, int toCw) {
-        for (int x = fromCw * cw; x < toCw * cw; ++x)
+    auto fieldHasText = [&](InfoBar::FieldIndex index) {
+        const InfoBar::Field& field = InfoBar::Fields[index];
+        for (int x = field.from * cw; x < field.to * cw; ++x)
             for (int y = 6; y < 6 + main->InfoBarWindow->TextHeight - 2; ++y)
                 if (driver.PixelAt(bar, {x, y}) == RGB(0, 0, 0))
                     return true;
         return false;
     };
-    EXPECT_TRUE(fieldHasText(1, 3)) << "Ln";
-    EXPECT_FALSE(fieldHasText(21, 25)) << "not modified";
+    EXPECT_TRUE(fieldHasText(InfoBar::LineField));
+    EXPECT_FALSE(fieldHasText(InfoBar::ModifiedField)) << "not modified";
     window->Buffer->InsertBytes("!", 1);
     EXPECT_TRUE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
     main->Idle();
     driver.RunUntilIdle();
     EXPECT_FALSE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
-    EXPECT_TRUE(fieldHasText(21, 25)) << "Mod after a change";
+    EXPECT_TRUE(fieldHasText(InfoBar::ModifiedField)) << "Mod after a change";
     driver.SavePng(main->GetHandle(), "main-window-info-bar.png");
 }
 
@@ -261,4 +262,79 @@ TEST_F(TilingTest, TileIdsSkipZeroAndIdsStillInUseWhenTheCounterWraps) {
     }
     EXPECT_EQ(GetDlgItem(main->GetHandle(), 0), main->InfoBarWindow->GetHandle());
     EXPECT_EQ(main->WindowCount, 5);
+}
+
+// Counts are 32-bit and memory runs to gigabytes: the widest value of every field shows whole.
+TEST_F(TilingTest, TheInformationBarShowsTheWidestValuesWhole) {
+    TavEditWindow* window = main->CreateBufferWin(Document("wide.txt", {"a", "b"}));
+    SetClientSize(1000, 200);
+    TavEditBuffer* document = window->Buffer;
+    const LineNumber lineNo = document->LineNo, lineCount = document->LineCount;
+    const uint16_t column = document->Column;
+    document->LineNo = 4294967294u; // shown from 1
+    document->LineCount = 4294967295u;
+    document->Column = 64999;
+    main->SetShellFlag(TavrinEdit::InfoBarDirty);
+    main->Idle();
+    driver.RunUntilIdle();
+
+    HWND bar = main->InfoBarWindow->GetHandle();
+    HDC dc = GetDC(bar);
+    auto extent = [&](const std::string& text, size_t count) {
+        SIZE size{};
+        GetTextExtentPoint(dc, text.data(), static_cast<int>(count), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int cw = main->InfoBarWindow->CharWidth, top = 5;
+    auto inkBetween = [&](int x1, int x2) {
+        for (int x = x1; x < x2; ++x)
+            for (int y = top; y < top + main->InfoBarWindow->TextHeight; ++y)
+                if (driver.PixelAt(bar, {x, y}) == RGB(0, 0, 0))
+                    return true;
+        return false;
+    };
+    const struct {
+        InfoBar::FieldIndex field;
+        std::string text;
+        bool shown; // drawn now, so its last character must have ink
+    } values[] = {
+        {InfoBar::LineField, "4294967295", true},   {InfoBar::ColumnField, "65000", true},
+        {InfoBar::CountField, "4294967295", true},  {InfoBar::MemoryField, "99999K", false},
+        {InfoBar::MemoryField, "99999M", false},    {InfoBar::MemoryField, "4095G", false},
+    };
+    for (const auto& value : values) {
+        const InfoBar::Field& field = InfoBar::Fields[value.field];
+        int x = field.from * cw, width = extent(value.text, value.text.size());
+        EXPECT_LE(width, (field.to - field.from) * cw) << value.text;
+        if (value.shown) {
+            EXPECT_TRUE(inkBetween(x + extent(value.text, value.text.size() - 1), x + width))
+                << value.text << ": its last digit is drawn";
+        }
+    }
+    ReleaseDC(bar, dc);
+    driver.SavePng(bar, "info-bar-widest-values.png");
+    document->LineNo = lineNo;
+    document->LineCount = lineCount;
+    document->Column = column;
+}
+
+TEST(InformationBar, FreeMemoryTakesTheFinestUnitThatKeepsFiveDigits) {
+    const struct {
+        unsigned long long bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0K"},
+        {1023, "0K"},
+        {99999ull << 10, "99999K"},
+        {100000ull << 10, "97M"},
+        {0xFFFFFFFFull, "4095M"},
+        {(99999ull << 20) + 1023, "99999M"},
+        {100000ull << 20, "97G"},
+        {~0ull, "17179869183G"},
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        InfoBar::FormatMemory(text, sizeof text, c.bytes);
+        EXPECT_STREQ(text, c.text) << c.bytes;
+    }
 }
