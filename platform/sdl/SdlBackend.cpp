@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -413,8 +414,10 @@ bool SdlBackend::GetClipboardText(std::string& bytes) {
         return false;
     bool ok = true;
     try {
+        // Each program byte takes at most four bytes of UTF-8: no need to look further.
+        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
         int missing = 0;
-        bytes = HostText::FromHost(text, missing, MissingCharacter);
+        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
     } catch (...) {
         ok = false;
     }
