@@ -1,0 +1,74 @@
+// Regions of many disjoint bands, as a long update area or clip area holds: the union of two such
+// regions and the union of one band into the middle of them, against the reference of copying
+// the same rectangles. Each should grow in step with the bands (twice the bands, twice the time).
+#include "gdi/Region.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+// `bands` disjoint bands 4 pixels apart, starting at `offset`, each split into two rectangles.
+Region Bands(int bands, int offset) {
+    Region region;
+    for (int i = 0; i < bands; ++i) {
+        region.Union(RECT{0, 4 * i + offset, 40, 4 * i + offset + 1});
+        region.Union(RECT{60, 4 * i + offset, 100, 4 * i + offset + 1});
+    }
+    return region;
+}
+
+void BM_CopyRects(benchmark::State& state) {
+    Region a = Bands(static_cast<int>(state.range(0)), 0);
+    Region b = Bands(static_cast<int>(state.range(0)), 2);
+    for (auto _ : state) {
+        std::vector<RECT> copy(a.Rects());
+        copy.insert(copy.end(), b.Rects().begin(), b.Rects().end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UnionOfTwoRegions(benchmark::State& state) {
+    Region a = Bands(static_cast<int>(state.range(0)), 0);
+    Region b = Bands(static_cast<int>(state.range(0)), 2);
+    for (auto _ : state) {
+        Region result = a;
+        result.Union(b);
+        benchmark::DoNotOptimize(result.Rects().data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UnionOfOneBandInTheMiddle(benchmark::State& state) {
+    int bands = static_cast<int>(state.range(0));
+    Region a = Bands(bands, 0);
+    for (auto _ : state) {
+        Region result = a;
+        result.Union(RECT{10, 2 * bands + 2, 90, 2 * bands + 3});
+        benchmark::DoNotOptimize(result.Rects().data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SubtractOfTwoRegions(benchmark::State& state) {
+    Region a = Bands(static_cast<int>(state.range(0)), 0);
+    Region b = Bands(static_cast<int>(state.range(0)), 0);
+    b.Offset(20, 0);
+    for (auto _ : state) {
+        Region result = a;
+        result.Subtract(b);
+        benchmark::DoNotOptimize(result.Rects().data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_CopyRects)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+BENCHMARK(BM_UnionOfTwoRegions)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+BENCHMARK(BM_UnionOfOneBandInTheMiddle)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+BENCHMARK(BM_SubtractOfTwoRegions)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+
+} // namespace
+
+BENCHMARK_MAIN();
