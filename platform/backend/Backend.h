@@ -84,6 +84,11 @@ public:
     virtual bool HasClipboardText() = 0;
 
     virtual SIZE ScreenSize() = 0;
+    // The part of the screen top-level windows may take, without the desktop's panels and docks.
+    virtual RECT WorkArea() {
+        SIZE screen = ScreenSize();
+        return RECT{0, 0, screen.cx, screen.cy};
+    }
     virtual uint64_t Milliseconds() = 0;
 };
 

@@ -436,6 +436,13 @@ SIZE SdlBackend::ScreenSize() {
     return SIZE{mode.w, mode.h};
 }
 
+RECT SdlBackend::WorkArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return Backend::WorkArea();
+    return RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
+
 uint64_t SdlBackend::Milliseconds() {
     return SDL_GetTicks64();
 }
