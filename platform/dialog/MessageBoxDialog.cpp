@@ -60,6 +60,38 @@ SIZE TextSize(HDC dc, const std::string& text) {
     return size;
 }
 
+// The longest start of `line` that fits `width`, at least one character.
+size_t FittingLength(HDC dc, const std::string& line, int width) {
+    size_t low = 1, high = line.size();
+    while (low < high) {
+        size_t middle = (low + high + 1) / 2;
+        if (TextSize(dc, line.substr(0, middle)).cx <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+// Breaks the line into pieces no wider than `width`: after the last space that fits, else after
+// the last '/' or '\\' of a long path, else where the width ends. The spaces stay at the ends of
+// the pieces, so the pieces together are the line.
+void WrapLine(HDC dc, std::string line, int width, std::vector<std::string>& out) {
+    while (TextSize(dc, line).cx > width && line.size() > 1) {
+        size_t fits = FittingLength(dc, line, width);
+        size_t cut = line.find_last_of(' ', fits);
+        if (cut == std::string::npos || cut == 0 || cut >= fits) {
+            cut = line.find_last_of("/\\", fits - 1);
+            cut = cut == std::string::npos || cut == 0 ? fits : cut + 1;
+        } else {
+            ++cut; // the space stays on this line
+        }
+        out.push_back(line.substr(0, cut));
+        line.erase(0, cut);
+    }
+    out.push_back(line);
+}
+
 } // namespace
 
 MessageBoxDialog::MessageBoxDialog(LPCSTR text, LPCSTR caption, UINT type)
@@ -75,6 +107,21 @@ void MessageBoxDialog::Layout() {
     int margin = charWidth * 2;
 
     HDC dc = GetDC(nullptr);
+    bool hasIcon = (type_ & MB_ICONMASK) != 0;
+    int textLeft = margin + (hasIcon ? IconSize + margin : 0);
+    // Lines wider than the screen allows are wrapped, so the whole message can be read: within
+    // three quarters of the screen's width, or all of it when the text would be too high then.
+    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::vector<std::string> wrapped;
+    for (int quarters : {3, 4}) {
+        int widest = static_cast<int>(screen.cx) * quarters / 4 - textLeft - 2 * margin - charWidth;
+        wrapped.clear();
+        for (const std::string& line : lines_)
+            WrapLine(dc, line, std::max(widest, charWidth * 20), wrapped);
+        if (static_cast<LONG>(wrapped.size()) * lineHeight < screen.cy * 2 / 3)
+            break;
+    }
+    lines_.swap(wrapped);
     SIZE text{0, lineHeight * static_cast<LONG>(lines_.size())};
     for (const std::string& line : lines_)
         text.cx = std::max(text.cx, TextSize(dc, line).cx);
@@ -85,8 +132,6 @@ void MessageBoxDialog::Layout() {
         buttonWidth = std::max<int>(buttonWidth, TextSize(dc, set.texts[i]).cx + charWidth * 4);
     ReleaseDC(nullptr, dc);
 
-    bool hasIcon = (type_ & MB_ICONMASK) != 0;
-    int textLeft = margin + (hasIcon ? IconSize + margin : 0);
     int top = margin;
     int bodyHeight = std::max<int>(text.cy, hasIcon ? IconSize : 0);
     iconRect_ = {margin, top, margin + IconSize, top + IconSize};
@@ -237,7 +282,8 @@ int MessageBoxDialog::Run(HWND owner) {
         RECT frame;
         GetWindowRect(dialog, &frame);
         int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        MoveWindow(dialog, (screen.cx - width) / 2, (screen.cy - height) / 3, width, height, FALSE);
+        MoveWindow(dialog, std::max<int>(0, (screen.cx - width) / 2),
+                   std::max<int>(0, (screen.cy - height) / 3), width, height, FALSE);
         result = ModalLoop::Run(dialog, owner, reinterpret_cast<LPARAM>(this));
     }
     for (HWND w : disabled)
