@@ -2,6 +2,7 @@
 
 #include "DialogBuilder.h"
 #include "ModalLoop.h"
+#include "controls/LabelText.h"
 #include "gdi/SurfaceDC.h"
 
 #include <algorithm>
@@ -60,38 +61,6 @@ SIZE TextSize(HDC dc, const std::string& text) {
     return size;
 }
 
-// The longest start of `line` that fits `width`, at least one character.
-size_t FittingLength(HDC dc, const std::string& line, int width) {
-    size_t low = 1, high = line.size();
-    while (low < high) {
-        size_t middle = (low + high + 1) / 2;
-        if (TextSize(dc, line.substr(0, middle)).cx <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return low;
-}
-
-// Breaks the line into pieces no wider than `width`: after the last space that fits, else after
-// the last '/' or '\\' of a long path, else where the width ends. The spaces stay at the ends of
-// the pieces, so the pieces together are the line.
-void WrapLine(HDC dc, std::string line, int width, std::vector<std::string>& out) {
-    while (TextSize(dc, line).cx > width && line.size() > 1) {
-        size_t fits = FittingLength(dc, line, width);
-        size_t cut = line.find_last_of(' ', fits);
-        if (cut == std::string::npos || cut == 0 || cut >= fits) {
-            cut = line.find_last_of("/\\", fits - 1);
-            cut = cut == std::string::npos || cut == 0 ? fits : cut + 1;
-        } else {
-            ++cut; // the space stays on this line
-        }
-        out.push_back(line.substr(0, cut));
-        line.erase(0, cut);
-    }
-    out.push_back(line);
-}
-
 } // namespace
 
 MessageBoxDialog::MessageBoxDialog(LPCSTR text, LPCSTR caption, UINT type)
@@ -109,22 +78,22 @@ void MessageBoxDialog::Layout() {
     HDC dc = GetDC(nullptr);
     bool hasIcon = (type_ & MB_ICONMASK) != 0;
     int textLeft = margin + (hasIcon ? IconSize + margin : 0);
-    // Lines wider than the screen allows are wrapped, so the whole message can be read: within
-    // three quarters of the screen's width, or all of it when the text would be too high then.
+    // The text control breaks lines too long for it, as a label does: it is made as wide as the
+    // widest of those lines within three quarters of the screen's width (all of it when the text
+    // would be too high then), and as high as they need.
+    text_ = JoinLines(lines_);
+    LabelText label(text_, false);
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    std::vector<std::string> wrapped;
+    std::vector<LabelText::Line> wrapped;
     for (int quarters : {3, 4}) {
         int widest = static_cast<int>(screen.cx) * quarters / 4 - textLeft - 2 * margin - charWidth;
-        wrapped.clear();
-        for (const std::string& line : lines_)
-            WrapLine(dc, line, std::max(widest, charWidth * 20), wrapped);
+        wrapped = label.Wrap(dc, std::max(widest, charWidth * 20));
         if (static_cast<LONG>(wrapped.size()) * lineHeight < screen.cy * 2 / 3)
             break;
     }
-    lines_.swap(wrapped);
-    SIZE text{0, lineHeight * static_cast<LONG>(lines_.size())};
-    for (const std::string& line : lines_)
-        text.cx = std::max(text.cx, TextSize(dc, line).cx);
+    SIZE text{0, lineHeight * static_cast<LONG>(std::max<size_t>(wrapped.size(), 1))};
+    for (const LabelText::Line& line : wrapped)
+        text.cx = std::max<LONG>(text.cx, label.Width(dc, line.begin, line.end));
 
     ButtonSet set = ButtonsOf(type_);
     int buttonWidth = charWidth * 10, buttonHeight = lineHeight * 7 / 4;
@@ -145,7 +114,6 @@ void MessageBoxDialog::Layout() {
     client_.cy = buttonTop + buttonHeight + margin;
 
     // The text is a static control, as a person (or a test) reading the box finds it.
-    text_ = JoinLines(lines_);
     items_.push_back({"Static", text_.c_str(), MessageTextId, SS_LEFT | SS_NOPREFIX,
                       static_cast<short>(textRect_.left), static_cast<short>(textRect_.top),
                       static_cast<short>(text.cx + charWidth), static_cast<short>(text.cy)});

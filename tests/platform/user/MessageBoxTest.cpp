@@ -1,8 +1,8 @@
 #include "UserTestSupport.h"
+#include "controls/LabelText.h"
 #include "dialog/MessageBoxDialog.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -23,8 +23,8 @@ std::string LongPath(size_t length) {
     return "Unable to open file " + path + "/notes.txt";
 }
 
-// Every message shows whole: the box fits the screen, its text keeps every character of the
-// message (lines broken at spaces, or inside a long path), and each line fits the text's place.
+// Every message shows whole: the box fits the screen, its text is the message, and the text's
+// place is high enough for every line the text breaks into (at spaces, or inside a long path).
 TEST_F(MessageBoxTest, LongMessagesWrapToFitTheScreen) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -33,7 +33,8 @@ TEST_F(MessageBoxTest, LongMessagesWrapToFitTheScreen) {
         SCOPED_TRACE(message.substr(0, 30));
         RECT box{}, textRect{};
         std::string shown;
-        int widest = 0;
+        size_t lines = 0;
+        int lineHeight = 0;
         driver.SetIdleScript({[&] {
             HWND dialog = driver.ActiveWindow();
             HWND text = GetDlgItem(dialog, MessageBoxDialog::MessageTextId);
@@ -43,12 +44,10 @@ TEST_F(MessageBoxTest, LongMessagesWrapToFitTheScreen) {
             HDC dc = GetDC(text);
             HGDIOBJ old =
                 SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0)));
-            std::istringstream lines(shown);
-            for (std::string line; std::getline(lines, line);) {
-                SIZE size{};
-                GetTextExtentPoint(dc, line.data(), static_cast<int>(line.size()), &size);
-                widest = std::max<int>(widest, size.cx);
-            }
+            TEXTMETRIC metrics{};
+            GetTextMetrics(dc, &metrics);
+            lineHeight = metrics.tmHeight;
+            lines = LabelText(shown, false).Wrap(dc, textRect.right - textRect.left).size();
             SelectObject(dc, old);
             ReleaseDC(text, dc);
             driver.PressKey(VK_RETURN);
@@ -60,13 +59,11 @@ TEST_F(MessageBoxTest, LongMessagesWrapToFitTheScreen) {
         EXPECT_LE(box.right, screenWidth);
         EXPECT_LE(box.bottom, screenHeight);
         EXPECT_GT(box.right - box.left, 100);
-        std::string joined = shown;
-        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
-        std::string expected = message;
-        expected.erase(std::remove(expected.begin(), expected.end(), '\n'), expected.end());
-        EXPECT_EQ(joined, expected) << "nothing of the message is lost";
-        EXPECT_LE(widest, textRect.right - textRect.left);
+        EXPECT_EQ(shown, message);
+        EXPECT_LE(static_cast<LONG>(lines) * lineHeight, textRect.bottom - textRect.top)
+            << lines << " lines";
         EXPECT_TRUE(textRect.left >= box.left && textRect.right <= box.right);
+        EXPECT_TRUE(textRect.top >= box.top && textRect.bottom <= box.bottom);
     }
 }
 } // namespace
