@@ -363,7 +363,10 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
             int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
         }
-        InvalidateRect(HWindow, &band, fromCursorOn ? TRUE : FALSE);
+        // The row's text covers what it held before, but a highlight right of its end would be
+        // inverted a second time: with a selection the band is erased first.
+        bool erase = fromCursorOn || Buffer->HasSelection();
+        InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
         Update();
     }
     UpdateCaret();

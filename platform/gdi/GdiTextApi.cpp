@@ -27,7 +27,12 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
     const DcState& state = context.State();
     RECT box = context.ToSurface(
         RECT{corner.x, corner.y, corner.x + static_cast<LONG>(width), corner.y + tm.tmHeight});
-    SurfacePainter painter = context.Painter();
+    // An opaque run owns its cells and draws nothing outside them: ink that reaches beyond the
+    // cell is cut, so drawing a row again never leaves parts of it in the rows around it.
+    Region cells = context.Clip();
+    if (state.bkMode == OPAQUE)
+        cells.Intersect(box);
+    SurfacePainter painter = context.Painter(cells);
     if (state.bkMode == OPAQUE)
         painter.FillRect(box, state.bkColor);
     int baseline = box.top + tm.tmAscent;
