@@ -29,11 +29,14 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
         RECT{corner.x, corner.y, corner.x + static_cast<LONG>(width), corner.y + tm.tmHeight});
     // An opaque run owns its cells and draws nothing outside them: ink that reaches beyond the
     // cell is cut, so drawing a row again never leaves parts of it in the rows around it.
-    Region cells = context.Clip();
-    if (state.bkMode == OPAQUE)
+    bool opaque = state.bkMode == OPAQUE;
+    Region cells;
+    if (opaque) {
+        cells = context.Clip();
         cells.Intersect(box);
-    SurfacePainter painter = context.Painter(cells);
-    if (state.bkMode == OPAQUE)
+    }
+    SurfacePainter painter = opaque ? context.Painter(cells) : context.Painter();
+    if (opaque)
         painter.FillRect(box, state.bkColor);
     int baseline = box.top + tm.tmAscent;
     if (!advances) {
