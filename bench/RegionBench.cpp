@@ -64,10 +64,16 @@ void BM_SubtractOfTwoRegions(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_CopyRects)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
-BENCHMARK(BM_UnionOfTwoRegions)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
-BENCHMARK(BM_UnionOfOneBandInTheMiddle)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
-BENCHMARK(BM_SubtractOfTwoRegions)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+void BandCounts(benchmark::internal::Benchmark* benchmark) {
+    for (int bands = 250; bands <= 8000; bands *= 2)
+        benchmark->Arg(bands);
+    benchmark->Complexity();
+}
+
+BENCHMARK(BM_CopyRects)->Apply(BandCounts);
+BENCHMARK(BM_UnionOfTwoRegions)->Apply(BandCounts);
+BENCHMARK(BM_UnionOfOneBandInTheMiddle)->Apply(BandCounts);
+BENCHMARK(BM_SubtractOfTwoRegions)->Apply(BandCounts);
 
 } // namespace
 

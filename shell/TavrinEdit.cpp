@@ -92,8 +92,8 @@ TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
     TheMainWindow = this;
     PathsBesideProgram(IniPath, HelpPath, sizeof IniPath);
     ReadSettings();
-    RECT place = FitToWorkArea({Settings.WinLeftPos(), Settings.WinTopPos(),
-                                Settings.WinRightPos(), Settings.WinBottomPos()});
+    RECT place = FitToWorkArea({Settings.WinLeftPos(), Settings.WinTopPos(), Settings.WinRightPos(),
+                                Settings.WinBottomPos()});
     Settings.Put(SettingValue::WinLeftPos, static_cast<int16_t>(place.left));
     Settings.Put(SettingValue::WinTopPos, static_cast<int16_t>(place.top));
     Settings.Put(SettingValue::WinRightPos, static_cast<int16_t>(place.right));

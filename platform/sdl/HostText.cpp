@@ -8,8 +8,11 @@ namespace {
 constexpr char32_t Replacement = 0xFFFD;
 
 int ContinuationCount(unsigned char lead) {
-    return lead < 0x80 ? 0 : lead >= 0xC0 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                         : lead >= 0xF0 && lead < 0xF8 ? 3 : -1;
+    return lead < 0x80                   ? 0
+           : lead >= 0xC0 && lead < 0xE0 ? 1
+           : lead >= 0xE0 && lead < 0xF0 ? 2
+           : lead >= 0xF0 && lead < 0xF8 ? 3
+                                         : -1;
 }
 
 // Decodes the UTF-8 sequence at `at` and moves past it. A malformed sequence (a byte that starts
@@ -42,8 +45,7 @@ std::string HostText::ToHost(const std::string& bytes) {
     return Codepage1252::ToUtf8(lf.data(), lf.size());
 }
 
-std::string HostText::FromHost(std::string_view utf8, int& missing, char substitute,
-                               size_t limit) {
+std::string HostText::FromHost(std::string_view utf8, int& missing, char substitute, size_t limit) {
     missing = 0;
     std::string out;
     out.reserve(std::min(utf8.size() + utf8.size() / 16, limit));

@@ -176,8 +176,10 @@ TEST_F(MainWindowTest, OddSettingsGiveAWindowOnTheScreenAndAReadableFont) {
         EXPECT_TRUE(charHeight > 0 && charHeight < 100) << charHeight;
         EXPECT_TRUE(charWidth > 0 && charWidth < 100) << charWidth;
         std::string text = IniText();
-        for (auto [key, value] : {std::pair{"WinLeftPos=", place.left}, {"WinTopPos=", place.top},
-                                  {"WinRightPos=", place.right}, {"WinBottomPos=", place.bottom}})
+        for (auto [key, value] : {std::pair{"WinLeftPos=", place.left},
+                                  {"WinTopPos=", place.top},
+                                  {"WinRightPos=", place.right},
+                                  {"WinBottomPos=", place.bottom}})
             EXPECT_NE(text.find(key + std::to_string(value) + "\n"), std::string::npos) << key;
     }
 }

@@ -298,9 +298,9 @@ TEST_F(TilingTest, TheInformationBarShowsTheWidestValuesWhole) {
         std::string text;
         bool shown; // drawn now, so its last character must have ink
     } values[] = {
-        {InfoBar::LineField, "4294967295", true},   {InfoBar::ColumnField, "65000", true},
-        {InfoBar::CountField, "4294967295", true},  {InfoBar::MemoryField, "99999K", false},
-        {InfoBar::MemoryField, "99999M", false},    {InfoBar::MemoryField, "4095G", false},
+        {InfoBar::LineField, "4294967295", true},  {InfoBar::ColumnField, "65000", true},
+        {InfoBar::CountField, "4294967295", true}, {InfoBar::MemoryField, "99999K", false},
+        {InfoBar::MemoryField, "99999M", false},   {InfoBar::MemoryField, "4095G", false},
     };
     for (const auto& value : values) {
         const InfoBar::Field& field = InfoBar::Fields[value.field];

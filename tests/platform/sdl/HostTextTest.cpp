@@ -43,14 +43,14 @@ TEST(HostText, HostTextArrivesInTheCharacterSetWithCarriageReturnLineFeeds) {
         {"end\xC3", "end?", 1}, // a sequence cut short
         {"\xC3(", "?(", 1},     // a lead byte without its continuation
         // Decoded strictly: a malformed sequence is one '?', never a control character.
-        {"a\xC0\x80z", "a?z", 1},         // an overlong NUL would cut a paste short
-        {"a\xE0\x80\x8Az", "a?z", 1},     // an overlong line feed
-        {"\xC1\xBF", "?", 1},             // an overlong '?'
-        {"\xF0\x80\x81\x81", "?", 1},    // an overlong 'A' in four bytes
-        {"\xED\xA0\x80x", "?x", 1},       // a surrogate
-        {"\xF4\x90\x80\x80", "?", 1},    // beyond U+10FFFF
-        {"\xE2\x82x", "?x", 1},           // cut short before its last byte
-        {"\x80\xBF", "??", 2},            // continuation bytes that follow nothing
+        {"a\xC0\x80z", "a?z", 1},     // an overlong NUL would cut a paste short
+        {"a\xE0\x80\x8Az", "a?z", 1}, // an overlong line feed
+        {"\xC1\xBF", "?", 1},         // an overlong '?'
+        {"\xF0\x80\x81\x81", "?", 1}, // an overlong 'A' in four bytes
+        {"\xED\xA0\x80x", "?x", 1},   // a surrogate
+        {"\xF4\x90\x80\x80", "?", 1}, // beyond U+10FFFF
+        {"\xE2\x82x", "?x", 1},       // cut short before its last byte
+        {"\x80\xBF", "??", 2},        // continuation bytes that follow nothing
     };
     for (const FromHostCase& c : cases) {
         int missing = -1;
