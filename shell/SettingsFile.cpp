@@ -1,6 +1,10 @@
 #include "SettingsFile.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -60,10 +64,19 @@ struct KeyList {
     }
 };
 
-// Numbers are kept as signed 16-bit values.
+// Numbers are kept as signed 16-bit values. As with atoi, leading digits count, what follows them
+// does not, and a value without any reads as 0; a number beyond 16 bits is taken as missing.
 int16_t ReadNumber(const char* key, int fallback, const char* iniPath) {
-    return static_cast<int16_t>(
-        GetPrivateProfileInt(SettingsFile::Section, key, fallback, iniPath));
+    static const char Missing[] = "\x01";
+    char text[32];
+    GetPrivateProfileString(SettingsFile::Section, key, Missing, text, sizeof text, iniPath);
+    if (std::strcmp(text, Missing) == 0)
+        return static_cast<int16_t>(fallback);
+    errno = 0;
+    long value = std::strtol(text, nullptr, 10);
+    if (errno == ERANGE || value < INT16_MIN || value > INT16_MAX)
+        return static_cast<int16_t>(fallback);
+    return static_cast<int16_t>(value);
 }
 
 } // namespace
@@ -76,14 +89,26 @@ void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& 
         tabWidth = SettingsRecord::DefaultTabWidth;
     settings.SetTabWidth(tabWidth);
 
-    GetPrivateProfileString(Section, "FontFace", "Fixedsys", font.lfFaceName,
+    LOGFONT fallback{};
+    DefaultFont(fallback);
+    GetPrivateProfileString(Section, "FontFace", fallback.lfFaceName, font.lfFaceName,
                             sizeof font.lfFaceName, iniPath);
-    font.lfWidth = ReadNumber("FontWidth", 0, iniPath);
-    font.lfHeight = ReadNumber("FontHeight", -12, iniPath);
+    font.lfWidth = ReadNumber("FontWidth", fallback.lfWidth, iniPath);
+    if (font.lfWidth < 0 || font.lfWidth > MaxFontPixels)
+        font.lfWidth = fallback.lfWidth;
+    font.lfHeight = ReadNumber("FontHeight", fallback.lfHeight, iniPath);
+    if (font.lfHeight < -MaxFontPixels || font.lfHeight > MaxFontPixels)
+        font.lfHeight = fallback.lfHeight;
 
     for (const BitKey& bitKey : BitKeys) // any number but 0 means on
         settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
     settings.Put(SettingBit::UnixFiles, ReadNumber(UnixFilesKey, 0, iniPath) != 0);
+}
+
+void SettingsFile::DefaultFont(LOGFONT& font) {
+    font = LOGFONT{};
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Fixedsys");
+    font.lfHeight = -12;
 }
 
 // All keys go to the file in one replace: a file that cannot take them (a read-only file or

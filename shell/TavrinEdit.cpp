@@ -13,6 +13,7 @@
 #include "YError.h"
 #include "YModalDialog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -44,14 +45,58 @@ int ShowBox(UINT type, const char* format, va_list arguments) {
     return MessageBox(nullptr, text.c_str(), TavrinEdit::Caption, type | MB_TASKMODAL);
 }
 
+// Whatever the settings ask, the window starts on the screen's work area, caption included, at a
+// usable size: a size too small (or with its edges swapped) takes the default size, one too large
+// shrinks to the work area.
+RECT FitToWorkArea(const RECT& wanted) {
+    constexpr LONG MinWidth = 200, MinHeight = 150, DefaultWidth = 500, DefaultHeight = 350;
+    RECT work{};
+    if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || work.right <= work.left ||
+        work.bottom <= work.top)
+        work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    LONG width = wanted.right - wanted.left, height = wanted.bottom - wanted.top;
+    if (width < MinWidth || height < MinHeight) {
+        width = DefaultWidth;
+        height = DefaultHeight;
+    }
+    width = std::min(width, work.right - work.left);
+    height = std::min(height, work.bottom - work.top);
+    LONG left = std::clamp(wanted.left, work.left, work.right - width);
+    LONG top = std::clamp(wanted.top, work.top, work.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
+// Makes the font and measures its cell; false when it cannot show text (none made, or a cell
+// that is empty or larger than any editor font).
+bool MakeFont(HWND window, const LOGFONT& description, HFONT& font, TEXTMETRIC& metrics) {
+    font = CreateFontIndirect(&description);
+    if (!font)
+        return false;
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, font);
+    metrics = TEXTMETRIC{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    LONG height = metrics.tmHeight + metrics.tmExternalLeading;
+    constexpr LONG MaxCell = 2 * SettingsFile::MaxFontPixels;
+    return height > 0 && height <= MaxCell && metrics.tmAveCharWidth > 0 &&
+           metrics.tmAveCharWidth <= MaxCell;
+}
+
 } // namespace
 
 TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
     TheMainWindow = this;
     LocateProgramFiles(IniPath, HelpPath, sizeof IniPath);
     ReadSettings();
-    CreateInfo.Position = {Settings.WinLeftPos(), Settings.WinTopPos(), Settings.WinRightPos(),
-                           Settings.WinBottomPos()};
+    RECT place = FitToWorkArea({Settings.WinLeftPos(), Settings.WinTopPos(), Settings.WinRightPos(),
+                                Settings.WinBottomPos()});
+    Settings.Put(SettingValue::WinLeftPos, static_cast<int16_t>(place.left));
+    Settings.Put(SettingValue::WinTopPos, static_cast<int16_t>(place.top));
+    Settings.Put(SettingValue::WinRightPos, static_cast<int16_t>(place.right));
+    Settings.Put(SettingValue::WinBottomPos, static_cast<int16_t>(place.bottom));
+    CreateInfo.Position = place;
     CreateInfo.Background =
         reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
     CreateInfo.Style = (CreateInfo.Style & ~WS_VISIBLE) | WS_CLIPCHILDREN;
@@ -59,13 +104,14 @@ TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
     SearchText[0] = '\0';
     ReplaceText[0] = '\0';
 
-    Font = CreateFontIndirect(&LogFont);
-    HDC dc = GetDC(HWindow);
-    HGDIOBJ previous = SelectObject(dc, Font);
+    // A font the settings ask for that cannot show text gives way to the default font.
     TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(HWindow, dc);
+    if (!MakeFont(HWindow, LogFont, Font, metrics)) {
+        if (Font)
+            DeleteObject(Font);
+        SettingsFile::DefaultFont(LogFont);
+        MakeFont(HWindow, LogFont, Font, metrics);
+    }
     CharHeight = static_cast<int16_t>(metrics.tmHeight + metrics.tmExternalLeading);
     CharWidth = static_cast<int16_t>(metrics.tmAveCharWidth);
 

@@ -132,6 +132,7 @@ public:
     int16_t Idle() override;
 
 private:
+    uint16_t TakeWindowId();
     void SaveCommand(UINT id);
     bool SaveUnderName(TavEditBuffer& document);
     bool MayDrop(TavEditBuffer& document);

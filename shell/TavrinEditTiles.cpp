@@ -23,12 +23,21 @@ RECT ClientRectOf(HWND window) {
 
 } // namespace
 
+// The counter wraps after 65,536 tiles. A new tile binds to the child that already has its id, so
+// 0 (the information bar's) and the ids of open tiles are passed over; at most 65 are taken.
+uint16_t TavrinEdit::TakeWindowId() {
+    uint16_t id = NextWindowId++;
+    while (id == 0 || GetDlgItem(HWindow, id))
+        id = NextWindowId++;
+    return id;
+}
+
 TavEditWindow* TavrinEdit::CreateBufferWin(TavEditBuffer* document) {
     if (!document->CanAttachWindow()) {
         ReportError("Cannot open another window for this file.");
         return nullptr;
     }
-    uint16_t id = NextWindowId++;
+    uint16_t id = TakeWindowId();
     TavEditWindow* window = document->CreateView(this, id);
     if (!window) {
         ReportError("TavrinEdit::CreateBufferWin - Unable to create editing window");
@@ -74,7 +83,7 @@ TavEditWindow* TavrinEdit::SplitWindow(TavEditWindow* windowToSplit, int type) {
         ShowInfo("This window cannot be split any further.");
         return nullptr;
     }
-    uint16_t id = NextWindowId++;
+    uint16_t id = TakeWindowId();
     TavEditWindow* added = document->CreateView(this, id);
     if (!added) {
         ReportError("TavrinEdit::SplitBufferWin - Unable to create editing window");

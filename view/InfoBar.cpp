@@ -10,11 +10,35 @@
 
 namespace {
 
-// Pane edges and value fields in character widths (the file name runs to the right edge).
-const int PaneEdges[] = {0, 20, 26, 40, 53};
+// Pane edges in character widths (the file name's pane runs to the right edge).
+const int PaneEdges[] = {0, 28, 34, 49, 69};
 const int TextTop = 5;
 
 } // namespace
+
+// Digits are wider than the average character, so each field has a little room to spare.
+const InfoBar::Field InfoBar::Fields[] = {
+    {1, 4, 16},   // "Ln", ten digits
+    {17, 21, 27}, // "Col", a column is at most 65001
+    {-1, 29, 33}, // "Mod" is the value itself
+    {35, 40, 48}, // "Mem", five digits and the unit
+    {50, 56, 68}, // "Lines", ten digits
+    {-1, 70, 0},  // the file name, to the right edge
+};
+
+void InfoBar::FormatMemory(char* text, size_t size, unsigned long long bytes) {
+    static const char Units[] = {'K', 'M', 'G'};
+    unsigned long long limit = 1;
+    for (int i = 0; i < MemoryDigits; ++i)
+        limit *= 10;
+    int unit = 0;
+    unsigned long long amount = bytes >> 10;
+    while (amount >= limit && unit < 2) {
+        amount >>= 10;
+        ++unit;
+    }
+    std::snprintf(text, size, "%llu%c", amount, Units[unit]);
+}
 
 InfoBar::InfoBar(TavrinEdit* parent) : YWindow("InfoBar", parent, 0), Parent(parent) {
     CreateInfo.SetPosition(0, 0, 100, 10);
@@ -29,20 +53,21 @@ InfoBar::InfoBar(TavrinEdit* parent) : YWindow("InfoBar", parent, 0), Parent(par
     CharWidth = static_cast<int16_t>(metrics.tmAveCharWidth);
 }
 
+RECT InfoBar::FieldRect(FieldIndex index, const RECT& client) const {
+    const Field& field = Fields[index];
+    int end = field.to ? field.to * CharWidth : static_cast<int>(client.right) - 4;
+    return {field.from * CharWidth, TextTop, end, TextTop + TextHeight};
+}
+
 void InfoBar::UpdatePanes() {
     RECT client;
     ClientRect(client);
-    int cw = CharWidth;
-    const RECT fields[] = {
-        {4 * cw, TextTop, 9 * cw, TextTop + TextHeight},
-        {14 * cw, TextTop, 19 * cw, TextTop + TextHeight},
-        {21 * cw, TextTop, 25 * cw, TextTop + TextHeight},
-        {32 * cw, TextTop, 38 * cw, TextTop + TextHeight},
-        {47 * cw, TextTop, 52 * cw, TextTop + TextHeight},
-        {54 * cw, TextTop, client.right - 3, TextTop + TextHeight},
-    };
-    for (const RECT& field : fields)
+    for (int i = LineField; i <= NameField; ++i) {
+        RECT field = FieldRect(static_cast<FieldIndex>(i), client);
+        if (i == NameField)
+            ++field.right;
         InvalidateRect(HWindow, &field, FALSE);
+    }
     Update();
     Parent->ClearShellFlag(TavrinEdit::InfoBarDirty);
 }
@@ -89,36 +114,39 @@ void InfoBar::Write(HDC dc, int x, const char* text) {
 
 // A value is drawn within its field only, and the rest of the field is cleared, so a shorter value
 // leaves nothing of a longer one and a longer one never runs into the next pane.
-void InfoBar::WriteValue(HDC dc, int x, int end, const char* text) {
+void InfoBar::WriteValue(HDC dc, FieldIndex index, const RECT& client, const char* text) {
+    RECT field = FieldRect(index, client);
     SaveDC(dc);
-    IntersectClipRect(dc, x, TextTop, end + 1, TextTop + TextHeight + 1);
-    Write(dc, x, text);
+    IntersectClipRect(dc, field.left, TextTop, field.right + 1, TextTop + TextHeight + 1);
+    Write(dc, field.left, text);
     POINT reached;
     GetCurrentPositionEx(dc, &reached);
     RestoreDC(dc, -1);
-    if (reached.x <= end)
-        Rectangle(dc, reached.x, TextTop, end + 1, TextHeight + 6);
+    if (reached.x <= field.right)
+        Rectangle(dc, reached.x, TextTop, field.right + 1, TextHeight + 6);
 }
 
 void InfoBar::PaintValues(HDC dc, const RECT& client) {
     const TavEditBuffer* document = Parent->CurrentDocument();
     int cw = CharWidth;
     char text[32];
-    Write(dc, 1 * cw, "Ln");
-    std::snprintf(text, sizeof text, "%2u", document->LineNo + 1);
-    WriteValue(dc, 4 * cw, 9 * cw, text);
-    Write(dc, 10 * cw, "Col");
+    Write(dc, Fields[LineField].label * cw, "Ln");
+    std::snprintf(text, sizeof text, "%2lu", static_cast<unsigned long>(document->LineNo) + 1);
+    WriteValue(dc, LineField, client, text);
+    Write(dc, Fields[ColumnField].label * cw, "Col");
     std::snprintf(text, sizeof text, "%2u", document->Column + 1u);
-    WriteValue(dc, 14 * cw, 19 * cw, text);
-    if (document->IsModified())
-        WriteValue(dc, 21 * cw, 25 * cw, "Mod");
-    else
-        Rectangle(dc, 21 * cw, TextTop, 25 * cw + 1, TextHeight + 6);
-    Write(dc, 27 * cw, "Mem");
-    std::snprintf(text, sizeof text, "%luK", static_cast<unsigned long>(GetFreeSpace(0) >> 10));
-    WriteValue(dc, 32 * cw, 38 * cw, text);
-    Write(dc, 41 * cw, "Lines");
-    std::snprintf(text, sizeof text, "%u", document->LineCount);
-    WriteValue(dc, 47 * cw, 52 * cw, text);
-    WriteValue(dc, 54 * cw, client.right - 4, document->GetName());
+    WriteValue(dc, ColumnField, client, text);
+    if (document->IsModified()) {
+        WriteValue(dc, ModifiedField, client, "Mod");
+    } else {
+        RECT field = FieldRect(ModifiedField, client);
+        Rectangle(dc, field.left, TextTop, field.right + 1, TextHeight + 6);
+    }
+    Write(dc, Fields[MemoryField].label * cw, "Mem");
+    FormatMemory(text, sizeof text, GetFreeSpace(0));
+    WriteValue(dc, MemoryField, client, text);
+    Write(dc, Fields[CountField].label * cw, "Lines");
+    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(document->LineCount));
+    WriteValue(dc, CountField, client, text);
+    WriteValue(dc, NameField, client, document->GetName());
 }

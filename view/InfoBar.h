@@ -4,10 +4,24 @@
 
 #include "YWindow.h"
 
+#include <cstddef>
+
 class TavrinEdit;
 
 class InfoBar : public YWindow {
 public:
+    // A label and the field its value is drawn in, in character widths; a field that ends at 0
+    // runs to the right edge. Counts are 32-bit, so their fields hold ten digits.
+    struct Field {
+        int label;
+        int from, to;
+    };
+    enum FieldIndex { LineField, ColumnField, ModifiedField, MemoryField, CountField, NameField };
+    static const Field Fields[NameField + 1];
+    // Free memory in the finest of K, M and G that keeps it within MemoryDigits digits.
+    static constexpr int MemoryDigits = 5;
+    static void FormatMemory(char* text, size_t size, unsigned long long bytes);
+
     explicit InfoBar(TavrinEdit* parent);
 
     int Height() const { return TextHeight + 8; }
@@ -20,11 +34,9 @@ public:
     TavrinEdit* Parent = nullptr;
 
 private:
-    struct Field {
-        int from, to; // in character widths; a negative end counts from the right edge
-    };
+    RECT FieldRect(FieldIndex index, const RECT& client) const;
     void PaintPanes(HDC dc, const RECT& client);
     void PaintValues(HDC dc, const RECT& client);
     void Write(HDC dc, int x, const char* text);
-    void WriteValue(HDC dc, int x, int end, const char* text);
+    void WriteValue(HDC dc, FieldIndex index, const RECT& client, const char* text);
 };

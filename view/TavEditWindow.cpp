@@ -189,30 +189,33 @@ int TavEditWindow::ScrollRightOneColumn() {
     return 1;
 }
 
+// A tile lower than one row (or narrower than one column) still shows the row (column) at its
+// top (left), or every key would scroll it back and forth. A one-step scroll that is refused
+// (one column at a time stops at MaxLeftColumn) falls back to placing the view.
 void TavEditWindow::MakeCursorVisible() {
     if (!Buffer)
         return;
     int64_t n = Buffer->LineNo;
     uint16_t c = Buffer->Column;
-    int64_t last = int64_t(TopLineNo) + RowCount - 1;
+    int64_t last = int64_t(TopLineNo) + std::max<int>(RowCount, 1) - 1;
     if (n < TopLineNo || n > last) {
-        if (n + 1 == TopLineNo) {
-            ScrollUpOneLine();
-        } else if (n == last + 1) {
-            ScrollDownOneLine();
-        } else {
+        int scrolled = n + 1 == TopLineNo ? ScrollUpOneLine()
+                       : n == last + 1    ? ScrollDownOneLine()
+                                          : 0;
+        if (!scrolled) {
             ShowPosition(c, Buffer->LineNo);
             return;
         }
     }
-    int lastColumn = LeftColumn + ColumnCount - 1;
+    int lastColumn = LeftColumn + std::max<int>(ColumnCount, 1) - 1;
     if (c < LeftColumn || c > lastColumn) {
-        if (c + 1 == LeftColumn)
-            ScrollLeftOneColumn();
-        else if (c == lastColumn + 1)
-            ScrollRightOneColumn();
-        else
+        int scrolled = c + 1 == LeftColumn   ? ScrollLeftOneColumn()
+                       : c == lastColumn + 1 ? ScrollRightOneColumn()
+                                             : 0;
+        if (!scrolled) {
             ShowPosition(c, Buffer->LineNo);
+            return;
+        }
     }
     UpdateScrollBars();
     UpdateCaret();
@@ -223,12 +226,14 @@ void TavEditWindow::ShowPosition(uint16_t column, LineNumber lineNo) {
         return;
     if (lineNo >= Buffer->LineCount)
         lineNo = Buffer->LineCount - 1;
-    if (lineNo < TopLineNo || int64_t(lineNo) > int64_t(TopLineNo) + RowCount - 1) {
+    if (lineNo < TopLineNo ||
+        int64_t(lineNo) > int64_t(TopLineNo) + std::max<int>(RowCount, 1) - 1) {
         TopLineNo = lineNo;
         TopLine = Buffer->LineAt(lineNo);
     }
     // The smallest offset that shows the column as the last visible one.
-    LeftColumn = column < ColumnCount ? 0 : static_cast<uint16_t>(column - ColumnCount + 1);
+    int columns = std::max<int>(ColumnCount, 1);
+    LeftColumn = column < columns ? 0 : static_cast<uint16_t>(column - columns + 1);
     FullRepaint();
     UpdateScrollBars();
     UpdateCaret();
@@ -358,7 +363,10 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
             int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
         }
-        InvalidateRect(HWindow, &band, fromCursorOn ? TRUE : FALSE);
+        // The row's text covers what it held before, but a highlight right of its end would be
+        // inverted a second time: with a selection the band is erased first.
+        bool erase = fromCursorOn || Buffer->HasSelection();
+        InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
         Update();
     }
     UpdateCaret();

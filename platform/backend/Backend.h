@@ -7,8 +7,13 @@
 #include "windef.h"
 
 #include <cairo.h>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Host clipboard text is taken up to this many program bytes: far more than a program keeps,
+// and well within a block's 32-bit size.
+constexpr size_t MaxHostTextBytes = size_t{16} << 20;
 
 // One input event from the host. Points are in the host window's coordinates, which are the
 // top-level window's own coordinates (0, 0 at its top-left corner, frame included).
@@ -74,10 +79,16 @@ public:
     virtual bool WaitEvent(int timeoutMs) = 0;
 
     virtual bool SetClipboardText(const std::string& bytes) = 0;
+    // Program bytes; a backend may stop at MaxHostTextBytes, and the clipboard takes no more.
     virtual bool GetClipboardText(std::string& bytes) = 0;
     virtual bool HasClipboardText() = 0;
 
     virtual SIZE ScreenSize() = 0;
+    // The part of the screen top-level windows may take, without the desktop's panels and docks.
+    virtual RECT WorkArea() {
+        SIZE screen = ScreenSize();
+        return RECT{0, 0, screen.cx, screen.cy};
+    }
     virtual uint64_t Milliseconds() = 0;
 };
 

@@ -34,6 +34,13 @@ bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+// The message packs the thumb's position into 16 bits; the bar's own track position has all 32
+// when it is the one the message carries.
+int ThumbPosition(HWND hwnd, WORD packed) {
+    int tracked = GetScrollTrackPos(hwnd, SB_VERT);
+    return static_cast<WORD>(tracked) == packed ? tracked : packed;
+}
+
 int YOf(LPARAM lParam) {
     return static_cast<short>(HIWORD(lParam));
 }
@@ -41,10 +48,8 @@ int YOf(LPARAM lParam) {
 
 LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = Window();
+    // Indices are 32-bit: 0xFFFF is the 65,536th item of a large folder, and only -1 means none.
     int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
-    // The 16-bit -1 the editor's generation of programs passes for "none".
-    if (index == 0xFFFF)
-        index = -1;
     LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
     switch (message) {
     case WM_CREATE: {
@@ -99,7 +104,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             TrackStep();
         return 0;
     case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), LOWORD(lParam));
+        OnVScroll(LOWORD(wParam), ThumbPosition(hwnd, LOWORD(lParam)));
         return 0;
     case WM_PAINT:
         OnPaint();

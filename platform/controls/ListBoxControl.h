@@ -32,7 +32,6 @@ private:
     void OnMouseMove(LPARAM point);
     void TrackStep();
     void EndTracking();
-    // The thumb's position comes in the low word of lParam, as 16-bit programs packed it.
     void OnVScroll(int code, int position);
     void OnPaint();
 

@@ -2,6 +2,7 @@
 
 #include "DialogBuilder.h"
 #include "ModalLoop.h"
+#include "controls/LabelText.h"
 #include "gdi/SurfaceDC.h"
 
 #include <algorithm>
@@ -75,9 +76,24 @@ void MessageBoxDialog::Layout() {
     int margin = charWidth * 2;
 
     HDC dc = GetDC(nullptr);
-    SIZE text{0, lineHeight * static_cast<LONG>(lines_.size())};
-    for (const std::string& line : lines_)
-        text.cx = std::max(text.cx, TextSize(dc, line).cx);
+    bool hasIcon = (type_ & MB_ICONMASK) != 0;
+    int textLeft = margin + (hasIcon ? IconSize + margin : 0);
+    // The text control breaks lines too long for it, as a label does: it is made as wide as the
+    // widest of those lines within three quarters of the screen's width (all of it when the text
+    // would be too high then), and as high as they need.
+    text_ = JoinLines(lines_);
+    LabelText label(text_, false);
+    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::vector<LabelText::Line> wrapped;
+    for (int quarters : {3, 4}) {
+        int widest = static_cast<int>(screen.cx) * quarters / 4 - textLeft - 2 * margin - charWidth;
+        wrapped = label.Wrap(dc, std::max(widest, charWidth * 20));
+        if (static_cast<LONG>(wrapped.size()) * lineHeight < screen.cy * 2 / 3)
+            break;
+    }
+    SIZE text{0, lineHeight * static_cast<LONG>(std::max<size_t>(wrapped.size(), 1))};
+    for (const LabelText::Line& line : wrapped)
+        text.cx = std::max<LONG>(text.cx, label.Width(dc, line.begin, line.end));
 
     ButtonSet set = ButtonsOf(type_);
     int buttonWidth = charWidth * 10, buttonHeight = lineHeight * 7 / 4;
@@ -85,8 +101,6 @@ void MessageBoxDialog::Layout() {
         buttonWidth = std::max<int>(buttonWidth, TextSize(dc, set.texts[i]).cx + charWidth * 4);
     ReleaseDC(nullptr, dc);
 
-    bool hasIcon = (type_ & MB_ICONMASK) != 0;
-    int textLeft = margin + (hasIcon ? IconSize + margin : 0);
     int top = margin;
     int bodyHeight = std::max<int>(text.cy, hasIcon ? IconSize : 0);
     iconRect_ = {margin, top, margin + IconSize, top + IconSize};
@@ -100,7 +114,6 @@ void MessageBoxDialog::Layout() {
     client_.cy = buttonTop + buttonHeight + margin;
 
     // The text is a static control, as a person (or a test) reading the box finds it.
-    text_ = JoinLines(lines_);
     items_.push_back({"Static", text_.c_str(), MessageTextId, SS_LEFT | SS_NOPREFIX,
                       static_cast<short>(textRect_.left), static_cast<short>(textRect_.top),
                       static_cast<short>(text.cx + charWidth), static_cast<short>(text.cy)});
@@ -237,7 +250,8 @@ int MessageBoxDialog::Run(HWND owner) {
         RECT frame;
         GetWindowRect(dialog, &frame);
         int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        MoveWindow(dialog, (screen.cx - width) / 2, (screen.cy - height) / 3, width, height, FALSE);
+        MoveWindow(dialog, std::max<int>(0, (screen.cx - width) / 2),
+                   std::max<int>(0, (screen.cy - height) / 3), width, height, FALSE);
         result = ModalLoop::Run(dialog, owner, reinterpret_cast<LPARAM>(this));
     }
     for (HWND w : disabled)

@@ -72,6 +72,8 @@ public:
     RECT ToSurface(const RECT& logical) const;
     POINT ToSurface(POINT logical) const;
     SurfacePainter Painter() { return SurfacePainter(cr_, surface_, Clip()); }
+    // A painter held to `clip`, which must lie within the context's clip and outlive the painter.
+    SurfacePainter Painter(const Region& clip) { return SurfacePainter(cr_, surface_, clip); }
 
 private:
     void ResetState();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <vector>
 #include FT_FREETYPE_H
 #include <map>
 
@@ -132,7 +133,30 @@ double GlyphAdvance(cairo_scaled_font_t* scaled, unsigned long index) {
     return extents.x_advance;
 }
 
-// The face's ascent and cell height (ascent + descent) per unit of em size, measured unhinted.
+// How far the ink of the character set's glyphs reaches above and below the baseline: accented
+// capitals rise above the face's own ascent in many faces.
+void InkReach(cairo_scaled_font_t* scaled, double& above, double& below) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+    if (!face)
+        return;
+    std::vector<cairo_glyph_t> glyphs;
+    for (int byte = 0x21; byte < 256; ++byte)
+        if (unsigned long index =
+                FT_Get_Char_Index(face, Codepage1252::ToUnicode(static_cast<unsigned char>(byte))))
+            glyphs.push_back(cairo_glyph_t{index, 0, 0});
+    cairo_ft_scaled_font_unlock_face(scaled);
+    for (const cairo_glyph_t& glyph : glyphs) {
+        cairo_text_extents_t ink;
+        cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &ink);
+        if (ink.width <= 0 || ink.height <= 0)
+            continue;
+        above = std::max(above, -ink.y_bearing);
+        below = std::max(below, ink.height + ink.y_bearing);
+    }
+}
+
+// The face's ascent and cell height (ascent + descent) per unit of em size, measured unhinted;
+// the cell holds every glyph of the character set, so text drawn in it is never cut.
 bool FaceProportions(cairo_font_face_t* face, const cairo_font_options_t* options,
                      double& ascentRatio, double& cellRatio) {
     cairo_font_options_t* probeOptions = cairo_font_options_copy(options);
@@ -144,9 +168,11 @@ bool FaceProportions(cairo_font_face_t* face, const cairo_font_options_t* option
         return false;
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(probe, &extents);
+    double above = extents.ascent, below = extents.descent;
+    InkReach(probe, above, below);
     cairo_scaled_font_destroy(probe);
-    ascentRatio = extents.ascent / ProbeEmSize;
-    cellRatio = (extents.ascent + extents.descent) / ProbeEmSize;
+    ascentRatio = above / ProbeEmSize;
+    cellRatio = (above + below) / ProbeEmSize;
     return cellRatio > 0;
 }
 

@@ -27,8 +27,16 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
     const DcState& state = context.State();
     RECT box = context.ToSurface(
         RECT{corner.x, corner.y, corner.x + static_cast<LONG>(width), corner.y + tm.tmHeight});
-    SurfacePainter painter = context.Painter();
-    if (state.bkMode == OPAQUE)
+    // An opaque run owns its cells and draws nothing outside them: ink that reaches beyond the
+    // cell is cut, so drawing a row again never leaves parts of it in the rows around it.
+    bool opaque = state.bkMode == OPAQUE;
+    Region cells;
+    if (opaque) {
+        cells = context.Clip();
+        cells.Intersect(box);
+    }
+    SurfacePainter painter = opaque ? context.Painter(cells) : context.Painter();
+    if (opaque)
         painter.FillRect(box, state.bkColor);
     int baseline = box.top + tm.tmAscent;
     if (!advances) {

@@ -1,6 +1,162 @@
 #include "Region.h"
 
 #include <algorithm>
+#include <limits>
+
+// The rectangles are kept in bands: sorted by top, then left; the rectangles of one band share
+// their top and bottom and neither overlap nor touch; two bands that touch differ in their spans
+// (else they are one band). The form is unique to the set of pixels, and every operation is one
+// sweep down both operands' bands, so its cost grows with the rectangles it reads and writes.
+
+namespace {
+
+// Beyond every edge: where an operand that has run out would go on.
+constexpr LONG NoEdge = std::numeric_limits<LONG>::max();
+
+// The band that starts at `from`: [from, end).
+size_t BandEnd(const std::vector<RECT>& rects, size_t from) {
+    size_t end = from;
+    while (end < rects.size() && rects[end].top == rects[from].top)
+        ++end;
+    return end;
+}
+
+bool SameSpans(const std::vector<RECT>& rects, size_t a, size_t b, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (rects[a + i].left != rects[b + i].left || rects[a + i].right != rects[b + i].right)
+            return false;
+    return true;
+}
+
+// Builds the result band after band, joining a band to the one above when they touch and have
+// the same spans.
+class BandWriter {
+public:
+    explicit BandWriter(std::vector<RECT>& out) : out_(out) {}
+
+    void Begin(LONG top, LONG bottom) {
+        top_ = top;
+        bottom_ = bottom;
+        start_ = out_.size();
+    }
+    void Span(LONG left, LONG right) {
+        if (out_.size() > start_ && out_.back().right == left) {
+            out_.back().right = right; // touching spans are one
+            return;
+        }
+        out_.push_back(RECT{left, top_, right, bottom_});
+    }
+    void End() {
+        size_t count = out_.size() - start_;
+        if (count == 0)
+            return;
+        if (previousCount_ == count && out_[previous_].bottom == top_ &&
+            SameSpans(out_, previous_, start_, count)) {
+            for (size_t i = previous_; i < start_; ++i)
+                out_[i].bottom = bottom_;
+            out_.resize(start_);
+            return;
+        }
+        previous_ = start_;
+        previousCount_ = count;
+    }
+
+private:
+    std::vector<RECT>& out_;
+    LONG top_ = 0, bottom_ = 0;
+    size_t start_ = 0, previous_ = 0, previousCount_ = 0;
+};
+
+// One operand's walk down its bands.
+struct BandCursor {
+    const std::vector<RECT>& rects;
+    size_t from = 0, end = 0;
+
+    explicit BandCursor(const std::vector<RECT>& r) : rects(r) { end = BandEnd(rects, 0); }
+    bool Done() const { return from >= rects.size(); }
+    LONG Top() const { return Done() ? NoEdge : rects[from].top; }
+    LONG Bottom() const { return Done() ? NoEdge : rects[from].bottom; }
+    bool Covers(LONG y) const { return !Done() && Top() <= y && y < Bottom(); }
+    // The next y at which what this operand covers may change.
+    LONG NextEdge(LONG y) const { return y < Top() ? Top() : Bottom(); }
+    void PassBandEndingAt(LONG y) {
+        if (!Done() && Bottom() == y) {
+            from = end;
+            end = BandEnd(rects, from);
+        }
+    }
+};
+
+enum class Keep { Either, FirstOnly, Both };
+
+bool Kept(Keep keep, bool inA, bool inB) {
+    switch (keep) {
+    case Keep::Either:
+        return inA || inB;
+    case Keep::FirstOnly:
+        return inA && !inB;
+    case Keep::Both:
+        return inA && inB;
+    }
+    return false;
+}
+
+// Merges the spans of two bands (either may be absent: an empty range) into the writer.
+void MergeSpans(const RECT* a, size_t aCount, const RECT* b, size_t bCount, Keep keep,
+                BandWriter& writer) {
+    size_t i = 0, j = 0; // edges: 2k is the left of span k, 2k + 1 its right
+    bool inA = false, inB = false, inside = false;
+    LONG start = 0;
+    while (i < 2 * aCount || j < 2 * bCount) {
+        LONG xa = i < 2 * aCount ? (i % 2 ? a[i / 2].right : a[i / 2].left) : NoEdge;
+        LONG xb = j < 2 * bCount ? (j % 2 ? b[j / 2].right : b[j / 2].left) : NoEdge;
+        LONG x = std::min(xa, xb);
+        if (xa == x) {
+            inA = !inA;
+            ++i;
+        }
+        if (xb == x) {
+            inB = !inB;
+            ++j;
+        }
+        bool now = Kept(keep, inA, inB);
+        if (now == inside)
+            continue;
+        if (now)
+            start = x;
+        else if (start < x)
+            writer.Span(start, x);
+        inside = now;
+    }
+}
+
+std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, Keep keep) {
+    std::vector<RECT> out;
+    out.reserve(a.size() + b.size());
+    BandWriter writer(out);
+    BandCursor ca(a), cb(b);
+    LONG y = std::min(ca.Top(), cb.Top());
+    while (!ca.Done() || !cb.Done()) {
+        if (keep == Keep::Both && (ca.Done() || cb.Done()))
+            break;
+        if (keep == Keep::FirstOnly && ca.Done())
+            break;
+        LONG next = std::min(ca.NextEdge(y), cb.NextEdge(y));
+        bool inA = ca.Covers(y), inB = cb.Covers(y);
+        if (inA || inB) {
+            writer.Begin(y, next);
+            MergeSpans(inA ? &a[ca.from] : nullptr, inA ? ca.end - ca.from : 0,
+                       inB ? &b[cb.from] : nullptr, inB ? cb.end - cb.from : 0, keep, writer);
+            writer.End();
+        }
+        y = next;
+        ca.PassBandEndingAt(y);
+        cb.PassBandEndingAt(y);
+    }
+    return out;
+}
+
+} // namespace
 
 Region::Region(const RECT& rect) {
     if (!IsEmptyRect(rect))
@@ -21,10 +177,9 @@ RECT Region::Bounds() const {
     RECT b = rects_.front();
     for (const RECT& r : rects_) {
         b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
         b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
     }
+    b.bottom = rects_.back().bottom;
     return b;
 }
 
@@ -35,54 +190,33 @@ long long Region::Area() const {
     return area;
 }
 
-void Region::AppendDifference(const RECT& from, const RECT& hole, std::vector<RECT>& out) {
-    RECT cut = IntersectRects(from, hole);
-    if (IsEmptyRect(cut)) {
-        out.push_back(from);
-        return;
-    }
-    if (from.top < cut.top)
-        out.push_back(RECT{from.left, from.top, from.right, cut.top});
-    if (cut.bottom < from.bottom)
-        out.push_back(RECT{from.left, cut.bottom, from.right, from.bottom});
-    if (from.left < cut.left)
-        out.push_back(RECT{from.left, cut.top, cut.left, cut.bottom});
-    if (cut.right < from.right)
-        out.push_back(RECT{cut.right, cut.top, from.right, cut.bottom});
-}
-
 void Region::Union(const RECT& rect) {
     if (IsEmptyRect(rect))
         return;
-    // Keep only the parts of the new rectangle that no stored rectangle covers yet.
-    std::vector<RECT> pieces{rect};
-    for (const RECT& existing : rects_) {
-        std::vector<RECT> next;
-        for (const RECT& piece : pieces)
-            AppendDifference(piece, existing, next);
-        pieces.swap(next);
-        if (pieces.empty())
+    // Painting adds rows from the top down: a rectangle below everything is appended as it is.
+    if (rects_.empty() || rect.top >= rects_.back().bottom) {
+        if (!rects_.empty() && rects_.back().bottom == rect.top &&
+            (rects_.size() == 1 || rects_[rects_.size() - 2].top != rects_.back().top) &&
+            rects_.back().left == rect.left && rects_.back().right == rect.right) {
+            rects_.back().bottom = rect.bottom;
             return;
+        }
+        rects_.push_back(rect);
+        return;
     }
-    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
-    Coalesce();
+    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::Either);
 }
 
 void Region::Union(const Region& other) {
-    if (&other == this)
+    if (&other == this || other.IsEmpty())
         return;
-    for (const RECT& r : other.rects_)
-        Union(r);
+    rects_ = Combine(rects_, other.rects_, Keep::Either);
 }
 
 void Region::Subtract(const RECT& rect) {
-    if (IsEmptyRect(rect))
+    if (IsEmptyRect(rect) || rects_.empty())
         return;
-    std::vector<RECT> next;
-    for (const RECT& r : rects_)
-        AppendDifference(r, rect, next);
-    rects_.swap(next);
-    Coalesce();
+    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::FirstOnly);
 }
 
 void Region::Subtract(const Region& other) {
@@ -90,33 +224,23 @@ void Region::Subtract(const Region& other) {
         Clear();
         return;
     }
-    for (const RECT& r : other.rects_)
-        Subtract(r);
+    if (other.IsEmpty() || rects_.empty())
+        return;
+    rects_ = Combine(rects_, other.rects_, Keep::FirstOnly);
 }
 
 void Region::Intersect(const RECT& rect) {
-    std::vector<RECT> next;
-    for (const RECT& r : rects_) {
-        RECT cut = IntersectRects(r, rect);
-        if (!IsEmptyRect(cut))
-            next.push_back(cut);
+    if (IsEmptyRect(rect)) {
+        Clear();
+        return;
     }
-    rects_.swap(next);
+    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::Both);
 }
 
 void Region::Intersect(const Region& other) {
     if (&other == this)
         return;
-    // Both sides are disjoint sets, so the pairwise cuts are disjoint too.
-    std::vector<RECT> next;
-    for (const RECT& a : rects_)
-        for (const RECT& b : other.rects_) {
-            RECT cut = IntersectRects(a, b);
-            if (!IsEmptyRect(cut))
-                next.push_back(cut);
-        }
-    rects_.swap(next);
-    Coalesce();
+    rects_ = Combine(rects_, other.rects_, Keep::Both);
 }
 
 void Region::Offset(int dx, int dy) {
@@ -142,35 +266,14 @@ bool Region::Intersects(const RECT& rect) const {
     return false;
 }
 
+// The banded form is unique to the pixels, so equal regions hold equal rectangles.
 bool Region::operator==(const Region& other) const {
-    if (Area() != other.Area())
+    if (rects_.size() != other.rects_.size())
         return false;
-    Region rest = *this;
-    rest.Subtract(other);
-    return rest.IsEmpty();
-}
-
-void Region::Coalesce() {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects_.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects_.size() && !merged; ++j) {
-                RECT& a = rects_[i];
-                const RECT& b = rects_[j];
-                bool sameRows = a.top == b.top && a.bottom == b.bottom;
-                bool sameColumns = a.left == b.left && a.right == b.right;
-                if (sameRows && (a.right == b.left || b.right == a.left)) {
-                    a.left = std::min(a.left, b.left);
-                    a.right = std::max(a.right, b.right);
-                } else if (sameColumns && (a.bottom == b.top || b.bottom == a.top)) {
-                    a.top = std::min(a.top, b.top);
-                    a.bottom = std::max(a.bottom, b.bottom);
-                } else {
-                    continue;
-                }
-                rects_.erase(rects_.begin() + static_cast<long>(j));
-                merged = true;
-            }
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        const RECT &a = rects_[i], &b = other.rects_[i];
+        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom)
+            return false;
     }
+    return true;
 }

@@ -2,7 +2,9 @@
 // exclusive). Update areas, clip areas and HRGN objects are all regions.
 //
 // Use: build one from a RECT, grow it with Union, cut it with Subtract/Intersect, walk Rects() to
-// paint or clip. Empty rectangles are never stored, so an empty region has no rectangles.
+// paint or clip. Empty rectangles are never stored, so an empty region has no rectangles. The
+// rectangles come in bands from the top down, each band from left to right; every operation costs
+// time in proportion to the rectangles of its operands and its result.
 #pragma once
 
 #include "windef.h"
@@ -39,10 +41,5 @@ public:
     static RECT IntersectRects(const RECT& a, const RECT& b);
 
 private:
-    // Appends the parts of `from` outside `hole` to `out`.
-    static void AppendDifference(const RECT& from, const RECT& hole, std::vector<RECT>& out);
-    // Joins neighbours that share a full edge, so repeated unions of bands stay few rectangles.
-    void Coalesce();
-
     std::vector<RECT> rects_;
 };

@@ -406,6 +406,8 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define CF_OEMTEXT 7
 
 // ---- System metrics and colours ---------------------------------------------------------------
+#define SPI_GETWORKAREA 0x0030
+
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXVSCROLL 2
@@ -607,6 +609,8 @@ short GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
 BOOL MessageBeep(UINT type);
 int GetSystemMetrics(int index);
+// SPI_GETWORKAREA: the screen rectangle top-level windows may take, into the RECT at `value`.
+BOOL SystemParametersInfo(UINT action, UINT parameter, void* value, UINT flags);
 COLORREF GetSysColor(int index);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);

@@ -2,25 +2,36 @@
 
 #include "gdi/Codepage1252.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char32_t Replacement = 0xFFFD;
 
-// Decodes the UTF-8 sequence at `at` and moves past it; a malformed byte is one U+FFFD.
-char32_t NextCodePoint(const std::string& text, size_t& at) {
+int ContinuationCount(unsigned char lead) {
+    return lead < 0x80                   ? 0
+           : lead >= 0xC0 && lead < 0xE0 ? 1
+           : lead >= 0xE0 && lead < 0xF0 ? 2
+           : lead >= 0xF0 && lead < 0xF8 ? 3
+                                         : -1;
+}
+
+// Decodes the UTF-8 sequence at `at` and moves past it. A malformed sequence (a byte that starts
+// nothing, one cut short, an overlong form, a surrogate, beyond U+10FFFF) is one U+FFFD, so no
+// control character can be smuggled in.
+char32_t NextCodePoint(std::string_view text, size_t& at) {
     auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || at + static_cast<size_t>(extra) > text.size())
-        return Replacement;
+    int extra = ContinuationCount(lead);
+    if (extra <= 0)
+        return extra == 0 ? lead : Replacement;
     char32_t code = lead & (0x3F >> extra);
     for (int i = 0; i < extra; ++i) {
-        auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
-        if ((next & 0xC0) != 0x80)
+        if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
             return Replacement;
-        code = (code << 6) | (next & 0x3F);
+        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
     }
-    at += static_cast<size_t>(extra);
+    static const char32_t Smallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return Replacement;
     return code;
 }
 } // namespace
@@ -34,22 +45,27 @@ std::string HostText::ToHost(const std::string& bytes) {
     return Codepage1252::ToUtf8(lf.data(), lf.size());
 }
 
-std::string HostText::FromHost(const std::string& utf8, int& missing, char substitute) {
+std::string HostText::FromHost(std::string_view utf8, int& missing, char substitute, size_t limit) {
     missing = 0;
     std::string out;
-    out.reserve(utf8.size() + utf8.size() / 16);
+    out.reserve(std::min(utf8.size() + utf8.size() / 16, limit));
     size_t at = 0;
     while (at < utf8.size()) {
         unsigned char byte = 0;
-        if (!Codepage1252::FromUnicode(NextCodePoint(utf8, at), byte)) {
+        // A zero would end the program's text early: it counts as a character the set lacks.
+        bool known = Codepage1252::FromUnicode(NextCodePoint(utf8, at), byte) && byte != 0;
+        if (!known)
+            byte = static_cast<unsigned char>(substitute);
+        bool lineEnd = byte == '\n' && (out.empty() || out.back() != '\r');
+        size_t adds = !byte ? 0 : lineEnd ? 2 : 1;
+        if (out.size() + adds > limit)
+            break;
+        if (!known)
             ++missing;
-            if (substitute)
-                out.push_back(substitute);
-            continue;
-        }
-        if (byte == '\n' && (out.empty() || out.back() != '\r'))
+        if (lineEnd)
             out.push_back('\r');
-        out.push_back(static_cast<char>(byte));
+        if (byte)
+            out.push_back(static_cast<char>(byte));
     }
     return out;
 }

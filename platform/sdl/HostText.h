@@ -2,13 +2,18 @@
 // ends; the host holds UTF-8 with LF line ends.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 class HostText {
 public:
     // UTF-8 with LF line ends for program text (a lone CR stays as it is).
     static std::string ToHost(const std::string& bytes);
-    // Program bytes with CR LF line ends for host text. Characters the character set lacks are
-    // counted in `missing` and become `substitute`, or are left out when it is 0.
-    static std::string FromHost(const std::string& utf8, int& missing, char substitute = 0);
+    // Program bytes with CR LF line ends for host text, at most `limit` of them, ending between
+    // two characters. Characters the character set lacks are counted in `missing` and become
+    // `substitute`, or are left out when it is 0; so is each malformed sequence, as a whole.
+    static std::string FromHost(std::string_view utf8, int& missing, char substitute = 0,
+                                size_t limit = SIZE_MAX);
 };

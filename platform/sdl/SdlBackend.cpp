@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -416,8 +417,10 @@ bool SdlBackend::GetClipboardText(std::string& bytes) {
         return false;
     bool ok = true;
     try {
+        // Each program byte takes at most four bytes of UTF-8: no need to look further.
+        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
         int missing = 0;
-        bytes = HostText::FromHost(text, missing, MissingCharacter);
+        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
     } catch (...) {
         ok = false;
     }
@@ -434,6 +437,13 @@ SIZE SdlBackend::ScreenSize() {
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return FallbackScreen;
     return SIZE{mode.w, mode.h};
+}
+
+RECT SdlBackend::WorkArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return Backend::WorkArea();
+    return RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
 }
 
 uint64_t SdlBackend::Milliseconds() {

@@ -38,6 +38,7 @@ public:
     bool HasClipboardText() override;
 
     SIZE ScreenSize() override;
+    RECT WorkArea() override;
     uint64_t Milliseconds() override;
 
 private:

@@ -25,6 +25,16 @@ bool ReadText(HANDLE block, std::string& text) {
     return true;
 }
 
+// At most MaxHostTextBytes, and never a CR without the LF that follows it.
+void CapHostText(std::string& text) {
+    if (text.size() <= MaxHostTextBytes)
+        return;
+    size_t keep = MaxHostTextBytes;
+    if (text[keep - 1] == '\r' && text[keep] == '\n')
+        --keep;
+    text.resize(keep);
+}
+
 HANDLE MakeTextBlock(const std::string& text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
     if (!block)
@@ -105,6 +115,7 @@ bool Clipboard::TakeHostText() {
     std::string text;
     if (!host.GetClipboardText(text))
         return false;
+    CapHostText(text);
     if (published_ && text == publishedText_)
         return false; // the host still holds what we gave it
     HANDLE block = MakeTextBlock(text);

@@ -66,6 +66,13 @@ BOOL MessageBeep(UINT type) {
     return TRUE;
 }
 
+BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+    if (action != SPI_GETWORKAREA || !value)
+        return FALSE;
+    *static_cast<RECT*>(value) = CurrentBackend().WorkArea();
+    return TRUE;
+}
+
 int GetSystemMetrics(int index) {
     SIZE screen = CurrentBackend().ScreenSize();
     switch (index) {

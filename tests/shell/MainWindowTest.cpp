@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -131,4 +133,53 @@ TEST_F(MainWindowTest, HelpWithoutItsFileSaysSo) {
         (void)window;
     });
     EXPECT_NE(shown.find("shell_tests.hlp"), std::string::npos) << shown;
+}
+
+// Whatever the settings file asks, the window starts on the screen with its caption in reach and
+// a usable size, text is readable in its font, and Exit writes the placement the window had.
+TEST_F(MainWindowTest, OddSettingsGiveAWindowOnTheScreenAndAReadableFont) {
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        std::string fontHeight;
+    } cases[] = {
+        {"the widest span", -32768, -32768, 32767, 32767, "-12"},
+        {"swapped edges", 550, 400, 50, 50, "-32768"},
+        {"zero size", 0, 0, 0, 0, "32767"},
+        {"far off the top left", -30000, -30000, -29500, -29650, "0"},
+        {"far off the bottom right", 30000, 30000, 30500, 30350, std::string(10000, '9')},
+        {"bigger than the screen", 0, 0, 32000, 32000, "-12"},
+    };
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(ini) << "[TavrinEdit 1.0]\nWinLeftPos=" << c.left << "\nWinTopPos=" << c.top
+                           << "\nWinRightPos=" << c.right << "\nWinBottomPos=" << c.bottom
+                           << "\nFontHeight=" << c.fontHeight << "\n";
+        Settings = SettingsRecord();
+        RECT place{};
+        int charHeight = 0, charWidth = 0;
+        int code = Run([&](TavrinEdit& main) {
+            GetWindowRect(main.GetHandle(), &place);
+            charHeight = main.CharHeight;
+            charWidth = main.CharWidth;
+            driver.SetIdleScript({}, [&main] { main.FileExit(); });
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_GE(place.left, 0);
+        EXPECT_GE(place.top, 0);
+        EXPECT_LE(place.right, screenWidth);
+        EXPECT_LE(place.bottom, screenHeight);
+        EXPECT_GE(place.right - place.left, 200);
+        EXPECT_GE(place.bottom - place.top, 150);
+        EXPECT_TRUE(charHeight > 0 && charHeight < 100) << charHeight;
+        EXPECT_TRUE(charWidth > 0 && charWidth < 100) << charWidth;
+        std::string text = IniText();
+        for (auto [key, value] : {std::pair{"WinLeftPos=", place.left},
+                                  {"WinTopPos=", place.top},
+                                  {"WinRightPos=", place.right},
+                                  {"WinBottomPos=", place.bottom}})
+            EXPECT_NE(text.find(key + std::to_string(value) + "\n"), std::string::npos) << key;
+    }
 }

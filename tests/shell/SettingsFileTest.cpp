@@ -135,6 +135,29 @@ TEST_F(SettingsFileTest, ATabWidthOutOfRangeFallsBackToEight) {
     }
 }
 
+TEST_F(SettingsFileTest, AFontSizeNoEditorFontCouldHaveFallsBackToTheDefault) {
+    const struct {
+        std::string height, width;
+        int expectedHeight, expectedWidth;
+    } cases[] = {
+        {"-16", "8", -16, 8},
+        {"-256", "256", -256, 256},
+        {"256", "0", 256, 0},
+        {"-32768", "0", -12, 0},
+        {"257", "-1", -12, 0},
+        {"10000", "300", -12, 0},
+        {std::string(10000, '9'), "0", -12, 0},
+    };
+    for (const auto& c : cases) {
+        WriteFile("[TavrinEdit 1.0]\nFontHeight=" + c.height + "\nFontWidth=" + c.width + "\n");
+        SettingsRecord settings;
+        LOGFONT font{};
+        SettingsFile::Read(ini.c_str(), settings, font);
+        EXPECT_EQ(font.lfHeight, c.expectedHeight) << c.height.substr(0, 12);
+        EXPECT_EQ(font.lfWidth, c.expectedWidth) << c.width;
+    }
+}
+
 TEST_F(SettingsFileTest, AMissingDirectoryMeansNothingIsWritten) {
     fs::path nowhere = directory / "missing" / "tavedit.ini";
     SettingsRecord settings;

@@ -191,21 +191,22 @@ TEST_F(TilingTest, TheInformationBarShowsTheDocumentAtTheNextIdleMoment) {
     main->Idle();
     HWND bar = main->InfoBarWindow->GetHandle();
     int cw = main->InfoBarWindow->CharWidth;
-    auto fieldHasText = [&](int fromCw, int toCw) {
-        for (int x = fromCw * cw; x < toCw * cw; ++x)
+    auto fieldHasText = [&](InfoBar::FieldIndex index) {
+        const InfoBar::Field& field = InfoBar::Fields[index];
+        for (int x = field.from * cw; x < field.to * cw; ++x)
             for (int y = 6; y < 6 + main->InfoBarWindow->TextHeight - 2; ++y)
                 if (driver.PixelAt(bar, {x, y}) == RGB(0, 0, 0))
                     return true;
         return false;
     };
-    EXPECT_TRUE(fieldHasText(1, 3)) << "Ln";
-    EXPECT_FALSE(fieldHasText(21, 25)) << "not modified";
+    EXPECT_TRUE(fieldHasText(InfoBar::LineField));
+    EXPECT_FALSE(fieldHasText(InfoBar::ModifiedField)) << "not modified";
     window->Buffer->InsertBytes("!", 1);
     EXPECT_TRUE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
     main->Idle();
     driver.RunUntilIdle();
     EXPECT_FALSE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
-    EXPECT_TRUE(fieldHasText(21, 25)) << "Mod after a change";
+    EXPECT_TRUE(fieldHasText(InfoBar::ModifiedField)) << "Mod after a change";
     driver.SavePng(main->GetHandle(), "main-window-info-bar.png");
 }
 
@@ -228,4 +229,112 @@ TEST_F(TilingTest, AChangeInOneTileShowsAtOnceInEveryTileOfTheDocument) {
     left->Buffer->InsertBytes("typed", 5); // no message loop in between: the windows update at once
     EXPECT_TRUE(rowHasInk(left));
     EXPECT_TRUE(rowHasInk(right));
+}
+
+// The id counter is 16 bits wide: once it wraps, a new tile must take neither the information
+// bar's id 0 nor the id of a tile still open, or it would be bound to that other window.
+TEST_F(TilingTest, TileIdsSkipZeroAndIdsStillInUseWhenTheCounterWraps) {
+    TavEditWindow* first = main->CreateBufferWin(Document("ids.txt", {"x"}));
+    ASSERT_NE(first, nullptr);
+    const int firstId = GetDlgCtrlID(first->GetHandle());
+    struct Case {
+        int counter; // NextWindowId before the split, or -1 to leave it as the last split left it
+        int expected;
+    };
+    const Case cases[] = {
+        {0xFFFF, 0xFFFF}, // the last id
+        {-1, 1},          // the counter wrapped to 0
+        {firstId, firstId + 1},
+        {0, 2}, // 0 skipped, 1 in use
+    };
+    std::vector<TavEditWindow*> made{first};
+    for (const Case& c : cases) {
+        if (c.counter >= 0)
+            main->NextWindowId = static_cast<uint16_t>(c.counter);
+        TavEditWindow* added = main->SplitWindow(main->CurrentWindow, 3);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(GetDlgCtrlID(added->GetHandle()), c.expected) << "counter " << c.counter;
+        made.push_back(added);
+    }
+    for (TavEditWindow* window : made) {
+        int id = GetDlgCtrlID(window->GetHandle());
+        EXPECT_EQ(GetDlgItem(main->GetHandle(), id), window->GetHandle()) << "id " << id;
+    }
+    EXPECT_EQ(GetDlgItem(main->GetHandle(), 0), main->InfoBarWindow->GetHandle());
+    EXPECT_EQ(main->WindowCount, 5);
+}
+
+// Counts are 32-bit and memory runs to gigabytes: the widest value of every field shows whole.
+TEST_F(TilingTest, TheInformationBarShowsTheWidestValuesWhole) {
+    TavEditWindow* window = main->CreateBufferWin(Document("wide.txt", {"a", "b"}));
+    SetClientSize(1000, 200);
+    TavEditBuffer* document = window->Buffer;
+    const LineNumber lineNo = document->LineNo, lineCount = document->LineCount;
+    const uint16_t column = document->Column;
+    document->LineNo = 4294967294u; // shown from 1
+    document->LineCount = 4294967295u;
+    document->Column = 64999;
+    main->SetShellFlag(TavrinEdit::InfoBarDirty);
+    main->Idle();
+    driver.RunUntilIdle();
+
+    HWND bar = main->InfoBarWindow->GetHandle();
+    HDC dc = GetDC(bar);
+    auto extent = [&](const std::string& text, size_t count) {
+        SIZE size{};
+        GetTextExtentPoint(dc, text.data(), static_cast<int>(count), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int cw = main->InfoBarWindow->CharWidth, top = 5;
+    auto inkBetween = [&](int x1, int x2) {
+        for (int x = x1; x < x2; ++x)
+            for (int y = top; y < top + main->InfoBarWindow->TextHeight; ++y)
+                if (driver.PixelAt(bar, {x, y}) == RGB(0, 0, 0))
+                    return true;
+        return false;
+    };
+    const struct {
+        InfoBar::FieldIndex field;
+        std::string text;
+        bool shown; // drawn now, so its last character must have ink
+    } values[] = {
+        {InfoBar::LineField, "4294967295", true},  {InfoBar::ColumnField, "65000", true},
+        {InfoBar::CountField, "4294967295", true}, {InfoBar::MemoryField, "99999K", false},
+        {InfoBar::MemoryField, "99999M", false},   {InfoBar::MemoryField, "4095G", false},
+    };
+    for (const auto& value : values) {
+        const InfoBar::Field& field = InfoBar::Fields[value.field];
+        int x = field.from * cw, width = extent(value.text, value.text.size());
+        EXPECT_LE(width, (field.to - field.from) * cw) << value.text;
+        if (value.shown) {
+            EXPECT_TRUE(inkBetween(x + extent(value.text, value.text.size() - 1), x + width))
+                << value.text << ": its last digit is drawn";
+        }
+    }
+    ReleaseDC(bar, dc);
+    driver.SavePng(bar, "info-bar-widest-values.png");
+    document->LineNo = lineNo;
+    document->LineCount = lineCount;
+    document->Column = column;
+}
+
+TEST(InformationBar, FreeMemoryTakesTheFinestUnitThatKeepsFiveDigits) {
+    const struct {
+        unsigned long long bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0K"},
+        {1023, "0K"},
+        {99999ull << 10, "99999K"},
+        {100000ull << 10, "97M"},
+        {0xFFFFFFFFull, "4095M"},
+        {(99999ull << 20) + 1023, "99999M"},
+        {100000ull << 20, "97G"},
+        {~0ull, "17179869183G"},
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        InfoBar::FormatMemory(text, sizeof text, c.bytes);
+        EXPECT_STREQ(text, c.text) << c.bytes;
+    }
 }

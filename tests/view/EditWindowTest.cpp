@@ -3,6 +3,8 @@
 #include "SettingsRecord.h"
 #include "TavrinEdit.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Lines(int count, const std::string& prefix = "line ") {
@@ -198,6 +200,45 @@ TEST_F(ViewTest, TheViewFollowsTheCursor) {
     window->MakeCursorVisible();
     EXPECT_EQ(window->LeftColumn, 1) << "one column right: scroll by one";
     EXPECT_EQ(driver.CaretPos().x, 3 + (window->Columns() - 1) * TavEditWindow::CharWidth());
+}
+
+// One-column scrolling stops at column 200; the cursor must stay in view beyond it. A tile lower
+// than one row, or narrower than one column, shows the cursor's position without flipping.
+TEST_F(ViewTest, TheCursorStaysInViewPastColumnTwoHundredAndInATinyTile) {
+    TavEditBuffer* document = Document(Lines(10) + "\r\n" + std::string(400, 'w'));
+    TavEditWindow* window = Show(document, {0, 0, 300, 200});
+    Focus(window);
+    document->GotoLine(10);
+    for (uint16_t c = 0; c <= 400; ++c) {
+        document->SetColumn(c);
+        window->MakeCursorVisible();
+        ASSERT_GE(c, window->LeftColumn) << "column " << c;
+        ASSERT_LT(c, window->LeftColumn + window->Columns()) << "column " << c;
+    }
+
+    const struct {
+        RECT at;
+        const char* tile;
+    } tiny[] = {
+        {{0, 0, 300, TavEditWindow::CharHeight() - 1}, "lower than a row"},
+        {{0, 0, TavEditWindow::CharWidth() - 1, 200}, "narrower than a column"},
+    };
+    for (const auto& t : tiny) {
+        SCOPED_TRACE(t.tile);
+        TavEditWindow* small = Show(document, t.at);
+        document->GotoLine(5);
+        document->SetColumn(3);
+        small->MakeCursorVisible();
+        const LineNumber top = small->TopLineNo;
+        const uint16_t left = small->LeftColumn;
+        EXPECT_TRUE(top <= 5 && 5 < top + std::max<int>(small->Rows(), 1)) << "top " << top;
+        EXPECT_TRUE(left <= 3 && 3 < left + std::max<int>(small->Columns(), 1)) << "left " << left;
+        for (int key = 0; key < 3; ++key) {
+            small->MakeCursorVisible();
+            EXPECT_EQ(small->TopLineNo, top) << "after key " << key;
+            EXPECT_EQ(small->LeftColumn, left) << "after key " << key;
+        }
+    }
 }
 
 // Line numbers and scroll positions are 32-bit: dragging the thumb to the end of a document of

@@ -574,3 +574,32 @@ TEST_F(InputTest, SelectingHighlightsWhatAFullRepaintDraws) {
     }
     EXPECT_TRUE(window->Buffer->HasSelection());
 }
+
+// What typing leaves on the screen is what a full repaint draws: with accented capitals, which
+// reach higher than plain letters, and with a Tab typed on a row of a selection made upwards.
+TEST_F(InputTest, TypingLeavesWhatAFullRepaintDraws) {
+    const struct {
+        const char* name;
+        std::string marked;
+        std::string keys;
+    } cases[] = {
+        {"accented capitals", "\xC0\xC9\xCE\xD5\xDC\xD1\xC4\n|\xC4\xD1\xDC\xD5\xCE\xC9\xC0\n",
+         "abcd<Up><Home>wxyz"},
+        {"tab in an upward selection", "one\ntwo\nthree|\nfour\n", "<S-Up><S-Up><Tab>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavEditWindow* window = Edit(c.marked, {0, 0, 400, 200});
+        HWND hwnd = window->GetHandle();
+        Play(c.keys);
+        std::vector<uint32_t> typed = Pixels(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+        std::vector<uint32_t> repainted = Pixels(hwnd);
+        size_t differing = 0;
+        for (size_t i = 0; i < typed.size(); ++i)
+            differing += typed[i] != repainted[i];
+        EXPECT_EQ(differing, 0u) << "pixels unlike a full repaint";
+        DestroyWindow(hwnd);
+    }
+}

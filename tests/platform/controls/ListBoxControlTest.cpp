@@ -224,3 +224,35 @@ TEST_F(ListBoxControlTest, DraggingBelowTheBoxScrollsOnAsTimePasses) {
     driver.RunUntilIdle();
     EXPECT_EQ(Selected(), 7);
 }
+
+// A folder may hold more than 65,535 names: no index may be read as a 16-bit value.
+TEST_F(ListBoxControlTest, IndicesPastSixteenBitsAreItemsLikeAnyOther) {
+    MakeList(LBS_NOTIFY | WS_VSCROLL, 4 * ItemHeight() + 2);
+    constexpr int Count = 70000;
+    for (int i = 0; i < Count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "item%05d", i);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    driver.RunUntilIdle();
+    for (int index : {0xFFFF, 0x10000, Count - 1}) {
+        EXPECT_EQ(SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0), index);
+        EXPECT_EQ(Selected(), index);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "item%05d", index);
+        EXPECT_EQ(Item(index), expected);
+    }
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(Selected(), LB_ERR) << "-1 still clears the selection";
+
+    // Dragging the thumb from the top to the bottom of the bar shows the last items.
+    SendMessage(list, WM_VSCROLL, SB_TOP, 0);
+    RECT frame = driver.WindowRect(list);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    POINT thumb{frame.right - 1 - arrow / 2, frame.top + 1 + arrow + arrow / 4};
+    driver.MouseDownScreen(thumb);
+    driver.MouseMoveScreen(POINT{thumb.x, frame.bottom + 50});
+    driver.MouseUpScreen(POINT{thumb.x, frame.bottom + 50});
+    driver.RunUntilIdle();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), Count - 4);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -159,6 +161,86 @@ TEST(RegionTest, BandsUnionedRowByRowStayOneRectangle) {
         region.Union(RECT{0, row * 16, 200, row * 16 + 16});
     EXPECT_EQ(region.Rects().size(), 1u);
     EXPECT_EQ(region.Area(), 200LL * 800);
+}
+
+// Against a grid of pixels: every operation on random rectangles keeps exactly the right pixels,
+// in disjoint rectangles sorted into bands, and equal pixels make equal regions.
+TEST(RegionTest, RandomOperationsMatchAPixelGrid) {
+    constexpr int Size = 24;
+    using Grid = std::vector<bool>;
+    auto gridOf = [](const Region& region) {
+        Grid grid(Size * Size, false);
+        for (const RECT& r : region.Rects())
+            for (LONG y = r.top; y < r.bottom; ++y)
+                for (LONG x = r.left; x < r.right; ++x)
+                    grid[static_cast<size_t>(y * Size + x)] = true;
+        return grid;
+    };
+    std::mt19937 random(1234);
+    auto randomRect = [&] {
+        std::uniform_int_distribution<int> at(0, Size);
+        int x1 = at(random), x2 = at(random), y1 = at(random), y2 = at(random);
+        return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    };
+    auto randomRegion = [&](Grid& grid) {
+        Region region;
+        grid.assign(Size * Size, false);
+        for (int n = std::uniform_int_distribution<int>(0, 6)(random); n > 0; --n) {
+            RECT r = randomRect();
+            region.Union(r);
+            for (LONG y = r.top; y < r.bottom; ++y)
+                for (LONG x = r.left; x < r.right; ++x)
+                    grid[static_cast<size_t>(y * Size + x)] = true;
+        }
+        return region;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        Grid a, b;
+        Region region = randomRegion(a), operand = randomRegion(b);
+        Grid expected(Size * Size);
+        int op = round % 3;
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = op == 0 ? a[i] || b[i] : op == 1 ? a[i] && !b[i] : a[i] && b[i];
+        if (op == 0)
+            region.Union(operand);
+        else if (op == 1)
+            region.Subtract(operand);
+        else
+            region.Intersect(operand);
+        ASSERT_EQ(gridOf(region), expected) << "operation " << op;
+        const auto& rects = region.Rects();
+        for (size_t i = 1; i < rects.size(); ++i) {
+            const RECT &p = rects[i - 1], &r = rects[i];
+            bool sameBand = p.top == r.top;
+            ASSERT_TRUE(sameBand ? p.bottom == r.bottom && p.right < r.left : p.bottom <= r.top)
+                << "rectangle " << i << " is out of band order";
+        }
+        Region rebuilt;
+        for (auto it = rects.rbegin(); it != rects.rend(); ++it) // another order, same pixels
+            rebuilt.Union(*it);
+        ASSERT_TRUE(rebuilt == region);
+    }
+}
+
+// Thousands of disjoint bands, added in the order that defeats the append at the bottom, and
+// combined with a region whose bands fall between them.
+TEST(RegionTest, ThousandsOfDisjointBandsCombineBandByBand) {
+    constexpr int Bands = 2000;
+    Region even, odd;
+    for (int i = Bands - 1; i >= 0; --i) {
+        even.Union(RECT{0, 4 * i, 100, 4 * i + 2});
+        odd.Union(RECT{0, 4 * i + 2, 100, 4 * i + 3});
+    }
+    ASSERT_EQ(even.Rects().size(), static_cast<size_t>(Bands));
+    Region both = even;
+    both.Union(odd);
+    EXPECT_EQ(both.Rects().size(), static_cast<size_t>(Bands)) << "touching bands are one";
+    EXPECT_EQ(both.Area(), 100LL * 3 * Bands);
+    both.Subtract(odd);
+    EXPECT_TRUE(both == even);
+    both.Intersect(odd);
+    EXPECT_TRUE(both.IsEmpty());
 }
 
 } // namespace

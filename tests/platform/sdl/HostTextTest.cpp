@@ -42,11 +42,46 @@ TEST(HostText, HostTextArrivesInTheCharacterSetWithCarriageReturnLineFeeds) {
          "a?b", 1},             // a byte that starts nothing
         {"end\xC3", "end?", 1}, // a sequence cut short
         {"\xC3(", "?(", 1},     // a lead byte without its continuation
+        // Decoded strictly: a malformed sequence is one '?', never a control character.
+        {"a\xC0\x80z", "a?z", 1},     // an overlong NUL would cut a paste short
+        {"a\xE0\x80\x8Az", "a?z", 1}, // an overlong line feed
+        {"\xC1\xBF", "?", 1},         // an overlong '?'
+        {"\xF0\x80\x81\x81", "?", 1}, // an overlong 'A' in four bytes
+        {"\xED\xA0\x80x", "?x", 1},   // a surrogate
+        {"\xF4\x90\x80\x80", "?", 1}, // beyond U+10FFFF
+        {"\xE2\x82x", "?x", 1},       // cut short before its last byte
+        {"\x80\xBF", "??", 2},        // continuation bytes that follow nothing
     };
     for (const FromHostCase& c : cases) {
         int missing = -1;
         EXPECT_EQ(HostText::FromHost(c.host, missing, '?'), c.program) << c.host;
         EXPECT_EQ(missing, c.missing) << c.host;
+    }
+    int missing = -1;
+    EXPECT_EQ(HostText::FromHost(std::string_view("a\0b", 3), missing, '?'), "a?b")
+        << "a zero would end the text";
+    EXPECT_EQ(missing, 1);
+}
+
+// Host text is taken only up to a limit of program bytes, never splitting a character or a
+// line end.
+TEST(HostText, TakingStopsAtTheLimitBetweenCharacters) {
+    const struct {
+        const char* host;
+        size_t limit;
+        const char* program;
+    } cases[] = {
+        {"abc", 2, "ab"},
+        {"abc", 3, "abc"},
+        {"a\nb", 2, "a"},
+        {"a\nb", 3, "a\r\n"},
+        {"\xC3\xA9\xC3\xA9", 1, "\xE9"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        int missing = -1;
+        EXPECT_EQ(HostText::FromHost(c.host, missing, '?', c.limit), c.program)
+            << c.host << " within " << c.limit;
     }
 }
 

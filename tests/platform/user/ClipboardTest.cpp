@@ -1,4 +1,5 @@
 #include "UserTestSupport.h"
+#include "backend/Backend.h"
 
 #include <cstring>
 
@@ -65,6 +66,21 @@ TEST_F(ClipboardTest, TextFromAnotherProgramArrivesAsABlock) {
     EXPECT_EQ(TextOf(got), "from elsewhere");
     EXPECT_EQ(GlobalSize(static_cast<HGLOBAL>(got)), std::strlen("from elsewhere") + 1);
     EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    CloseClipboard();
+}
+
+// Host text is taken up to a limit well inside a block's 32-bit size; a line end at the limit
+// is not split.
+TEST_F(ClipboardTest, HostTextIsTakenUpToTheLimit) {
+    HWND main = MakeTopLevel();
+    driver.SetHostClipboardText(std::string(MaxHostTextBytes - 1, 'x') + "\r\ntail");
+    ASSERT_TRUE(OpenClipboard(main));
+    HANDLE got = GetClipboardData(CF_TEXT);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(GlobalSize(static_cast<HGLOBAL>(got)), MaxHostTextBytes);
+    std::string text = TextOf(got);
+    EXPECT_EQ(text.size(), MaxHostTextBytes - 1);
+    EXPECT_EQ(text.find_first_not_of('x'), std::string::npos);
     CloseClipboard();
 }
 } // namespace
