@@ -1,5 +1,6 @@
 // The USER functions of classes, windows, their places, properties and texts.
 #include "backend/Backend.h"
+#include "user/MenuTracker.h"
 #include "user/PaintManager.h"
 #include "user/UserState.h"
 #include "user/WindowClass.h"
@@ -272,6 +273,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
             WindowManager::Focus(nullptr);
         if (User().capture == hwnd)
             User().capture = nullptr;
+        // A disabled window's menu closes (a dialog or message box now takes the input).
+        if (User().menuTracker->Owner() == hwnd)
+            User().menuTracker->Cancel();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;

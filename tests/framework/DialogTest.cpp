@@ -308,14 +308,18 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonChosen) {
     }
 }
 
+// Task-modal at the host too: the box is kept above the window that was active.
 TEST_F(DialogTest, AMessageBoxWithoutAnOwnerDisablesEveryWindowWhileItShows) {
     bool ownerEnabledDuring = true;
+    HWND keptAbove = nullptr;
     driver.SetIdleScript({[&] {
         ownerEnabledDuring = IsWindowEnabled(owner->GetHandle());
+        keptAbove = driver.HostWindowLook(GetActiveWindow()).owner;
         driver.PressKey(VK_RETURN);
     }});
     EXPECT_EQ(MessageBox(nullptr, "Task-modal", nullptr, MB_OK | MB_TASKMODAL), IDOK);
     EXPECT_FALSE(ownerEnabledDuring);
+    EXPECT_EQ(keptAbove, owner->GetHandle());
     EXPECT_TRUE(IsWindowEnabled(owner->GetHandle()));
 }
 

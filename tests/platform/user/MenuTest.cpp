@@ -338,3 +338,22 @@ TEST_F(MenuTest, AMenuChangedWhileTheUserWalksItIsNeverReadAfterItIsGone) {
         EXPECT_EQ(Commands(), c.commands) << c.name;
     }
 }
+
+// A menu left open when a message box comes up is closed: the box's owner is disabled, and the
+// keys go to the box, not to the menu.
+TEST_F(MenuTest, AMessageBoxClosesAnOpenMenuAndTakesTheKeys) {
+    int answer = 0;
+    Handle(main, [&answer](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_USER + 1)
+            answer = MessageBox(hwnd, "Question", "Box", MB_OKCANCEL);
+        return std::nullopt;
+    });
+    driver.PressKey('F', TestDriver::Alt);
+    driver.RunUntilIdle();
+    ASSERT_TRUE(driver.IsMenuOpen());
+    PostMessage(main, WM_USER + 1, 0, 0);
+    driver.SetIdleScript({[&] { driver.PressKey(VK_ESCAPE); }});
+    driver.RunUntilIdle();
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_FALSE(driver.IsMenuOpen());
+}
