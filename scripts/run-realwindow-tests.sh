@@ -5,6 +5,11 @@
 # Usage: run-realwindow-tests.sh BUILD_DIR [PATTERN]   (PATTERN: run only the tests whose names
 # match it; the tools come from scripts/install-deps.sh)
 set -uo pipefail
+# xdotool types and xclip reads text in the locale's character set: the tests type and compare
+# UTF-8 (ü, ß, €), so they set a UTF-8 locale of their own, whatever the caller has (C.UTF-8 is
+# always there).
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:?usage: run-realwindow-tests.sh BUILD_DIR [PATTERN]}
