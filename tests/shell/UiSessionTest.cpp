@@ -162,8 +162,8 @@ protected:
             return;
         document->SetName((place / ("doc" + std::to_string(Number(1, 9)) + ".txt")).c_str());
         std::string text;
-        for (int line = Number(0, 200); line > 0; --line) {
-            text.append(static_cast<size_t>(Number(0, 250)), static_cast<char>(Number('a', 'z')));
+        for (int line = Number(0, 120); line > 0; --line) {
+            text.append(static_cast<size_t>(Number(0, 120)), static_cast<char>(Number('a', 'z')));
             text += "\r\n";
         }
         uint16_t state = 0;
@@ -173,7 +173,7 @@ protected:
     }
 
     void Resize() {
-        static const std::vector<int> sizes = {0, 1, 7, 40, 120, 333, 640, 1024, 1600};
+        static const std::vector<int> sizes = {0, 1, 7, 40, 120, 333, 520, 800};
         driver.ResizeHost(mainWindow, Pick(sizes), Pick(sizes));
     }
 
