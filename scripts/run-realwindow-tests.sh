@@ -2,11 +2,18 @@
 # Runs the real-window tests: starts a virtual X display with a small window manager, runs the
 # demonstration program and the editor from BUILD_DIR on it, drives it with xdotool and looks at its pixels and
 # output, then stops the display. Prints a line per test; exits non-zero on any failure.
-# Usage: run-realwindow-tests.sh BUILD_DIR   (the tools come from scripts/install-deps.sh)
+# Usage: run-realwindow-tests.sh BUILD_DIR [PATTERN]   (PATTERN: run only the tests whose names
+# match it; the tools come from scripts/install-deps.sh)
 set -uo pipefail
+# xdotool types and xclip reads text in the locale's character set: the tests type and compare
+# UTF-8 (ü, ß, €), so they set a UTF-8 locale of their own, whatever the caller has (C.UTF-8 is
+# always there).
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=${1:?usage: run-realwindow-tests.sh BUILD_DIR}
+build=${1:?usage: run-realwindow-tests.sh BUILD_DIR [PATTERN]}
+only=${2:-${REALWINDOW_TESTS:-}}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
 DEMO=$build/platform/demo/platform_demo
@@ -43,8 +50,7 @@ source tests/realwindow/cases.sh
 
 passed=0
 failed=0
-# REALWINDOW_TESTS (a pattern) runs only the tests whose names match it.
-for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -E -- "${REALWINDOW_TESTS:-.}"); do
+for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -e "$only"); do
     rm -f "$WORK/reason"
     (
         trap stop_demo EXIT

@@ -48,8 +48,9 @@ echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON >/dev/null
 cmake --build build/asan -j "$jobs"
+# The random UI session runs long here: 100,000 events under the sanitizers.
 run_ctest build/asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TAVRIN_UI_SESSION_EVENTS=100000
 
 echo "== fuzzing (${fuzz_seconds}s each)"
 for fuzzer in build/asan/fuzz/fuzz_*; do

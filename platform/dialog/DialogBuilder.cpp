@@ -1,13 +1,7 @@
 #include "DialogBuilder.h"
 
 #include "DialogState.h"
-#if __has_include("controls/ControlClasses.h")
 #include "controls/ControlClasses.h"
-#else // until the control classes land
-static BOOL RegisterControlClasses() {
-    return TRUE;
-}
-#endif
 #include "gdi/SurfaceDC.h"
 
 #include <cstring>

@@ -244,7 +244,8 @@ int MessageBoxDialog::Run(HWND owner) {
             if (IsWindowEnabled(w) && EnableWindow(w, FALSE) == FALSE)
                 disabled.push_back(w);
     }
-    HWND dialog = DialogBuilder::Build(nullptr, box, owner, Proc, true);
+    // Task-modal at the host too: an owner-less box is kept above the window that was active.
+    HWND dialog = DialogBuilder::Build(nullptr, box, owner ? owner : active, Proc, true);
     int result = IDCANCEL;
     if (dialog) {
         RECT frame;

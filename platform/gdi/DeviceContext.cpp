@@ -59,6 +59,10 @@ bool DeviceContext::Unregister(HDC dc) {
     return Contexts().Remove(reinterpret_cast<uintptr_t>(dc));
 }
 
+size_t DeviceContext::LiveCount() {
+    return Contexts().Count();
+}
+
 void DeviceContext::ResetState() {
     GdiObjectTable& objects = GdiObjectTable::Instance();
     state_ = DcState{};

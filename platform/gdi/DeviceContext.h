@@ -46,6 +46,7 @@ public:
     static HDC Register(std::unique_ptr<DeviceContext> context);
     static DeviceContext* FromHandle(HDC dc);
     static bool Unregister(HDC dc);
+    static size_t LiveCount();
 
     bool IsUsable() const { return cr_ != nullptr; }
     cairo_surface_t* Surface() const { return surface_; }

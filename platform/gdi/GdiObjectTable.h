@@ -37,6 +37,7 @@ public:
         return object ? std::get_if<T>(object) : nullptr;
     }
     Font* FindFont(HGDIOBJ handle);
+    size_t Count() const { return table_.Count(); } // the stock objects included
 
 private:
     static constexpr int StockCount = 17;

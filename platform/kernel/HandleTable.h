@@ -57,6 +57,9 @@ public:
         return true;
     }
 
+    // How many handles are alive.
+    size_t Count() const { return slots_.size() - freeSlots_.size(); }
+
     template <typename F> void ForEach(F&& visit) {
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].item)

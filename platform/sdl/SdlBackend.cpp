@@ -4,6 +4,7 @@
 #include "SdlHost.h"
 #include "kernel/DefaultPrinter.h"
 #include "gdi/PendingDrawing.h"
+#include "X11Connection.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -97,6 +98,7 @@ bool SdlBackend::OpenDisplay(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    X11Connection::ReportRefusedRequests();
     return true;
 }
 
@@ -110,7 +112,6 @@ SdlBackend::~SdlBackend() {
             cairo_surface_destroy(host.shown);
         SDL_DestroyWindow(host.window);
     }
-    DestroyRetiredWindows(true);
 }
 
 SdlBackend::HostWindow* SdlBackend::Find(int id) {
@@ -134,6 +135,7 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
                                               height, SDL_WINDOW_HIDDEN);
         if (!window)
             return 0;
+        x11_.Learn(window);
         HostWindow& host = windows_[nextId_];
         host.window = window;
         host.pacer.SetRefreshRate(RefreshRateOf(window));
@@ -147,22 +149,10 @@ void SdlBackend::DestroyHostWindow(int id) {
     auto it = windows_.find(id);
     if (it == windows_.end())
         return;
-    // The host window is hidden now and destroyed a little later: SDL may still address a
-    // window it has just seen (a wake-up sent to it), and on X11 an event sent to a window
-    // already gone is an error that ends the program.
     if (it->second.shown)
         cairo_surface_destroy(it->second.shown);
-    SDL_HideWindow(it->second.window);
-    retired_.push_back(Retired{it->second.window, SDL_GetTicks64()});
+    SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
-}
-
-void SdlBackend::DestroyRetiredWindows(bool all) {
-    uint64_t now = SDL_GetTicks64();
-    while (!retired_.empty() && (all || now - retired_.front().time >= RetireDelayMs)) {
-        SDL_DestroyWindow(retired_.front().window);
-        retired_.pop_front();
-    }
 }
 
 void SdlBackend::SetHostWindowTitle(int id, const char* title) {
@@ -259,7 +249,6 @@ void SdlBackend::ShowWhole(int id) {
 }
 
 bool SdlBackend::PollEvent(BackendEvent& event) {
-    DestroyRetiredWindows(false);
     SDL_Event host;
     while (pending_.empty() && SDL_PollEvent(&host))
         Translate(host);
@@ -273,8 +262,13 @@ bool SdlBackend::PollEvent(BackendEvent& event) {
 bool SdlBackend::WaitEvent(int timeoutMs) {
     if (!pending_.empty())
         return true;
-    // Sleeps in the host's own wait (a select on the display connection), so idle costs nothing.
-    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) != 0;
+    // Sleeps on the display's connection, so idle costs nothing. On X11 the wait is ours: SDL's
+    // own would be woken through a window (see X11Connection), never through one of ours.
+    if (!x11_.IsKnown())
+        return (timeoutMs < 0 ? SDL_WaitEvent(nullptr)
+                              : SDL_WaitEventTimeout(nullptr, timeoutMs)) != 0;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11_.Wait(timeoutMs);
 }
 
 void SdlBackend::Queue(const std::vector<BackendEvent>& events) {

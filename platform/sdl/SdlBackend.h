@@ -6,6 +6,7 @@
 #include "FramePacer.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
+#include "X11Connection.h"
 #include "backend/Backend.h"
 
 #include <SDL.h>
@@ -62,16 +63,9 @@ private:
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
 
-    struct Retired {
-        SDL_Window* window;
-        uint64_t time;
-    };
-    static constexpr uint64_t RetireDelayMs = 1000;
-    void DestroyRetiredWindows(bool all);
-
     std::map<int, HostWindow> windows_;
-    std::deque<Retired> retired_; // destroyed by the program, kept hidden for a moment
     int nextId_ = 1;
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;
+    X11Connection x11_;
 };

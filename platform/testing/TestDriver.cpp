@@ -1,5 +1,7 @@
 #include "TestDriver.h"
 #include "backend/HeadlessBackend.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/GdiObjectTable.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
 #include "user/KeyboardLayout.h"
@@ -408,4 +410,13 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     bool saved = SaveSurfacePng(crop, full.c_str());
     cairo_surface_destroy(crop);
     return saved ? full.string() : "";
+}
+
+TestDriver::Handles TestDriver::LiveHandles() const {
+    Handles live;
+    live.windows = User().windows.Count();
+    live.menus = User().menus.Count();
+    live.gdiObjects = GdiObjectTable::Instance().Count();
+    live.deviceContexts = DeviceContext::LiveCount();
+    return live;
 }

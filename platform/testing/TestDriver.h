@@ -110,6 +110,13 @@ public:
     // The colour of a client pixel (COLORREF), or 0xFFFFFFFF when it lies outside the image.
     uint32_t PixelAt(HWND hwnd, POINT client) const;
     int PresentCount(HWND topLevel) const;
+    // How many handles of each kind are alive: a program that has ended leaves as many as there
+    // were before it started.
+    struct Handles {
+        size_t windows = 0, menus = 0, gdiObjects = 0, deviceContexts = 0;
+        bool operator==(const Handles&) const = default;
+    };
+    Handles LiveHandles() const;
     // Saves the window's pixels (frame included) as PNG; relative paths go under the directory
     // in TAVRIN_TEST_OUTPUT. Returns the full path, or "" on failure.
     std::string SavePng(HWND hwnd, const std::string& path) const;

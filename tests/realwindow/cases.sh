@@ -374,3 +374,121 @@ test_the_editor_shares_text_with_other_programs_through_the_clipboard() {
     xdotool key x
     wait_exit 0
 }
+
+# press KEY... / typing TEXT: keys for the editor. Without a window manager nobody gives the
+# keyboard back to the main window when a message box or dialog goes away, so the test does,
+# as a person would by clicking it; the program routes keys to its own focus from there.
+press() {
+    [ -n "${BARE_DISPLAY:-}" ] && xdotool windowfocus "$WINDOW" 2>/dev/null
+    xdotool key "$@"
+}
+typing() {
+    [ -n "${BARE_DISPLAY:-}" ] && xdotool windowfocus "$WINDOW" 2>/dev/null
+    xdotool type --delay 30 "$1"
+}
+
+# mistyped_open_rounds ROUNDS: a person mistyping file names in File Open, again and again:
+# a missing file ("Unable to open file", Enter), then a name in a missing folder (the dialog's
+# own message, Enter, then Esc), typing a little in between. Every message box's host window
+# comes and goes; the program must live through all of it and keep the text typed.
+mistyped_open_rounds() {
+    local round
+    for ((round = 1; round <= $1; round++)); do
+        press alt+f
+        settle 0.2
+        press o
+        settle 0.3
+        typing "m$round.txt"
+        press Return
+        settle 0.3
+        press Return
+        settle 0.2
+        press alt+f
+        settle 0.2
+        press o
+        settle 0.3
+        typing "gone/x$round.txt"
+        press Return
+        settle 0.3
+        press Return
+        settle 0.2
+        press Escape
+        settle 0.2
+        typing "r$round "
+        kill -0 "$DEMO_PID" 2>/dev/null ||
+            fail "the program ended in round $round: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
+    done
+}
+
+# rounds_then_save PLACE ROUNDS: opens PLACE/kept.txt, runs the rounds, saves and exits.
+rounds_then_save() {
+    local place=$1 rounds=$2 expected="" round
+    printf 'kept\r\n' >"$place/kept.txt"
+    start_editor "$place"
+    press alt+f
+    settle 0.2
+    press o
+    settle 0.3
+    typing "kept.txt"
+    press Return
+    eventually title_is "TavrinEdit 1.0 - $place/kept.txt" || fail "kept.txt did not open"
+    mistyped_open_rounds "$rounds"
+    press alt+f
+    settle 0.2
+    press s
+    for ((round = 1; round <= rounds; round++)); do expected+="r$round "; done
+    eventually file_is "$place/kept.txt" "${expected}kept"$'\r\n' ||
+        fail "the saved file holds '$(head -c 200 "$place/kept.txt")'"
+    press alt+f
+    settle 0.2
+    press x
+    wait_exit 0
+    grep -qE "X Error|display refused" "$DEMO_ERR" &&
+        fail "the host reported an error: $(head -n 3 "$DEMO_ERR" | tr '\n' '|')"
+    return 0
+}
+
+# Message boxes and dialogs coming and going, 25 rounds with a window manager and 25 on a bare
+# X server: no host error, and the text typed between them is saved.
+test_message_boxes_come_and_go_without_a_host_error() {
+    mkdir -p "$WORK/rounds-wm" "$WORK/rounds-bare"
+    rounds_then_save "$WORK/rounds-wm" 25
+    (
+        trap 'stop_demo; stop_display' EXIT
+        start_display "$WORK/rounds-bare" bare || fail "no second display"
+        BARE_DISPLAY=1
+        rounds_then_save "$WORK/rounds-bare" 25
+    ) || exit 1
+}
+
+# visible_named TITLE: how many windows with exactly TITLE are on the screen.
+visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+
+# The window manager's close button on the main window while "Unable to open file" is up: the
+# main window is disabled under the box and takes no close. The program runs on, and File Exit
+# ends it cleanly.
+test_the_close_box_under_a_message_box_is_refused() {
+    local place=$WORK/close-under-box
+    mkdir -p "$place"
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    xdotool type --delay 30 'missing.txt'
+    xdotool key Return
+    # The box has the program's name for its caption, as the main window has.
+    eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
+    screenshot close-under-box
+    click_close_box
+    settle 0.5
+    kill -0 "$DEMO_PID" 2>/dev/null || fail "the program ended: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
+    [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "the close went through: the box or the window is gone"
+    xdotool key Return
+    eventually [ "$(visible_named 'TavrinEdit 1.0')" -eq 1 ] || fail "the box did not close"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+    [ ! -s "$DEMO_ERR" ] || fail "the program complained: $(head -n 3 "$DEMO_ERR" | tr '\n' '|')"
+}

@@ -1,11 +1,14 @@
 # A virtual X display with a small window manager, for the real-window tests and the idle
-# measurement. start_display OUTDIR sets DISPLAY; stop_display ends what start_display started.
+# measurement. start_display OUTDIR [bare] sets DISPLAY (bare: no window manager, as on a bare X
+# server); stop_display ends what start_display started.
 
 DISPLAY_XVFB_PID=
 DISPLAY_WM_PID=
 
 start_display() {
-    local out=$1 number=90
+    local out=$1 bare=${2:-} number=90
+    DISPLAY_XVFB_PID=
+    DISPLAY_WM_PID=
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
         number=$((number + 1))
     done
@@ -21,6 +24,7 @@ start_display() {
         echo "Xvfb did not start (see $out/xvfb.log)" >&2
         return 1
     fi
+    [ "$bare" = bare ] && return 0
     # The window manager gives windows their close box, focus and maximise/minimise.
     openbox >"$out/openbox.log" 2>&1 &
     DISPLAY_WM_PID=$!

@@ -1,0 +1,25 @@
+// What the SDL backend does with X11 itself. It waits on the display's connection on its own:
+// SDL 2.26 wakes its own wait by sending an event, through a second connection, to a window it
+// picked when the wait began, and can still name a window destroyed meanwhile; the display
+// refuses that and Xlib's default handler ends the program. And a request the display refuses is
+// reported on standard error, and the program carries on.
+#pragma once
+
+#include <SDL.h>
+
+class X11Connection {
+public:
+    // Installs the error handler when SDL runs on X11; call once SDL's video is up.
+    static void ReportRefusedRequests();
+    // How many requests the display has refused so far.
+    static unsigned long RefusedRequests();
+
+    // Learns the connection from a host window, when the host is X11.
+    void Learn(SDL_Window* window);
+    bool IsKnown() const { return descriptor_ >= 0; }
+    // Waits up to timeoutMs (negative: no limit) for input on the connection; whether some came.
+    bool Wait(int timeoutMs) const;
+
+private:
+    int descriptor_ = -1;
+};
