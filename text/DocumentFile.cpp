@@ -30,11 +30,10 @@ struct Block {
 std::string ResolveLinks(const char* path) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
-        char target[PATH_MAX];
-        ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
-        if (length < 0)
+        char target[TAVRIN_MAX_PATH];
+        int length = ReadLinkTarget(current.c_str(), target, sizeof target);
+        if (length < 0 || length == static_cast<int>(sizeof target))
             return current;
-        target[length] = 0;
         if (target[0] == '/') {
             current = target;
         } else {
@@ -55,7 +54,7 @@ std::string TemporaryBeside(const std::string& target, const char* purpose) {
         std::string candidate = directory + "." + name + "." + purpose + "-" +
                                 std::to_string(getpid()) + "-" + std::to_string(++counter);
         struct stat info;
-        if (lstat(candidate.c_str(), &info) != 0)
+        if (FileStatus(candidate.c_str(), &info, FALSE) != 0)
             return candidate;
     }
 }
@@ -111,7 +110,7 @@ DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& p
     if (_lclose(file) == HFILE_ERROR)
         ok = false;
     if (!ok) {
-        unlink(path.c_str());
+        DeleteFile(path.c_str());
         return DocumentFile::WriteFailed;
     }
     return DocumentFile::Done;
@@ -125,16 +124,17 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     DocumentFile::Result result = WriteNewFile(buffer, temporary, permissions, block);
     if (result != DocumentFile::Done)
         return result;
-    if (backupPath && access(target.c_str(), F_OK) == 0) {
-        unlink(backupPath);
-        if (link(target.c_str(), backupPath) != 0 && !CopyFile(target.c_str(), backupPath, block)) {
-            unlink(backupPath);
-            unlink(temporary.c_str());
+    struct stat info;
+    if (backupPath && FileStatus(target.c_str(), &info, TRUE) == 0) {
+        DeleteFile(backupPath);
+        if (!LinkFile(target.c_str(), backupPath) && !CopyFile(target.c_str(), backupPath, block)) {
+            DeleteFile(backupPath);
+            DeleteFile(temporary.c_str());
             return DocumentFile::BackupFailed;
         }
     }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (!RenameFile(temporary.c_str(), target.c_str())) {
+        DeleteFile(temporary.c_str());
         return DocumentFile::WriteFailed;
     }
     return DocumentFile::Done;
@@ -147,13 +147,13 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
                                  const char* backupPath, char* block) {
     std::string rescue = TemporaryBeside(target, "old");
     if (!CopyFile(target.c_str(), rescue.c_str(), block)) {
-        unlink(rescue.c_str());
+        DeleteFile(rescue.c_str());
         return DocumentFile::WriteFailed;
     }
     if (backupPath) {
-        unlink(backupPath);
-        if (rename(rescue.c_str(), backupPath) != 0) {
-            unlink(rescue.c_str());
+        DeleteFile(backupPath);
+        if (!RenameFile(rescue.c_str(), backupPath)) {
+            DeleteFile(rescue.c_str());
             return DocumentFile::BackupFailed;
         }
         rescue = backupPath;
@@ -170,11 +170,11 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
             CopyFile(rescue.c_str(), target.c_str(), block);
         }
         if (!backupPath)
-            unlink(rescue.c_str());
+            DeleteFile(rescue.c_str());
         return file == HFILE_ERROR ? DocumentFile::CannotCreate : DocumentFile::WriteFailed;
     }
     if (!backupPath)
-        unlink(rescue.c_str());
+        DeleteFile(rescue.c_str());
     return DocumentFile::Done;
 }
 
@@ -249,7 +249,7 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
         return OutOfMemory;
     std::string target = ResolveLinks(path);
     struct stat info;
-    if (stat(target.c_str(), &info) != 0) {
+    if (FileStatus(target.c_str(), &info, TRUE) != 0) {
         mode_t mask = umask(0);
         umask(mask);
         return SaveByReplacing(buffer, target, 0666 & ~mask, nullptr, block.bytes.get());

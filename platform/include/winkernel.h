@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <sys/stat.h>
 
 // ---- Files -----------------------------------------------------------------------------------
 #define HFILE_ERROR (-1)
@@ -47,6 +48,13 @@ BOOL MakePath(LPSTR out, UINT size, LPCSTR dir, LPCSTR name, LPCSTR ext);
 BOOL RenameFile(LPCSTR from, LPCSTR to); // replaces an existing `to`
 BOOL DeleteFile(LPCSTR path);
 BOOL FileExists(LPCSTR path);
+// The host's own view of a file by name, for saving it in its place: stat (links followed) or
+// lstat (not), a second name for the same file, and where a symbolic link points (returns the
+// bytes stored without the zero, or -1; `size` too when the target does not fit). Names are the
+// program's, converted at this boundary as the functions above convert them.
+int FileStatus(LPCSTR path, struct stat* info, BOOL followLinks);
+BOOL LinkFile(LPCSTR existing, LPCSTR newName);
+int ReadLinkTarget(LPCSTR path, LPSTR buffer, UINT size);
 
 // ---- Module and system -----------------------------------------------------------------------
 // The running program's own path. Returns the bytes copied; when the path does not fit, the
