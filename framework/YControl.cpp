@@ -22,5 +22,5 @@ int16_t YControl::AttachToDialogItem() {
     if (!item)
         return 0;
     AttachHandle(item);
-    return 1;
+    return HWindow ? 1 : 0; // an item bound to another object stays with it
 }

@@ -32,11 +32,12 @@ BOOL CALLBACK YLibDialogProc(HWND hwndDialog, UINT message, WPARAM wParam, LPARA
             return TRUE;
         dialog->AttachHandle(hwndDialog);
         dialog->SetupDialog();
-        if (HWND focus = GetDlgItem(hwndDialog, dialog->FocusId)) {
-            SetFocus(focus);
-            return FALSE;
-        }
-        return TRUE;
+        // FocusId 0 names no control: the dialog manager chooses.
+        HWND focus = dialog->FocusId ? GetDlgItem(hwndDialog, dialog->FocusId) : nullptr;
+        if (!focus)
+            return TRUE;
+        SetFocus(focus);
+        return FALSE;
     }
     YWindow* window = YWindow::GetYWinPtr(hwndDialog);
     if (!window)

@@ -19,7 +19,11 @@ public:
 
     LPCSTR ResourceName;
     UINT FocusId = 0;
-    int16_t Result = 0; // 1 after OK, 0 after Cancel, -1 when the template failed to load
+    // 1 after OK, 0 after Cancel, -1 when the template failed to load, NoAnswer when the dialog
+    // ended without one (its window destroyed from outside, the program quitting, or a window
+    // that could not be made).
+    int16_t Result = 0;
+    static constexpr int16_t NoAnswer = IDABORT;
 
     // The dialog whose WM_INITDIALOG is awaited.
     static YDialog* PendingDialog;

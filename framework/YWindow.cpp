@@ -58,6 +58,9 @@ YWindow::~YWindow() {
 }
 
 int16_t YWindow::Create() {
+    YASSERT(!HWindow, Module);
+    if (HWindow)
+        return 0; // bound already: a second window would have no object
     LPCSTR ClassNameStr = CreateInfo.ClassNameStr;
     HINSTANCE HInst = CreateInfo.HInst;
     YASSERT(ClassNameStr, Module);
@@ -90,6 +93,11 @@ void YWindow::AttachHandle(HWND NewHandle) {
     YASSERT(IsWindow(NewHandle), Module);
     if (!NewHandle || !IsWindow(NewHandle))
         return; // the user chose to carry on: the object stays unbound
+    // One object, one window: a second binding would make the window its own previous
+    // procedure, or leave the first window calling into an object that has moved on.
+    YASSERT(!HWindow && !GetYWinPtr(NewHandle), Module);
+    if (HWindow || GetYWinPtr(NewHandle))
+        return;
     HWindow = NewHandle;
     SetProp(HWindow, ObjectProperty, this);
     OldWndProc = reinterpret_cast<WNDPROC>(GetWindowLong(HWindow, GWL_WNDPROC));
@@ -130,14 +138,20 @@ LRESULT CALLBACK YLibWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return window->WindowProc(record);
 }
 
+// A handler may destroy its own window, and with it this object: what the previous procedure
+// needs is taken before dispatching, and a window gone by then hears nothing more.
 LRESULT YWindow::WindowProc(YMessage& message) {
     if (message.Message == WM_QUERYENDSESSION)
         return CanClose();
     if (message.Message == WM_QUERYOPEN)
         return CanOpen();
+    HWND window = HWindow;
+    WNDPROC previous = OldWndProc;
     if (Dispatch(message))
         return message.Result;
-    return CallWindowProc(OldWndProc, HWindow, message.Message, message.WParam, message.LParam);
+    if (!IsWindow(window))
+        return 0;
+    return CallWindowProc(previous, window, message.Message, message.WParam, message.LParam);
 }
 
 // The low and high 16 bits of lParam, as the messages pack them.

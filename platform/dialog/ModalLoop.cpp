@@ -3,6 +3,13 @@
 #include "DialogNavigation.h"
 #include "DialogState.h"
 
+namespace {
+bool IsRunning(HWND dialog) {
+    DialogState* state = DialogState::Of(dialog);
+    return state && !state->Ended;
+}
+} // namespace
+
 // The modal loop: the owner is disabled while the dialog runs; the program's own idle work and
 // accelerators do not run, but every window keeps painting. A WM_QUIT ends the dialog and is
 // passed on to the loop outside.
@@ -23,7 +30,9 @@ int ModalLoop::Run(HWND dialog, HWND owner, LPARAM initParam) {
         UpdateWindow(dialog);
     }
     MSG msg{};
-    while ((state = DialogState::Of(dialog)) && !state->Ended) {
+    // The state is looked up afresh after every call that can dispatch: a handler may end or
+    // destroy the dialog, and its state goes with it.
+    while (IsRunning(dialog)) {
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
@@ -33,7 +42,10 @@ int ModalLoop::Run(HWND dialog, HWND owner, LPARAM initParam) {
             DispatchMessage(&msg);
         }
     }
-    int result = state && state->Ended ? state->Result : IDCANCEL;
+    // Ended by EndDialog: its value. Destroyed from outside or ended by WM_QUIT: no answer, which
+    // must not pass for OK or Cancel.
+    state = DialogState::Of(dialog);
+    int result = state && state->Ended ? state->Result : IDABORT;
     if (ownerWasEnabled)
         EnableWindow(owner, TRUE);
     DestroyWindow(dialog);

@@ -6,6 +6,7 @@
 
 class ModalLoop {
 public:
-    // Returns the value given to EndDialog.
+    // Returns the value given to EndDialog, or IDABORT when the dialog ended without it (destroyed
+    // from outside, or a WM_QUIT, which is passed on).
     static int Run(HWND dialog, HWND owner, LPARAM initParam);
 };

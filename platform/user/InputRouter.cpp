@@ -5,6 +5,8 @@
 #include "user/WindowClass.h"
 #include "user/WindowGeometry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -74,6 +76,39 @@ UINT WithDoubleClick(const Window& w, UINT message, POINT client) {
     return message;
 }
 
+// A private message carries its event: the kind and a size or key in wParam, a point in lParam.
+uint64_t Field(LONG value, int bits) {
+    LONG most = static_cast<LONG>((uint64_t(1) << bits) - 1);
+    return static_cast<uint64_t>(std::clamp<LONG>(value, 0, most));
+}
+
+WPARAM PackKind(BackendEvent::Kind kind, uint64_t rest) {
+    return static_cast<WPARAM>(static_cast<uint64_t>(kind) | rest << 8);
+}
+
+BackendEvent::Kind KindOf(WPARAM wParam) {
+    return static_cast<BackendEvent::Kind>(wParam & 0xFF);
+}
+
+WPARAM PackSize(BackendEvent::Kind kind, SIZE size) {
+    return PackKind(kind, Field(size.cx, 24) | Field(size.cy, 24) << 24);
+}
+
+SIZE SizeOf(WPARAM wParam) {
+    return SIZE{static_cast<LONG>((wParam >> 8) & 0xFFFFFF),
+                static_cast<LONG>((wParam >> 32) & 0xFFFFFF)};
+}
+
+LPARAM PackPoint(POINT p) {
+    return static_cast<LPARAM>(static_cast<uint64_t>(static_cast<uint32_t>(p.x)) |
+                               static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32);
+}
+
+POINT PointOf(LPARAM lParam) {
+    uint64_t bits = static_cast<uint64_t>(lParam);
+    return POINT{static_cast<int32_t>(bits & 0xFFFFFFFF), static_cast<int32_t>(bits >> 32)};
+}
+
 Window* TopLevelForHost(int hostWindow) {
     for (HWND h : User().topLevels) {
         Window* w = User().FindWindow(h);
@@ -106,47 +141,116 @@ void InputRouter::Route(const BackendEvent& event) {
         RouteMouse(event);
         break;
     case BackendEvent::Kind::CloseRequest:
-        if (Window* top = TopLevelForHost(event.hostWindow))
-            User().queue.Post(MakeMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0));
-        break;
     case BackendEvent::Kind::Resize:
-        if (Window* top = TopLevelForHost(event.hostWindow))
-            MoveWindow(top->handle, top->rect.left, top->rect.top, event.size.cx, event.size.cy,
-                       TRUE);
-        break;
     case BackendEvent::Kind::Move:
-        if (Window* top = TopLevelForHost(event.hostWindow))
-            SetWindowPos(top->handle, nullptr, event.point.x, event.point.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
     case BackendEvent::Kind::Minimize:
     case BackendEvent::Kind::Maximize:
     case BackendEvent::Kind::Restore:
-        RouteHostState(event);
+        RouteHostWindow(event);
         break;
     }
 }
 
-void InputRouter::RouteHostState(const BackendEvent& event) {
-    Window* top = TopLevelForHost(event.hostWindow);
-    if (!top)
+bool InputRouter::TakesInput(const Window& w) {
+    if (w.style & WS_DISABLED)
+        return false;
+    const Window* top = WindowGeometry::TopLevelOf(const_cast<Window*>(&w));
+    return !top || !(top->style & WS_DISABLED);
+}
+
+void InputRouter::RouteHostWindow(const BackendEvent& event) {
+    if (Window* top = TopLevelForHost(event.hostWindow))
+        User().queue.Post(MakeMessage(top->handle, HostWindowMessage,
+                                      PackSize(event.kind, event.size), PackPoint(event.point)));
+}
+
+void InputRouter::RouteToTracker(const BackendEvent& event, POINT screen) {
+    bool mouse =
+        event.kind != BackendEvent::Kind::KeyDown && event.kind != BackendEvent::Kind::KeyUp;
+    uint64_t detail = mouse ? ButtonKey(event.button) : (event.virtualKey & 0xFF);
+    User().queue.Post(
+        MakeMessage(nullptr, TrackerInputMessage, PackKind(event.kind, detail), PackPoint(screen)));
+}
+
+void InputRouter::Deliver(const MSG& msg) {
+    if (msg.message == HostWindowMessage)
+        DeliverHostWindow(msg);
+    else if (msg.message == TrackerInputMessage)
+        DeliverToTracker(msg);
+}
+
+// The program follows the host's place and size whatever its state (the host has already
+// changed the window); commands (close, minimise, maximise, restore) reach only a window that
+// takes input.
+void InputRouter::DeliverHostWindow(const MSG& msg) {
+    Window* top = User().FindWindow(msg.hwnd);
+    if (!top || top->IsChild())
         return;
     HWND h = top->handle;
-    UINT command = event.kind == BackendEvent::Kind::Minimize   ? SC_MINIMIZE
-                   : event.kind == BackendEvent::Kind::Maximize ? SC_MAXIMIZE
-                                                                : SC_RESTORE;
+    BackendEvent::Kind kind = KindOf(msg.wParam);
+    SIZE size = SizeOf(msg.wParam);
+    POINT place = PointOf(msg.lParam);
+    switch (kind) {
+    case BackendEvent::Kind::CloseRequest:
+        if (TakesInput(*top))
+            SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case BackendEvent::Kind::Resize:
+        MoveWindow(h, top->rect.left, top->rect.top, size.cx, size.cy, TRUE);
+        break;
+    case BackendEvent::Kind::Move:
+        SetWindowPos(h, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case BackendEvent::Kind::Minimize:
+    case BackendEvent::Kind::Maximize:
+    case BackendEvent::Kind::Restore:
+        ApplyHostState(h, kind, place, size);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputRouter::DeliverToTracker(const MSG& msg) {
+    UserState& user = User();
+    BackendEvent::Kind kind = KindOf(msg.wParam);
+    UINT detail = static_cast<UINT>((msg.wParam >> 8) & 0xFF);
+    POINT screen = PointOf(msg.lParam);
+    bool down = kind == BackendEvent::Kind::KeyDown || kind == BackendEvent::Kind::MouseDown;
+    bool up = kind == BackendEvent::Kind::KeyUp || kind == BackendEvent::Kind::MouseUp;
+    if (down || up)
+        user.keys.ApplySync(detail, down);
+    if (kind == BackendEvent::Kind::KeyDown || kind == BackendEvent::Kind::KeyUp) {
+        // The menu loop reads keys itself; the program's windows never see them.
+        if (down)
+            user.menuTracker->HandleKey(detail);
+        return;
+    }
+    if (user.scrollTracker->IsActive())
+        user.scrollTracker->HandleMouse(screen, down, up);
+    else if (user.menuTracker->IsActive())
+        user.menuTracker->HandleMouse(screen, down, up);
+}
+
+void InputRouter::ApplyHostState(HWND h, BackendEvent::Kind kind, POINT place, SIZE size) {
+    Window* top = User().FindWindow(h);
+    if (!top)
+        return;
+    UINT command = kind == BackendEvent::Kind::Minimize   ? SC_MINIMIZE
+                   : kind == BackendEvent::Kind::Maximize ? SC_MAXIMIZE
+                                                          : SC_RESTORE;
     bool minimized = (top->style & WS_MINIMIZE) != 0;
     bool maximized = (top->style & WS_MAXIMIZE) != 0;
     bool already = (command == SC_MINIMIZE && minimized) || (command == SC_MAXIMIZE && maximized) ||
                    (command == SC_RESTORE && !minimized && !maximized);
     // The program hears it as the command its own system menu would give.
-    if (!already)
+    if (!already && TakesInput(*top))
         SendMessage(h, WM_SYSCOMMAND, command, 0);
     // The host decides where a maximized or restored window goes (below a panel, inside its own
     // frame): its rectangle is what GetWindowRect reports from now on.
-    if (command != SC_MINIMIZE && IsWindow(h) && event.size.cx > 0 && event.size.cy > 0)
-        SetWindowPos(h, nullptr, event.point.x, event.point.y, event.size.cx, event.size.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (command != SC_MINIMIZE && IsWindow(h) && size.cx > 0 && size.cy > 0)
+        SetWindowPos(h, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InputRouter::RouteKey(const BackendEvent& event) {
@@ -156,10 +260,7 @@ void InputRouter::RouteKey(const BackendEvent& event) {
     bool repeat = down && user.keys.IsAsyncDown(vk);
     user.keys.ApplyAsync(vk, down);
     if (user.menuTracker->IsActive()) {
-        // The menu loop reads keys itself; the program's windows never see them.
-        user.keys.ApplySync(vk, down);
-        if (down)
-            user.menuTracker->HandleKey(vk);
+        RouteToTracker(event, user.cursor);
         return;
     }
     if (down)
@@ -202,23 +303,13 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         user.keys.ApplyAsync(ButtonKey(event.button), isDown);
     if (isDown)
         user.altAlone = false; // Alt held over a click is no menu key
-    if (user.scrollTracker->IsActive()) {
-        user.keys.ApplySync(ButtonKey(event.button), isDown);
-        user.scrollTracker->HandleMouse(screen, isDown, isUp);
-        return;
-    }
-    if (user.menuTracker->IsActive()) {
-        user.keys.ApplySync(ButtonKey(event.button), isDown);
-        user.menuTracker->HandleMouse(screen, isDown, isUp);
+    if (user.scrollTracker->IsActive() || user.menuTracker->IsActive()) {
+        RouteToTracker(event, screen);
         return;
     }
     HWND target = user.capture ? user.capture : WindowFromPoint(screen);
     Window* w = user.FindWindow(target);
-    if (!w || (w->style & WS_DISABLED))
-        return;
-    // A disabled top-level window (the owner of a modal dialog) takes no input in any child.
-    if (Window* topLevel = WindowGeometry::TopLevelOf(w);
-        topLevel && (topLevel->style & WS_DISABLED))
+    if (!w || !TakesInput(*w))
         return;
     if (isDown) {
         Window* owner = WindowGeometry::TopLevelOf(w);

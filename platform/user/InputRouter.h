@@ -2,20 +2,45 @@
 // (or, without one, to the active window as system keys), mouse events to the capture or the
 // window under the point, in client or non-client form. An open menu or a scroll bar being
 // pressed takes the input first.
+//
+// Host events are input, not calls: what the host's window manager does (close, move, size,
+// minimise, maximise, restore) and the input an open menu or a pressed scroll bar takes wait in
+// the queue as private messages, and are applied only when a loop dispatches them. Nothing from
+// the host runs a window's handler inside PeekMessage or GetMessage.
 #pragma once
 
 #include "backend/Backend.h"
+#include "winuser.h"
+
+class Window;
 
 class InputRouter {
 public:
+    // Private messages of the platform; DispatchMessage hands them to Deliver and no window
+    // procedure ever sees them.
+    static constexpr UINT HostWindowMessage = 0x03E0;   // the host's window manager
+    static constexpr UINT TrackerInputMessage = 0x03E1; // a key or the mouse for a tracker
+    static bool IsPrivate(UINT message) {
+        return message == HostWindowMessage || message == TrackerInputMessage;
+    }
+
     // Converts host events while the queue is empty, so each event is routed with the state its
     // predecessors left (the menu opened by Alt takes the next key).
     static void Pump();
     static void Route(const BackendEvent& event);
+    // Applies a private message as a loop dispatches it.
+    static void Deliver(const MSG& msg);
+    // The disabled-window rule, for every kind of host input: a disabled window, or any window
+    // of a disabled top-level window (the owner of a modal dialog), takes none.
+    static bool TakesInput(const Window& w);
 
 private:
     static void RouteKey(const BackendEvent& event);
     static void RouteMouse(const BackendEvent& event);
     static void RouteText(const BackendEvent& event);
-    static void RouteHostState(const BackendEvent& event);
+    static void RouteHostWindow(const BackendEvent& event);
+    static void RouteToTracker(const BackendEvent& event, POINT screen);
+    static void DeliverHostWindow(const MSG& msg);
+    static void DeliverToTracker(const MSG& msg);
+    static void ApplyHostState(HWND h, BackendEvent::Kind kind, POINT place, SIZE size);
 };

@@ -125,13 +125,15 @@ void MenuTracker::SelectBarItem(int index, bool openPopup) {
     barSelected_ = index;
     RedrawBar();
     NotifySelect(BarMenu(), index);
-    const Menu::Item& item = bar->items[index];
-    if (openPopup && item.popup && IsActive()) {
-        Window* w = OwnerWindow(owner_);
+    // The owner heard of the selection and may have changed or replaced its menu bar.
+    bar = IsActive() ? User().FindMenu(BarMenu()) : nullptr;
+    Window* w = OwnerWindow(owner_);
+    if (!openPopup || !bar || !w || index >= static_cast<int>(bar->items.size()))
+        return;
+    if (HMENU popup = bar->items[index].popup) {
         std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);
         RECT r = index < static_cast<int>(rects.size()) ? rects[index] : RECT{};
-        OpenPopupMenu(item.popup, POINT{r.left, WindowGeometry::MenuBarRect(*w).bottom}, index,
-                      false);
+        OpenPopupMenu(popup, POINT{r.left, WindowGeometry::MenuBarRect(*w).bottom}, index, false);
     }
 }
 
@@ -329,10 +331,14 @@ void MenuTracker::Choose(size_t level, int index) {
     const Menu::Item& item = menu->items[index];
     if (!item.IsSelectable())
         return;
-    if (item.popup) {
+    if (HMENU popup = item.popup) {
+        // Selecting tells the owner, who may change the menu: nothing of it is read afterwards.
         SelectInPopup(level, index);
+        if (!IsActive() || level >= popups_.size() ||
+            index >= static_cast<int>(popups_[level].items.size()))
+            return;
         RECT r = popups_[level].items[index];
-        OpenPopupMenu(item.popup, POINT{popups_[level].rect.right - 4, r.top}, index, system_);
+        OpenPopupMenu(popup, POINT{popups_[level].rect.right - 4, r.top}, index, system_);
         if (popups_.size() > level + 1)
             SelectInPopup(level + 1, 0);
         return;
@@ -487,8 +493,9 @@ void MenuTracker::HandleMouse(POINT screen, bool down, bool up) {
         if (!up)
             armed_ = true;
         if (hit >= 0 && menu && !menu->items[hit].IsSeparator()) {
-            SelectInPopup(level, hit);
-            if ((up && armed_) || (down && menu->items[hit].popup))
+            bool opensPopup = menu->items[hit].popup != nullptr;
+            SelectInPopup(level, hit); // the owner hears of it and may change the menu
+            if ((up && armed_) || (down && opensPopup))
                 Choose(level, hit);
         }
         return;

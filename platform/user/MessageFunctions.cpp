@@ -151,6 +151,10 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg)
         return 0;
+    if (InputRouter::IsPrivate(msg->message)) {
+        InputRouter::Deliver(*msg);
+        return 0;
+    }
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), msg->time);

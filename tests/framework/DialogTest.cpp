@@ -11,7 +11,7 @@ namespace {
 const DialogItemTemplate FindItems[] = {
     {"Button", "&OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 112, 13, 38, 18},
     {"Button", "&Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 112, 42, 38, 18},
-    {"Static", "&Find What", -1, SS_LEFT, 5, 4, 96, 8},
+    {"Static", "&Find What", 0, SS_LEFT, 5, 4, 96, 8}, // id 0, as FocusId 0 must not find
     {"EDIT", "", 100, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 5, 14, 96, 12},
     {"Button", "Options", -1, BS_GROUPBOX, 5, 30, 96, 37},
     {"Button", "Ca&se Sensitive", 101, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 10, 40, 86, 12},
@@ -28,6 +28,14 @@ const DialogTemplate FindTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MOD
                                      "Find Text",
                                      FindItems,
                                      sizeof FindItems / sizeof *FindItems};
+
+// A template whose window cannot be made: one of its controls has no class.
+const DialogItemTemplate BrokenItems[] = {
+    {"Button", "&OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 38, 18},
+    {"NoSuchClass", "", 100, WS_TABSTOP, 10, 40, 38, 18},
+};
+const DialogTemplate BrokenTemplate = {WS_POPUP | WS_CAPTION, 0, 0, 100, 80, "Broken",
+                                       BrokenItems,           2};
 
 // A dialog shaped like the editor's Find dialog, storing what the user chose on OK.
 class FindLikeDialog : public YModalDialog {
@@ -81,6 +89,7 @@ protected:
         App.Init(TestInstance, nullptr, "", SW_SHOWNORMAL);
         log.clear();
         RegisterResource(TestInstance, RT_DIALOG, "TEST_FIND", &FindTemplate, 1);
+        RegisterResource(TestInstance, RT_DIALOG, "TEST_BROKEN", &BrokenTemplate, 1);
         CreateInfo.SetPosition(10, 10, 500, 400);
         owner = new LoggingWindow("TestOwner", nullptr, 0, log);
         CreateInfo.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
@@ -217,6 +226,46 @@ TEST_F(DialogTest, AMissingTemplateIsReportedAndExecuteSaysSo) {
     EXPECT_EQ(dialog.Result, -1);
     EXPECT_EQ(shown, "Could not load dialog resource 'NO_SUCH_DLG'");
     EXPECT_EQ(caption, "Error");
+}
+
+// A dialog that ends without an answer passes neither for OK nor for Cancel: destroyed from
+// outside, or ended by WM_QUIT (which goes on to the loop outside). -1 stays for a missing
+// template; a template whose window cannot be made is reported as such.
+TEST_F(DialogTest, ADialogEndedWithoutAnAnswerSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(HWND)> end;
+    } cases[] = {
+        {"destroyed from outside",
+         [](HWND dialog) {
+             DestroyWindow(dialog);
+             PostMessage(nullptr, WM_NULL, 0, 0); // the next message the loop takes
+         }},
+        {"ended by WM_QUIT", [](HWND) { PostQuitMessage(5); }},
+    };
+    for (const auto& c : cases) {
+        FindLikeDialog dialog(owner, log);
+        driver.SetIdleScript({[&] { c.end(dialog.GetHandle()); }}, [] {});
+        EXPECT_EQ(dialog.Execute(), 1) << c.name;
+        EXPECT_EQ(dialog.Result, YDialog::NoAnswer) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(owner->GetHandle())) << c.name;
+    }
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD));
+    EXPECT_EQ(msg.wParam, 5u);
+
+    class Broken : public YModalDialog {
+    public:
+        explicit Broken(YWindow* parent) : YModalDialog("TEST_BROKEN", parent) {}
+    } broken(owner);
+    std::string shown;
+    driver.SetIdleScript({[&] {
+        shown = driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF));
+        driver.PressKey(VK_RETURN);
+    }});
+    EXPECT_EQ(broken.Execute(), 0);
+    EXPECT_EQ(broken.Result, YDialog::NoAnswer);
+    EXPECT_EQ(shown, "Could not create dialog 'TEST_BROKEN'");
 }
 
 // A dialog made with new is deleted while DialogBox still runs; Execute must not touch it after.

@@ -165,3 +165,84 @@ TEST_F(WindowBindingTest, CancelOnAnAssertionEndsTheProgramWithMinusOne) {
         },
         ::testing::ExitedWithCode(255), "");
 }
+
+namespace {
+// Destroys its own window on WM_SETTEXT and leaves the message unhandled; with `Remake` it then
+// makes itself a new window at once.
+class SelfDestroying : public LoggingWindow {
+public:
+    SelfDestroying(CallLog& log, bool remake)
+        : LoggingWindow("TestTop", nullptr, 0, log), Remake(remake) {}
+    int16_t OnOtherMessage(YMessage& m) override {
+        if (m.Message != WM_SETTEXT)
+            return 0;
+        bool remake = Remake;
+        Destroy(); // an object made with new is deleted here
+        if (remake) {
+            CreateInfo.ClassNameStr = "TestTop";
+            CreateInfo.WindowName = "remade";
+            CreateInfo.Parent = nullptr;
+            Create();
+        }
+        return 0;
+    }
+    bool Remake;
+};
+} // namespace
+
+// The default WindowProc passes an unhandled message on to the previous procedure of the window
+// it came for: a handler that destroyed that window (and maybe its object) leaves nothing to pass
+// it to, and a new window of the same object must not receive it.
+TEST_F(WindowBindingTest, AHandlerThatDestroysItsOwnWindowLeavesTheMessageThere) {
+    auto* made = new SelfDestroying(log, false);
+    made->Name = "made";
+    ASSERT_EQ(made->Create(), 1);
+    HWND first = made->GetHandle();
+    EXPECT_EQ(SendMessage(first, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("lost")), 0);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(log.back(), "made deleted");
+
+    SelfDestroying local(log, true);
+    ASSERT_EQ(local.Create(), 1);
+    first = local.GetHandle();
+    SendMessage(first, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("meant for the first"));
+    EXPECT_FALSE(IsWindow(first));
+    ASSERT_TRUE(IsWindow(local.GetHandle()));
+    EXPECT_EQ(driver.WindowText(local.GetHandle()), "remade");
+    local.Destroy();
+}
+
+// An object has one window and a window one object. A second Create, or binding a bound object
+// or a window bound to another object, is refused with an assertion box (OK carries on), and
+// every window keeps its object: before, a message could chase itself for ever.
+TEST_F(WindowBindingTest, ASecondBindingIsRefused) {
+    std::vector<std::string> boxes;
+    auto answer = [&] {
+        boxes.push_back(driver.WindowText(GetDlgItem(GetActiveWindow(), 0xFFFF)));
+        driver.PressKey(VK_RETURN);
+    };
+    driver.SetIdleScript({answer, answer, answer}, [] {});
+    LoggingWindow a("TestTop", nullptr, 0, log), b("TestTop", nullptr, 0, log);
+    a.Name = "a";
+    ASSERT_EQ(a.Create(), 1);
+    b.Name = "b";
+    ASSERT_EQ(b.Create(), 1);
+    HWND aWindow = a.GetHandle(), bWindow = b.GetHandle();
+
+    EXPECT_EQ(a.Create(), 0);
+    a.AttachHandle(bWindow);
+    a.AttachHandle(aWindow);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const std::string& text : boxes)
+        EXPECT_NE(text.find("YWIN"), std::string::npos) << text;
+    EXPECT_EQ(a.GetHandle(), aWindow);
+    EXPECT_EQ(YWindow::GetYWinPtr(aWindow), &a);
+    EXPECT_EQ(YWindow::GetYWinPtr(bWindow), &b);
+    a.Takes = b.Takes = 1;
+    a.ResultToSet = 11;
+    b.ResultToSet = 22;
+    EXPECT_EQ(SendMessage(aWindow, WM_USER + 3, 0, 0), 11);
+    EXPECT_EQ(SendMessage(bWindow, WM_USER + 3, 0, 0), 22);
+    a.Destroy();
+    b.Destroy();
+}

@@ -287,6 +287,26 @@ TEST_F(FileCommandsTest, OpeningAMissingFileSaysSoAndKeepsNoDocument) {
     EXPECT_EQ(documents, 0);
 }
 
+// The host's close button pressed while "Unable to open file" is up reaches no window: the main
+// window is disabled under the box. The program runs on, and File Exit ends it as usual.
+TEST_F(FileCommandsTest, TheHostsCloseWhileAMessageBoxIsUpIsRefused) {
+    std::vector<std::string> seen;
+    fs::path missing = directory / "missing.txt";
+    HWND window = nullptr;
+    bool aliveUnderTheBox = false, aliveAfter = false;
+    int code = Run(Join({{Do([&](TavrinEdit& m) { window = m.GetHandle(); })},
+                         ThroughDialog('O', missing),
+                         {[&] { driver.RequestClose(window); },
+                          [&] { aliveUnderTheBox = IsWindow(window); }, Answer(seen, VK_RETURN),
+                          [&] { aliveAfter = IsWindow(window) && IsWindowEnabled(window); }},
+                         FileCommand('X')}));
+    EXPECT_EQ(code, 0) << "ended by File Exit, not by the end of the script";
+    EXPECT_TRUE(aliveUnderTheBox);
+    EXPECT_TRUE(aliveAfter);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "Unable to open file '" + missing.string() + "'.");
+}
+
 TEST_F(FileCommandsTest, ExitAsksAboutEachModifiedDocumentAndCancelKeepsRunning) {
     fs::path a = Write("a.txt", "a"), b = Write("b.txt", "b");
     std::vector<std::string> seen;

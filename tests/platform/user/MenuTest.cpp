@@ -288,3 +288,53 @@ TEST_F(MenuTest, PopupTallerThanRoomBelowStaysOnTheWindowAndWorks) {
     }
 }
 } // namespace
+
+// A program may change its menus while the user walks them: the menu loop holds no menu or item
+// across the messages it sends. Items added on each selection (the item lists grow and move)
+// leave the walk working; a bar replaced and destroyed on each selection leaves nothing to
+// choose, and Esc still leaves the menu.
+TEST_F(MenuTest, AMenuChangedWhileTheUserWalksItIsNeverReadAfterItIsGone) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> onSelect;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {"items added",
+         [](HWND hwnd) {
+             HMENU bar = GetMenu(hwnd);
+             for (int i = 0; i < 40; ++i) {
+                 AppendMenu(bar, MF_STRING, 900, "x");
+                 AppendMenu(GetSubMenu(bar, 1), MF_STRING, 901, "y");
+             }
+         },
+         {203}},
+        {"bar replaced",
+         [](HWND hwnd) {
+             HMENU old = GetMenu(hwnd);
+             SetMenu(hwnd, LoadMenu(Program, "TestMenu"));
+             DestroyMenu(old);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SetMenu(main, LoadMenu(Program, "TestMenu"));
+        Handle(main, [&c](HWND hwnd, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+            if (m == WM_MENUSELECT && LOWORD(l) != 0xFFFF)
+                c.onSelect(hwnd);
+            return std::nullopt;
+        });
+        ClearLog();
+        driver.PressKey('E', TestDriver::Alt); // opens Edit at its first item
+        driver.RunUntilIdle();
+        driver.PressKey(VK_DOWN);
+        driver.PressKey(VK_RETURN);
+        driver.RunUntilIdle();
+        for (int i = 0; i < 3 && driver.IsMenuOpen(); ++i) {
+            driver.PressKey(VK_ESCAPE);
+            driver.RunUntilIdle();
+        }
+        EXPECT_FALSE(driver.IsMenuOpen()) << c.name;
+        EXPECT_EQ(Commands(), c.commands) << c.name;
+    }
+}

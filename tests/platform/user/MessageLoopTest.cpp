@@ -303,3 +303,67 @@ TEST_F(MessageLoopTest, HostWindowsAreDressedByStyleAndTheirManagerIsHeard) {
     EXPECT_EQ(driver.WindowRect(main).right, 500);
 }
 } // namespace
+
+namespace {
+// What the host's window manager does to a window waits in the queue like any other input: a
+// PeekMessage that takes nothing (here, one filtered to another message) runs no handler.
+TEST_F(MessageLoopTest, HostWindowEventsWaitInTheQueueUntilTheLoopTakesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(TestDriver&, HWND)> push;
+        UINT heard; // what the window hears once the event is dispatched
+    };
+    const Case cases[] = {
+        {"resize", [](TestDriver& d, HWND w) { d.ResizeHost(w, 500, 400); }, WM_SIZE},
+        {"move",
+         [](TestDriver& d, HWND w) {
+             d.MoveHost(w, POINT{90, 80});
+         },
+         WM_MOVE},
+        {"maximize",
+         [](TestDriver& d, HWND w) {
+             d.SetHostState(w, TestDriver::HostState::Maximized, RECT{0, 0, 1024, 768});
+         },
+         WM_SYSCOMMAND},
+        {"close", [](TestDriver& d, HWND w) { d.RequestClose(w); }, WM_CLOSE},
+    };
+    for (const Case& c : cases) {
+        HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 310, 210});
+        driver.RunUntilIdle();
+        ClearLog();
+        c.push(driver, top);
+        MSG msg{};
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE | PM_NOYIELD));
+        EXPECT_TRUE(Logged(c.heard).empty()) << c.name << ": ran inside PeekMessage";
+        driver.RunUntilIdle();
+        EXPECT_EQ(Logged(c.heard).size(), 1u) << c.name;
+        if (IsWindow(top))
+            DestroyWindow(top);
+    }
+}
+
+// The owner of a modal dialog is disabled: the host's close, minimise and maximise do not reach
+// it, while its place and size still follow the host. Enabled again, it takes them as before.
+TEST_F(MessageLoopTest, ADisabledTopLevelWindowTakesNoCommandsFromTheHost) {
+    HWND main = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 410, 310});
+    driver.RunUntilIdle();
+    EnableWindow(main, FALSE);
+    ClearLog();
+    driver.RequestClose(main);
+    driver.SetHostState(main, TestDriver::HostState::Minimized);
+    driver.SetHostState(main, TestDriver::HostState::Maximized, RECT{0, 0, 1024, 768});
+    driver.ResizeHost(main, 600, 500);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_TRUE(MessagesOf(main, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_FALSE(IsZoomed(main));
+    EXPECT_EQ(driver.WindowRect(main).right - driver.WindowRect(main).left, 600)
+        << "the host's size is a fact";
+
+    EnableWindow(main, TRUE);
+    driver.RequestClose(main);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(main));
+}
+} // namespace
