@@ -3,6 +3,7 @@
 # demonstration program and the editor from BUILD_DIR on it, drives it with xdotool and looks at its pixels and
 # output, then stops the display. Prints a line per test; exits non-zero on any failure.
 # Usage: run-realwindow-tests.sh BUILD_DIR   (the tools come from scripts/install-deps.sh)
+# REALWINDOW_ONLY=REGEX runs only the tests whose names match.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,7 +41,7 @@ source tests/realwindow/cases.sh
 
 passed=0
 failed=0
-for test in $(declare -F | awk '{print $3}' | grep '^test_'); do
+for test in $(declare -F | awk '{print $3}' | grep -E "^test_(${REALWINDOW_ONLY:-.*})"); do
     rm -f "$WORK/reason"
     (
         trap stop_demo EXIT

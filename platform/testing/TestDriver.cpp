@@ -185,6 +185,12 @@ TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
         return look;
     look.sizable = host->traits.sizable;
     look.captioned = host->traits.captioned;
+    look.sizingBorder = host->traits.sizingBorder;
+    if (look.captioned)
+        look.dragArea = RECT{host->traits.captionLeft, host->traits.captionTop,
+                             w->Width() - host->traits.captionRight, host->traits.captionBottom};
+    look.icon = host->icon;
+    look.iconWidth = host->iconWidth;
     for (HWND h : User().topLevels) {
         Window* other = User().FindWindow(h);
         if (other && host->traits.ownerHostWindow &&
@@ -401,4 +407,8 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     bool saved = SaveSurfacePng(crop, full.c_str());
     cairo_surface_destroy(crop);
     return saved ? full.string() : "";
+}
+
+int TestDriver::LastWaitMs() const {
+    return backend_->LastWaitMs();
 }

@@ -63,6 +63,10 @@ public:
         bool sizable = false;
         bool captioned = false;
         HWND owner = nullptr;
+        int sizingBorder = 0;
+        RECT dragArea{}; // the caption's part that moves the window, in window coordinates
+        std::vector<uint32_t> icon; // ARGB, row by row
+        int iconWidth = 0;
     };
     HostLook HostWindowLook(HWND topLevel) const;
     // Opens bar item `barIndex` of `topLevel`'s menu with the mouse and clicks item `itemIndex`
@@ -75,6 +79,8 @@ public:
 
     // ---- Time and the loop ------------------------------------------------------------------
     void AdvanceClock(uint32_t ms);
+    // How long the program last let the host wait for input (negative: until anything comes).
+    int LastWaitMs() const;
     uint64_t Now() const;
     // Runs the test's own loop until nothing waits: no message, no paint, no due timer, no
     // input. With an accelerator table, keys are translated for `accelWindow` first, as the

@@ -132,6 +132,14 @@ void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
                     PackPoint(client.right - client.left, client.bottom - client.top));
 }
 
+namespace {
+Backend::HostState HostStateOf(const Window& w) {
+    return (w.style & WS_MINIMIZE)   ? Backend::HostState::Minimized
+           : (w.style & WS_MAXIMIZE) ? Backend::HostState::Maximized
+                                     : Backend::HostState::Normal;
+}
+} // namespace
+
 BOOL WindowManager::Show(Window& w, int command) {
     if (command == SW_HIDE)
         return Hide(w);
@@ -142,13 +150,17 @@ BOOL WindowManager::Show(Window& w, int command) {
     Window* again = User().FindWindow(h);
     if (!again)
         return wasVisible;
+    if (!again->IsChild() && again->hostWindow && wasVisible)
+        CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
     if (!wasVisible) {
         SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
         if (!(again = User().FindWindow(h)))
             return FALSE;
         again->style |= WS_VISIBLE;
-        if (!again->IsChild() && again->hostWindow)
+        if (!again->IsChild() && again->hostWindow) {
             CurrentBackend().ShowHostWindow(again->hostWindow, true);
+            CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
+        }
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     if (!again->sizeSent)
