@@ -79,6 +79,9 @@ public:
         (void)id;
         (void)state;
     }
+    // The program activated the window (a dialog closed, its owner comes back): the host gives
+    // it the keyboard too, with or without a window manager.
+    virtual void FocusHostWindow(int id) { (void)id; }
     // The program's icon for the host's task bar and window list; the image stays the caller's.
     virtual void SetHostWindowIcon(int id, cairo_surface_t* image) {
         (void)id;

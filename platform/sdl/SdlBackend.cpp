@@ -266,6 +266,13 @@ void SdlBackend::ShowHostWindow(int id, bool show) {
     SDL_RaiseWindow(host->window);
 }
 
+void SdlBackend::FocusHostWindow(int id) {
+    HostWindow* host = Find(id);
+    if (host && IsOnScreen(host->window) &&
+        !(SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_RaiseWindow(host->window);
+}
+
 void SdlBackend::SetHostWindowState(int id, HostState state) {
     HostWindow* host = Find(id);
     if (!host)

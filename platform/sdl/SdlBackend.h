@@ -30,6 +30,7 @@ public:
     void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
     void SetHostWindowIcon(int id, cairo_surface_t* image) override;
     void SetHostWindowState(int id, HostState state) override;
+    void FocusHostWindow(int id) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;

@@ -242,6 +242,9 @@ HWND WindowManager::Activate(HWND hwnd) {
     if (old == hwnd)
         return old;
     user.active = hwnd;
+    // An Alt pressed before the activation changed (the window manager's Alt+F4, say) opens no
+    // menu in the window activated since.
+    user.altAlone = false;
     if (Window* o = user.FindWindow(old)) {
         o->frameDirty = true;
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
@@ -256,6 +259,9 @@ HWND WindowManager::Activate(HWND hwnd) {
         LPARAM minimized = (n->style & WS_MINIMIZE) ? MAKELPARAM(0, 1) : 0;
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, minimized);
+        if ((n = user.FindWindow(hwnd)) && n->hostWindow && n->IsVisibleFlag() &&
+            user.active == hwnd)
+            CurrentBackend().FocusHostWindow(n->hostWindow);
     }
     return old;
 }

@@ -327,21 +327,28 @@ test_the_editor_keeps_one_title_bar_and_saves_a_utf8_name_in_place() {
     WINDOW=$main
     eventually title_is "TavrinEdit 1.0 - $place/$name" ||
         fail "after Open the title is '$(xdotool getwindowname "$WINDOW")'"
+    settle # the window manager hands the keyboard back to the main window
     type_text 'new '
     xdotool key alt+f
     settle 0.2
     xdotool key s
     eventually file_is "$place/$name" $'new old line\r\n' ||
         fail "after Save the file holds '$(od -c "$place/$name" | head -3)'"
-    [ "$(ls -A "$place")" = "$name" ] || fail "the folder holds $(ls -A "$place" | tr '\n' '|')"
+    [ "$(ls -A "$place" | tr '\n' '|')" = "Résumé 2026.bak|$name|" ] ||
+        fail "the folder holds $(ls -A "$place" | tr '\n' '|')"
+    file_is "$place/Résumé 2026.bak" $'old line\r\n' || fail "the backup does not hold the old text"
     screenshot editor-utf8-saved
     # Closing by the window manager with unsaved text asks first, in a message box.
     type_text 'more'
     settle
     close_by_window_manager
-    local box
-    box=$(xdotool search --sync --limit 1 --onlyvisible --name '^TavrinEdit' 2>/dev/null |
-        grep -v "^$main\$" | head -n 1)
+    local box=
+    for ((i = 0; i < 50; i++)); do
+        [ -n "$box" ] && break
+        box=$(xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null |
+            grep -v "^$main\$" | head -n 1)
+        sleep 0.1
+    done
     [ -n "$box" ] || fail "no message box asked about the unsaved text"
     settle 0.5
     WINDOW=$box
