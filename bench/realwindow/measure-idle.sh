@@ -75,6 +75,10 @@ measure() {
     # The real process (a launcher may have handed over to it).
     local pid
     pid=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$program_pid")
+    if [ -n "${SETUP:-}" ]; then
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1
+        $SETUP
+    fi
     if [ "${UNFOCUSED:-0}" = 1 ]; then
         xdotool windowactivate --sync "$other" >/dev/null 2>&1
     else
@@ -88,7 +92,7 @@ measure() {
     ticks1=$(cpu_ticks "$pid")
     switches1=$(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status")
     local cpu_ms=$(((ticks1 - ticks0) * 1000 / ticks_per_second))
-    printf '%-14s first frame %5d ms   idle CPU %4d ms in %ds (%s%%)   wake-ups %d/s\n' \
+    printf '%-17s first frame %5d ms   idle CPU %4d ms in %ds (%s%%)   wake-ups %d/s\n' \
         "$label" $((first - start)) "$cpu_ms" "$idle_seconds" \
         "$(awk -v c="$cpu_ms" -v s="$idle_seconds" 'BEGIN {printf "%.2f", c / (s * 10)}')" \
         $(((switches1 - switches0) / idle_seconds))
@@ -109,8 +113,16 @@ rm -f "${editor%/*}/tavedit.ini"
 
 echo "idle measurement on Xvfb $(xdotool getdisplaygeometry), $(nproc) cores"
 measure platform_demo '^Platform Demo$' "$demo"
+# A new document, so that the caret blinks in it.
+new_document() {
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key n
+    sleep 0.5
+}
 measure tavedit '^TavrinEdit 1.0$' "$editor"
-UNFOCUSED=1 measure 'tavedit (bg)' '^TavrinEdit 1.0$' "$editor"
+SETUP=new_document measure 'tavedit (doc)' '^TavrinEdit 1.0' "$editor"
+SETUP=new_document UNFOCUSED=1 measure 'tavedit (doc,bg)' '^TavrinEdit 1.0' "$editor"
 measure mousepad 'Mousepad' dbus-launch --exit-with-session mousepad
 UNFOCUSED=1 measure 'mousepad (bg)' 'Mousepad' dbus-launch --exit-with-session mousepad
 kill "$other_pid" 2>/dev/null

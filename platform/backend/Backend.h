@@ -28,7 +28,9 @@ struct BackendEvent {
         Move,
         Minimize,
         Maximize,
-        Restore
+        Restore,
+        FocusGained, // the host's keyboard focus came to one of the program's windows
+        FocusLost    // or left it
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 

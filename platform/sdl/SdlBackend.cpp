@@ -454,6 +454,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Queue(keyboard_.ReleaseAll(id));
+        pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
         break;
     default:
         break;

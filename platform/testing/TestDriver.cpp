@@ -342,6 +342,10 @@ bool TestDriver::CaretShown() const {
     return User().caret.IsShown();
 }
 
+bool TestDriver::CaretDrawn() const {
+    return User().caret.IsDrawn();
+}
+
 std::string TestDriver::ClipboardText() const {
     std::string text;
     backend_->GetClipboardText(text);
@@ -411,4 +415,12 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
 
 int TestDriver::LastWaitMs() const {
     return backend_->LastWaitMs();
+}
+
+void TestDriver::FocusHost(HWND topLevel, bool focused) {
+    BackendEvent event;
+    event.kind = focused ? BackendEvent::Kind::FocusGained : BackendEvent::Kind::FocusLost;
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    backend_->PushEvent(event);
 }

@@ -57,6 +57,8 @@ public:
     // `screen` (ignored for minimize).
     enum class HostState { Minimized, Maximized, Restored };
     void MoveHost(HWND topLevel, POINT screen);
+    // The host's keyboard focus comes to `topLevel` or leaves it (another program's window).
+    void FocusHost(HWND topLevel, bool focused);
     void SetHostState(HWND topLevel, HostState state, RECT screen = {});
     // How the host was told to dress the window.
     struct HostLook {
@@ -109,6 +111,7 @@ public:
     POINT CaretPos() const;
     HWND CaretOwner() const;
     bool CaretShown() const;
+    bool CaretDrawn() const;           // on the screen this moment (blinking turns it off and on)
     std::string ClipboardText() const; // the host's clipboard
     void SetHostClipboardText(const std::string& bytes);
     const std::vector<UINT>& Beeps() const;

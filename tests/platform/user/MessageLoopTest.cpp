@@ -435,3 +435,30 @@ TEST_F(MessageLoopTest, TheHostLearnsTheCaptionTheSizingFrameAndTheIcon) {
     EXPECT_TRUE(boxLook.icon.empty()) << "a class without an icon gives the host none";
 }
 } // namespace
+
+namespace {
+// In the background the caret stays shown and stops blinking, so the idle program has nothing
+// to wake for; with the focus back it blinks again.
+TEST_F(MessageLoopTest, TheCaretRestsWhileTheHostFocusIsElsewhere) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    ASSERT_TRUE(CreateCaret(top, nullptr, 2, 10));
+    ASSERT_TRUE(ShowCaret(top));
+    driver.SetIdleScript({}, [] {});
+    MSG msg;
+    auto restingWait = [&] {
+        PostMessage(top, WM_USER, 0, 0);
+        EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        return driver.LastWaitMs();
+    };
+    EXPECT_GT(restingWait(), 0) << "until the next blink";
+
+    driver.FocusHost(top, false);
+    EXPECT_LT(restingWait(), 0) << "no blink to wait for";
+    EXPECT_TRUE(driver.CaretDrawn()) << "shown, not blinking";
+    driver.FocusHost(top, true);
+    EXPECT_GT(restingWait(), 0);
+}
+} // namespace
