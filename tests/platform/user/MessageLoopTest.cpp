@@ -447,6 +447,7 @@ TEST_F(MessageLoopTest, TheCaretRestsWhileTheHostFocusIsElsewhere) {
     driver.SetIdleScript({}, [] {});
     MSG msg;
     auto restingWait = [&] {
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD); // takes the host's events
         PostMessage(top, WM_USER, 0, 0);
         EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
         PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
