@@ -13,7 +13,7 @@ unset LANGUAGE
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:?usage: run-realwindow-tests.sh BUILD_DIR [PATTERN]}
-only=${2:-${REALWINDOW_TESTS:-}}
+only=${2:-${REALWINDOW_TESTS:-${REALWINDOW_ONLY:-}}}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
 DEMO=$build/platform/demo/platform_demo

@@ -9,14 +9,15 @@
 namespace {
 
 // A relative name is taken from the folder the program was started in, so the title, the File
-// menu and a later Save all name the same file however the program moves on.
-std::string FullName(const char* name) {
-    if (name[0] == '/')
-        return name;
+// menu and a later Save all name the same file however the program moves on. The host's name
+// becomes the program's, as the file dialog shows it. Empty when it does not fit a path.
+std::string FullName(const char* hostName) {
+    std::string host = hostName;
     char folder[PATH_MAX];
-    if (!getcwd(folder, sizeof folder))
-        return name;
-    return std::string(folder) + "/" + name;
+    if (hostName[0] != '/' && getcwd(folder, sizeof folder))
+        host = std::string(folder) + "/" + hostName;
+    char name[PATH_MAX];
+    return HostNameToProgram(host.c_str(), name, sizeof name) ? std::string(name) : std::string();
 }
 
 } // namespace
@@ -24,6 +25,10 @@ std::string FullName(const char* name) {
 void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
     for (int i = 0; i < count; ++i) {
         std::string path = FullName(names[i]);
+        if (path.empty()) {
+            ShowInfo("Unable to open file '%s'.", names[i]);
+            continue;
+        }
         if (FileExists(path.c_str())) {
             OpenFile(path.c_str());
             continue;

@@ -32,10 +32,9 @@ std::string ResolveLinks(const char* path) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
         char target[PATH_MAX];
-        ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
-        if (length < 0)
+        int length = ReadLinkTarget(current.c_str(), target, sizeof target);
+        if (length < 0 || length == static_cast<int>(sizeof target))
             return current;
-        target[length] = 0;
         if (target[0] == '/') {
             current = target;
         } else {
@@ -126,7 +125,7 @@ bool Finish(HFILE file, const std::string& path, bool ok) {
     if (_lclose(file) == HFILE_ERROR)
         ok = false;
     if (!ok)
-        unlink(path.c_str());
+        DeleteFile(path.c_str());
     return ok;
 }
 
@@ -137,7 +136,7 @@ std::string CopyAside(const std::string& target, const struct stat& document,
     std::string copy;
     HFILE file = HFILE_ERROR;
     if (backupPath) {
-        unlink(backupPath);
+        DeleteFile(backupPath);
         copy = backupPath;
         file = CreateNewFile(backupPath, document.st_mode & 0700);
     } else {
@@ -180,15 +179,15 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     if (!Finish(file, temporary, ok))
         return DocumentFile::WriteFailed;
     if (backupPath) {
-        unlink(backupPath);
-        if (link(target.c_str(), backupPath) != 0 &&
+        DeleteFile(backupPath);
+        if (!LinkFile(target.c_str(), backupPath) &&
             CopyAside(target, document, backupPath, block).empty()) {
-            unlink(temporary.c_str());
+            DeleteFile(temporary.c_str());
             return DocumentFile::BackupFailed;
         }
     }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (!RenameFile(temporary.c_str(), target.c_str())) {
+        DeleteFile(temporary.c_str());
         return DocumentFile::WriteFailed;
     }
     return DocumentFile::Done;
@@ -224,7 +223,7 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
         return DocumentFile::CopyKept;
     }
     if (!backupPath)
-        unlink(copy.c_str());
+        DeleteFile(copy.c_str());
     return written ? DocumentFile::Done : DocumentFile::WriteFailed;
 }
 
@@ -232,17 +231,17 @@ DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& ta
 // or a name on a file system that ignores case.
 bool IsSameFile(const char* path, const struct stat& document) {
     struct stat other;
-    return stat(path, &other) == 0 && other.st_dev == document.st_dev &&
+    return FileStatus(path, &other, TRUE) == 0 && other.st_dev == document.st_dev &&
            other.st_ino == document.st_ino;
 }
 
 // Whether the user may write the file itself, asked the way creating it would ask: the system
 // knows the permissions, the owner, the mount and any other rule.
 bool MayWrite(const std::string& target) {
-    int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0)
+    HFILE probe = _lopen(target.c_str(), OF_WRITE);
+    if (probe == HFILE_ERROR)
         return false;
-    close(probe);
+    _lclose(probe);
     return true;
 }
 
@@ -333,7 +332,7 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
         return OutOfMemory;
     std::string target = ResolveLinks(path);
     struct stat document;
-    if (stat(target.c_str(), &document) != 0)
+    if (FileStatus(target.c_str(), &document, TRUE) != 0)
         return WriteNewFile(buffer, target, block.bytes.get());
     if (!S_ISREG(document.st_mode) || !MayWrite(target))
         return CannotCreate;

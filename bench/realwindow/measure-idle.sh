@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures, on a virtual X display, the time from start to the first drawn frame and the CPU an
-# idle program uses over 10 seconds, for the platform's demonstration program and, as a
-# reference in the same run, a familiar editor from Debian (mousepad, installed here if missing:
-# it is needed only for this comparison). Not run by CI.
+# idle program uses over 10 seconds, for the platform's demonstration program and the editor
+# (focused, with its caret blinking, then with the focus on another window) and, as a reference
+# in the same run, a familiar editor from Debian (mousepad, installed here if missing: it is
+# needed only for this comparison). Not run by CI.
 # Usage: bench/realwindow/measure-idle.sh [BUILD_DIR]   (default build/sdl)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -10,7 +11,10 @@ root=$(pwd)
 build=${1:-build/sdl}
 case $build in /*) ;; *) build=$root/$build ;; esac
 demo=$build/platform/demo/platform_demo
-[ -x "$demo" ] || { echo "build $demo first" >&2; exit 1; }
+editor=$build/shell/tavedit
+for program in "$demo" "$editor"; do
+    [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
 
 idle_seconds=10
 if ! command -v mousepad >/dev/null; then
@@ -42,7 +46,8 @@ has_content() {
         "$(pamsumm -max -brief "$work/region.pnm" 2>/dev/null)" ]
 }
 
-# measure LABEL TITLE_REGEX COMMAND...: prints start-up and idle figures for one program.
+# measure LABEL TITLE_REGEX COMMAND...: prints start-up and idle figures for one program, with
+# its window focused; with UNFOCUSED=1, another window has the focus while it idles.
 measure() {
     local label=$1 title=$2
     shift 2
@@ -70,6 +75,15 @@ measure() {
     # The real process (a launcher may have handed over to it).
     local pid
     pid=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$program_pid")
+    if [ -n "${SETUP:-}" ]; then
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1
+        $SETUP
+    fi
+    if [ "${UNFOCUSED:-0}" = 1 ]; then
+        xdotool windowactivate --sync "$other" >/dev/null 2>&1
+    else
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    fi
     sleep 2 # past start-up work
     local ticks0 ticks1 switches0 switches1
     ticks0=$(cpu_ticks "$pid")
@@ -78,7 +92,7 @@ measure() {
     ticks1=$(cpu_ticks "$pid")
     switches1=$(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status")
     local cpu_ms=$(((ticks1 - ticks0) * 1000 / ticks_per_second))
-    printf '%-14s first frame %5d ms   idle CPU %4d ms in %ds (%s%%)   wake-ups %d/s\n' \
+    printf '%-17s first frame %5d ms   idle CPU %4d ms in %ds (%s%%)   wake-ups %d/s\n' \
         "$label" $((first - start)) "$cpu_ms" "$idle_seconds" \
         "$(awk -v c="$cpu_ms" -v s="$idle_seconds" 'BEGIN {printf "%.2f", c / (s * 10)}')" \
         $(((switches1 - switches0) / idle_seconds))
@@ -87,6 +101,28 @@ measure() {
     program_pid=
 }
 
+# The window that takes the focus away in the unfocused runs.
+xmessage -geometry +600+500 "the focus is here" >/dev/null 2>&1 &
+other_pid=$!
+other=$(xdotool search --sync --limit 1 --onlyvisible --class Xmessage 2>/dev/null | head -n 1)
+
+# The editor starts as on a first run, in a folder of its own; its settings file lies beside it.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config LC_ALL=C.UTF-8
+mkdir -p "$HOME"
+rm -f "${editor%/*}/tavedit.ini"
+
 echo "idle measurement on Xvfb $(xdotool getdisplaygeometry), $(nproc) cores"
 measure platform_demo '^Platform Demo$' "$demo"
+# A new document, so that the caret blinks in it.
+new_document() {
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key n
+    sleep 0.5
+}
+measure tavedit '^TavrinEdit 1.0$' "$editor"
+SETUP=new_document measure 'tavedit (doc)' '^TavrinEdit 1.0' "$editor"
+SETUP=new_document UNFOCUSED=1 measure 'tavedit (doc,bg)' '^TavrinEdit 1.0' "$editor"
 measure mousepad 'Mousepad' dbus-launch --exit-with-session mousepad
+UNFOCUSED=1 measure 'mousepad (bg)' 'Mousepad' dbus-launch --exit-with-session mousepad
+kill "$other_pid" 2>/dev/null

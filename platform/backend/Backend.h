@@ -33,7 +33,9 @@ struct BackendEvent {
         Move,
         Minimize,
         Maximize,
-        Restore
+        Restore,
+        FocusGained, // the host's keyboard focus came to one of the program's windows
+        FocusLost    // or left it
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 
@@ -49,11 +51,17 @@ struct BackendEvent {
     SIZE size{};       // Resize: the new size of the whole window
 };
 
-// What a host window should look like, from its top-level window's styles.
+// What a host window should look like, from its top-level window's styles. The platform draws
+// every window's frame and caption itself; a host with decorations of its own leaves them off
+// and lets its window manager move and size the window through these parts.
 struct HostWindowTraits {
     bool sizable = false;    // a sizing frame
     bool captioned = false;  // a caption (title bar)
     int ownerHostWindow = 0; // the host window of the owner (a dialog's main window), or 0
+    int sizingBorder = 0;    // the sizing frame's thickness (sizable windows)
+    // The part of the caption that moves the window, as insets from the window's edges: from
+    // the top, its top and bottom; from the left and right, what the caption's boxes take.
+    int captionTop = 0, captionBottom = 0, captionLeft = 0, captionRight = 0;
 };
 
 class Backend {
@@ -70,6 +78,21 @@ public:
     virtual void SetHostWindowTraits(int id, const HostWindowTraits& traits) {
         (void)id;
         (void)traits;
+    }
+    // The program minimised, maximised or restored the window (its system menu, ShowWindow): the
+    // host shows it so, and places a maximised window itself.
+    enum class HostState { Normal, Minimized, Maximized };
+    virtual void SetHostWindowState(int id, HostState state) {
+        (void)id;
+        (void)state;
+    }
+    // The program activated the window (a dialog closed, its owner comes back): the host gives
+    // it the keyboard too, with or without a window manager.
+    virtual void FocusHostWindow(int id) { (void)id; }
+    // The program's icon for the host's task bar and window list; the image stays the caller's.
+    virtual void SetHostWindowIcon(int id, cairo_surface_t* image) {
+        (void)id;
+        (void)image;
     }
     // The window's pixels changed within `changed`; the surface stays owned by the caller.
     virtual void Present(int id, cairo_surface_t* surface, const RECT& changed) = 0;

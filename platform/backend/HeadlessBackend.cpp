@@ -59,6 +59,7 @@ bool HeadlessBackend::PollEvent(BackendEvent& event) {
 }
 
 bool HeadlessBackend::WaitEvent(int timeoutMs) {
+    lastWaitMs_ = timeoutMs;
     // No real input: the hook (a scripted test) may queue the next input or move the clock.
     // Time never passes on its own here.
     if (events_.empty() && idleHook_) {
@@ -98,4 +99,22 @@ bool HeadlessBackend::GetClipboardText(std::string& bytes) {
 const HeadlessBackend::HostWindow* HeadlessBackend::FindHostWindow(int id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
+}
+
+void HeadlessBackend::SetHostWindowIcon(int id, cairo_surface_t* image) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || !image)
+        return;
+    cairo_surface_flush(image);
+    int width = cairo_image_surface_get_width(image);
+    int height = cairo_image_surface_get_height(image);
+    int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    HostWindow& host = it->second;
+    host.iconWidth = width;
+    host.icon.clear();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        host.icon.insert(host.icon.end(), row, row + width);
+    }
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 class HeadlessBackend : public Backend {
 public:
@@ -16,6 +17,8 @@ public:
         bool visible = false;
         int presentCount = 0;
         HostWindowTraits traits;
+        std::vector<uint32_t> icon; // the host icon's ARGB pixels, row by row
+        int iconWidth = 0;
     };
 
     int CreateHostWindow(const RECT& screenRect, const char* title) override;
@@ -24,6 +27,7 @@ public:
     void MoveHostWindow(int id, const RECT& screenRect) override;
     void ShowHostWindow(int id, bool show) override;
     void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
+    void SetHostWindowIcon(int id, cairo_surface_t* image) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -43,6 +47,8 @@ public:
     // Called whenever the program waits for input: the place a scripted test feeds its next step.
     void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
     const HostWindow* FindHostWindow(int id) const;
+    // The time-out of the latest wait for input (negative: none).
+    int LastWaitMs() const { return lastWaitMs_; }
 
 private:
     static constexpr int MaxIdleSleepMs = 50;
@@ -52,6 +58,7 @@ private:
     std::deque<BackendEvent> events_;
     std::function<void()> idleHook_;
     uint64_t clock_ = 1000;
+    int lastWaitMs_ = 0;
     std::string clipboard_;
     bool hasClipboard_ = false;
     SIZE screen_{1024, 768};

@@ -1,12 +1,15 @@
 #include "DirectoryListing.h"
 
+#include "kernel/HostFileName.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
 
-// A symbolic link counts as what it points at; a dangling one as a file.
+// A symbolic link counts as what it points at; a dangling one as a file. Both names are the
+// host's.
 bool IsDirectoryEntry(const std::string& directory, const dirent& entry) {
     if (entry.d_type == DT_DIR)
         return true;
@@ -23,14 +26,15 @@ bool IsDirectoryEntry(const std::string& directory, const dirent& entry) {
 bool DirectoryListing::Read(const std::string& directory, const FilePattern& pattern) {
     files_.clear();
     directories_.clear();
-    DIR* stream = opendir(directory.c_str());
+    std::string hostDirectory = HostFileName::ToHost(directory.c_str());
+    DIR* stream = opendir(hostDirectory.c_str());
     if (!stream)
         return false;
     while (const dirent* entry = readdir(stream)) {
-        std::string name = entry->d_name;
+        std::string name = HostFileName::ToProgram(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        if (IsDirectoryEntry(directory, *entry)) {
+        if (IsDirectoryEntry(hostDirectory, *entry)) {
             if (name[0] != '.' || pattern.ShowsHidden())
                 directories_.push_back(name);
         } else if (pattern.Matches(name)) {

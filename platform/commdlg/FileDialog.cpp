@@ -3,6 +3,7 @@
 #include "DialogPlacement.h"
 #include "dialog/DialogBuilder.h"
 #include "dialog/ModalLoop.h"
+#include "kernel/HostFileName.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,7 +36,7 @@ std::string WorkingDirectory() {
     char* cwd = getcwd(nullptr, 0);
     if (!cwd)
         return "/";
-    std::string result = cwd;
+    std::string result = HostFileName::ToProgram(cwd);
     free(cwd);
     return result;
 }

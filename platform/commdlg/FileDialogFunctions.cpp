@@ -2,6 +2,8 @@
 #include "CommDlgError.h"
 #include "FileDialog.h"
 
+#include "kernel/HostFileName.h"
+
 #include <unistd.h>
 
 namespace {
@@ -29,7 +31,7 @@ BOOL RunFileDialog(LPOPENFILENAME record, FileDialog::Mode mode) {
             std::string directory = dialog.Choice().path.substr(0, record->nFileOffset);
             if (directory.size() > 1)
                 directory.pop_back(); // the '/' before the name
-            if (chdir(directory.c_str()) != 0) {
+            if (chdir(HostFileName::ToHost(directory.c_str()).c_str()) != 0) {
                 // The file was chosen; a directory that cannot be entered changes nothing.
             }
         }

@@ -1,6 +1,7 @@
 #include "FileNameRequest.h"
 
 #include "FilePattern.h"
+#include "kernel/HostFileName.h"
 
 #include <climits>
 #include <cstdlib>
@@ -10,20 +11,20 @@ namespace {
 
 bool IsDirectory(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(HostFileName::ToHost(path.c_str()).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool Exists(const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return lstat(HostFileName::ToHost(path.c_str()).c_str(), &info) == 0;
 }
 
 // The directory's own name, without ".", ".." or links, so that ".." always means its parent.
 std::string Canonical(const std::string& directory) {
-    char* resolved = realpath(directory.c_str(), nullptr);
+    char* resolved = realpath(HostFileName::ToHost(directory.c_str()).c_str(), nullptr);
     if (!resolved)
         return directory;
-    std::string result = resolved;
+    std::string result = HostFileName::ToProgram(resolved);
     free(resolved);
     return result;
 }
@@ -34,7 +35,7 @@ std::string Absolute(const std::string& currentDirectory, const std::string& typ
     if (typed == "~" || typed.rfind("~/", 0) == 0) {
         const char* home = getenv("HOME");
         if (home && *home)
-            return home + typed.substr(1);
+            return HostFileName::ToProgram(home) + typed.substr(1);
     }
     return currentDirectory + "/" + typed;
 }

@@ -1,4 +1,6 @@
 // DrawIcon: an icon's image painted pixel run by pixel run.
+#include "IconPainter.h"
+
 #include "windows.h"
 
 #include <cctype>
@@ -47,16 +49,52 @@ int ColourIndex(char c) {
                : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
 }
 
-} // namespace
-
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+// The icon's picture with the most colours, or null.
+const IconImage* BestImage(HICON icon) {
     const IconResource* resource = icon ? ResourceOf(icon) : nullptr;
-    if (!dc || !resource || resource->imageCount < 1)
-        return FALSE;
+    if (!resource || resource->imageCount < 1)
+        return nullptr;
     const IconImage* image = &resource->images[0];
     for (int i = 1; i < resource->imageCount; ++i)
         if (resource->images[i].colours > image->colours)
             image = &resource->images[i];
+    return image;
+}
+
+} // namespace
+
+cairo_surface_t* IconPainter::HostImage(HICON icon) {
+    const IconImage* image = BestImage(icon);
+    if (!image)
+        return nullptr;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    for (int row = 0; row < image->height; ++row) {
+        const char* pixels = image->rows[row];
+        for (int column = 0; column < image->width && pixels[column]; ++column) {
+            if (pixels[column] == ' ')
+                continue; // left transparent
+            COLORREF colour = Palette[ColourIndex(pixels[column]) & 15];
+            cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                                 GetBValue(colour) / 255.0);
+            cairo_rectangle(cr, column, row, 1, 1);
+            cairo_fill(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    const IconImage* image = BestImage(icon);
+    if (!dc || !image)
+        return FALSE;
 
     HBRUSH brushes[16] = {};
     for (int row = 0; row < image->height; ++row) {

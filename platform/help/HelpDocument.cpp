@@ -1,14 +1,17 @@
 #include "HelpDocument.h"
 
+#include "kernel/HostFileName.h"
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 bool HelpDocument::Load(const std::string& path) {
+    std::string hostPath = HostFileName::ToHost(path.c_str());
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(hostPath, std::ios::binary);
     if (!in)
         return false;
     std::ostringstream text;

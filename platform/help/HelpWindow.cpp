@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "kernel/HostFileName.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -12,7 +14,7 @@ constexpr int PreferredWidth = 560;
 
 // The file itself, however the path to it was written.
 std::string IdentityOf(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
+    char* resolved = realpath(HostFileName::ToHost(path.c_str()).c_str(), nullptr);
     if (!resolved)
         return path;
     std::string identity = resolved;

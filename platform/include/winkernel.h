@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <sys/stat.h>
 
 // ---- Files -----------------------------------------------------------------------------------
 #define HFILE_ERROR (-1)
@@ -51,6 +52,16 @@ BOOL FileExists(LPCSTR path);
 // given POSIX permissions (less the process's mask) from its first byte. HFILE_ERROR when the
 // name is taken or no file can be made there.
 HFILE CreateNewFile(LPCSTR path, UINT permissions);
+// The host's own view of a file by name, for saving it in its place: stat (links followed) or
+// lstat (not), a second name for the same file, and where a symbolic link points (returns the
+// bytes stored without the zero, or -1; `size` too when the target does not fit). Names are the
+// program's, converted at this boundary as the functions above convert them.
+int FileStatus(LPCSTR path, struct stat* info, BOOL followLinks);
+// A name as the host gives it (a command line's argument, a folder from the host) in the
+// program's characters, as the file functions above take it. FALSE when it does not fit `size`.
+BOOL HostNameToProgram(LPCSTR hostName, LPSTR buffer, UINT size);
+BOOL LinkFile(LPCSTR existing, LPCSTR newName);
+int ReadLinkTarget(LPCSTR path, LPSTR buffer, UINT size);
 
 // ---- Module and system -----------------------------------------------------------------------
 // The running program's own path. Returns the bytes copied; when the path does not fit, the

@@ -1,10 +1,12 @@
 // Files by handle over POSIX descriptors, and files by name.
+#include "HostFileName.h"
 #include "KernelFaults.h"
 #include "winkernel.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ HFILE _lopen(LPCSTR path, int mode) {
         access = O_WRONLY;
     else if ((mode & 3) == OF_READWRITE)
         access = O_RDWR;
-    int fd = open(path, access | O_CLOEXEC);
+    int fd = open(HostFileName::ToHost(path).c_str(), access | O_CLOEXEC);
     struct stat info;
     if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
         close(fd);
@@ -57,7 +59,8 @@ HFILE _lcreat(LPCSTR path, int attr) {
     if (!path)
         return HFILE_ERROR;
     mode_t permissions = (attr & 1) ? 0444 : 0666;
-    return Adopt(open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions));
+    return Adopt(open(HostFileName::ToHost(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                      permissions));
 }
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count) {
@@ -108,16 +111,63 @@ HFILE _lclose(HFILE file) {
 }
 
 BOOL RenameFile(LPCSTR from, LPCSTR to) {
-    return from && to && rename(from, to) == 0 ? TRUE : FALSE;
+    return from && to &&
+                   rename(HostFileName::ToHost(from).c_str(), HostFileName::ToHost(to).c_str()) == 0
+               ? TRUE
+               : FALSE;
 }
 
 BOOL DeleteFile(LPCSTR path) {
-    return path && unlink(path) == 0 ? TRUE : FALSE;
+    return path && unlink(HostFileName::ToHost(path).c_str()) == 0 ? TRUE : FALSE;
+}
+
+int FileStatus(LPCSTR path, struct stat* info, BOOL followLinks) {
+    if (!path || !info) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::string host = HostFileName::ToHost(path);
+    return followLinks ? stat(host.c_str(), info) : lstat(host.c_str(), info);
+}
+
+BOOL HostNameToProgram(LPCSTR hostName, LPSTR buffer, UINT size) {
+    if (!hostName || !buffer || size == 0)
+        return FALSE;
+    std::string name = HostFileName::ToProgram(hostName);
+    if (name.size() >= size)
+        return FALSE;
+    memcpy(buffer, name.c_str(), name.size() + 1);
+    return TRUE;
+}
+
+BOOL LinkFile(LPCSTR existing, LPCSTR newName) {
+    return existing && newName &&
+                   link(HostFileName::ToHost(existing).c_str(),
+                        HostFileName::ToHost(newName).c_str()) == 0
+               ? TRUE
+               : FALSE;
+}
+
+int ReadLinkTarget(LPCSTR path, LPSTR buffer, UINT size) {
+    if (!path || !buffer || size == 0)
+        return -1;
+    char target[PATH_MAX];
+    ssize_t length = readlink(HostFileName::ToHost(path).c_str(), target, sizeof target - 1);
+    if (length < 0)
+        return -1;
+    target[length] = '\0';
+    std::string name = HostFileName::ToProgram(target);
+    if (name.size() >= size)
+        return static_cast<int>(size);
+    memcpy(buffer, name.c_str(), name.size() + 1);
+    return static_cast<int>(name.size());
 }
 
 BOOL FileExists(LPCSTR path) {
     struct stat info;
-    return path && stat(path, &info) == 0 && !S_ISDIR(info.st_mode) ? TRUE : FALSE;
+    return path && stat(HostFileName::ToHost(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)
+               ? TRUE
+               : FALSE;
 }
 
 // Not a Windows call: a file of its own for a safe save, so that no one else's file or link can
@@ -125,6 +175,6 @@ BOOL FileExists(LPCSTR path) {
 HFILE CreateNewFile(LPCSTR path, UINT permissions) {
     if (!path)
         return HFILE_ERROR;
-    return Adopt(
-        open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777));
+    return Adopt(open(HostFileName::ToHost(path).c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777));
 }

@@ -1,4 +1,5 @@
 // The running program's own path, and free memory.
+#include "HostFileName.h"
 #include "winkernel.h"
 
 #include <cstdio>
@@ -50,9 +51,10 @@ bool AvailableFromMeminfo(unsigned long long& bytes) {
 } // namespace
 
 int GetModuleFileName(HMODULE, LPSTR buffer, int size) {
-    std::string path;
-    if (!buffer || size <= 0 || !ExecutablePath(path))
+    std::string hostPath;
+    if (!buffer || size <= 0 || !ExecutablePath(hostPath))
         return 0;
+    std::string path = HostFileName::ToProgram(hostPath.c_str());
     size_t room = static_cast<size_t>(size) - 1;
     size_t n = path.size() < room ? path.size() : room;
     memcpy(buffer, path.data(), n);

@@ -1,5 +1,7 @@
 #include "ProfileLocation.h"
 
+#include "HostFileName.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -21,7 +23,7 @@ std::string ProfileLocation::WinIni() {
 }
 
 std::string ProfileLocation::Resolve(const char* file) {
-    std::string name = file ? file : "";
+    std::string name = HostFileName::ToHost(file);
     if (name.find('/') != std::string::npos)
         return name;
     return Directory() + "/" + name;

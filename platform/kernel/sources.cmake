@@ -3,6 +3,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DefaultPrinter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormatApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostFileName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KernelFaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryApi.cpp

@@ -50,6 +50,38 @@ BackendEvent MakeEvent(BackendEvent::Kind kind, int id) {
     return event;
 }
 
+// Where the host's window manager takes over a press: the caption moves the window, the sizing
+// frame sizes it; everything else (the caption's boxes among it) is the program's.
+SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window, SDL_Point p) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)
+        return SDL_HITTEST_NORMAL;
+    if (int b = traits.sizingBorder) {
+        bool left = p.x < b, right = p.x >= width - b, top = p.y < b, bottom = p.y >= height - b;
+        if (top && left)
+            return SDL_HITTEST_RESIZE_TOPLEFT;
+        if (top && right)
+            return SDL_HITTEST_RESIZE_TOPRIGHT;
+        if (bottom && left)
+            return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+        if (bottom && right)
+            return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+        if (top)
+            return SDL_HITTEST_RESIZE_TOP;
+        if (bottom)
+            return SDL_HITTEST_RESIZE_BOTTOM;
+        if (left)
+            return SDL_HITTEST_RESIZE_LEFT;
+        if (right)
+            return SDL_HITTEST_RESIZE_RIGHT;
+    }
+    if (traits.captioned && p.y >= traits.captionTop && p.y < traits.captionBottom &&
+        p.x >= traits.captionLeft && p.x < width - traits.captionRight)
+        return SDL_HITTEST_DRAGGABLE;
+    return SDL_HITTEST_NORMAL;
+}
+
 void CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -112,6 +144,14 @@ SdlBackend::~SdlBackend() {
             cairo_surface_destroy(host.shown);
         SDL_DestroyWindow(host.window);
     }
+}
+
+SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point, void* backend) {
+    auto* self = static_cast<SdlBackend*>(backend);
+    for (const auto& [id, host] : self->windows_)
+        if (host.window == window)
+            return HitTestFor(host.traits, window, *point);
+    return SDL_HITTEST_NORMAL;
 }
 
 SdlBackend::HostWindow* SdlBackend::Find(int id) {
@@ -206,14 +246,53 @@ void SdlBackend::ShowHostWindow(int id, bool show) {
     }
     const HostWindowTraits& traits = host->traits;
     if (host->traitsKnown) {
+        // One title bar: the program draws every frame and caption, and the window manager
+        // moves, sizes, snaps and maximises the window through them (SDL's hit test).
+        SDL_SetWindowBordered(host->window, SDL_FALSE);
         SDL_SetWindowResizable(host->window, traits.sizable ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowBordered(host->window, traits.captioned ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowHitTest(host->window, &SdlBackend::HitTest, this);
     }
     SDL_ShowWindow(host->window);
     // A dialog stays above the window it belongs to, which is disabled while it is up.
     if (HostWindow* owner = Find(traits.ownerHostWindow))
         SDL_SetWindowModalFor(host->window, owner->window);
     SDL_RaiseWindow(host->window);
+}
+
+void SdlBackend::FocusHostWindow(int id) {
+    HostWindow* host = Find(id);
+    if (host && IsOnScreen(host->window) &&
+        !(SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_RaiseWindow(host->window);
+}
+
+void SdlBackend::SetHostWindowState(int id, HostState state) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(host->window);
+    bool minimized = flags & SDL_WINDOW_MINIMIZED, maximized = flags & SDL_WINDOW_MAXIMIZED;
+    if (state == HostState::Minimized && !minimized)
+        SDL_MinimizeWindow(host->window);
+    else if (state == HostState::Maximized && !maximized)
+        SDL_MaximizeWindow(host->window);
+    else if (state == HostState::Normal && (minimized || maximized))
+        SDL_RestoreWindow(host->window);
+}
+
+void SdlBackend::SetHostWindowIcon(int id, cairo_surface_t* image) {
+    HostWindow* host = Find(id);
+    if (!host || !image || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(image);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+        cairo_image_surface_get_height(image), 32, cairo_image_surface_get_stride(image),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(host->window, icon); // SDL keeps a copy
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) {
@@ -373,6 +452,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Queue(keyboard_.ReleaseAll(id));
+        pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
         break;
     default:
         break;

@@ -29,6 +29,9 @@ public:
     void MoveHostWindow(int id, const RECT& screenRect) override;
     void ShowHostWindow(int id, bool show) override;
     void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
+    void SetHostWindowIcon(int id, cairo_surface_t* image) override;
+    void SetHostWindowState(int id, HostState state) override;
+    void FocusHostWindow(int id) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -53,6 +56,7 @@ private:
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
 
+    static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* backend);
     HostWindow* Find(int id);
     int IdOf(Uint32 sdlWindowId) const;
     void Translate(const SDL_Event& event);

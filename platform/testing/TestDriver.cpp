@@ -188,6 +188,12 @@ TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
         return look;
     look.sizable = host->traits.sizable;
     look.captioned = host->traits.captioned;
+    look.sizingBorder = host->traits.sizingBorder;
+    if (look.captioned)
+        look.dragArea = RECT{host->traits.captionLeft, host->traits.captionTop,
+                             w->Width() - host->traits.captionRight, host->traits.captionBottom};
+    look.icon = host->icon;
+    look.iconWidth = host->iconWidth;
     for (HWND h : User().topLevels) {
         Window* other = User().FindWindow(h);
         if (other && host->traits.ownerHostWindow &&
@@ -343,6 +349,10 @@ bool TestDriver::CaretShown() const {
     return User().caret.IsShown();
 }
 
+bool TestDriver::CaretDrawn() const {
+    return User().caret.IsDrawn();
+}
+
 std::string TestDriver::ClipboardText() const {
     std::string text;
     backend_->GetClipboardText(text);
@@ -419,4 +429,16 @@ TestDriver::Handles TestDriver::LiveHandles() const {
     live.gdiObjects = GdiObjectTable::Instance().Count();
     live.deviceContexts = DeviceContext::LiveCount();
     return live;
+}
+
+int TestDriver::LastWaitMs() const {
+    return backend_->LastWaitMs();
+}
+
+void TestDriver::FocusHost(HWND topLevel, bool focused) {
+    BackendEvent event;
+    event.kind = focused ? BackendEvent::Kind::FocusGained : BackendEvent::Kind::FocusLost;
+    if (Window* w = User().FindWindow(topLevel))
+        event.hostWindow = w->hostWindow;
+    backend_->PushEvent(event);
 }

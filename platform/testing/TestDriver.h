@@ -57,12 +57,18 @@ public:
     // `screen` (ignored for minimize).
     enum class HostState { Minimized, Maximized, Restored };
     void MoveHost(HWND topLevel, POINT screen);
+    // The host's keyboard focus comes to `topLevel` or leaves it (another program's window).
+    void FocusHost(HWND topLevel, bool focused);
     void SetHostState(HWND topLevel, HostState state, RECT screen = {});
     // How the host was told to dress the window.
     struct HostLook {
         bool sizable = false;
         bool captioned = false;
         HWND owner = nullptr;
+        int sizingBorder = 0;
+        RECT dragArea{}; // the caption's part that moves the window, in window coordinates
+        std::vector<uint32_t> icon; // ARGB, row by row
+        int iconWidth = 0;
     };
     HostLook HostWindowLook(HWND topLevel) const;
     // Opens bar item `barIndex` of `topLevel`'s menu with the mouse and clicks item `itemIndex`
@@ -75,6 +81,8 @@ public:
 
     // ---- Time and the loop ------------------------------------------------------------------
     void AdvanceClock(uint32_t ms);
+    // How long the program last let the host wait for input (negative: until anything comes).
+    int LastWaitMs() const;
     uint64_t Now() const;
     // Runs the test's own loop until nothing waits: no message, no paint, no due timer, no
     // input. With an accelerator table, keys are translated for `accelWindow` first, as the
@@ -104,6 +112,7 @@ public:
     SIZE CaretSize() const; // (0, 0) when there is no caret
     HWND CaretOwner() const;
     bool CaretShown() const;
+    bool CaretDrawn() const;           // on the screen this moment (blinking turns it off and on)
     std::string ClipboardText() const; // the host's clipboard
     void SetHostClipboardText(const std::string& bytes);
     const std::vector<UINT>& Beeps() const;

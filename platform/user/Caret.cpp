@@ -32,6 +32,7 @@ bool Caret::Destroy() {
 }
 
 void Caret::Forget() {
+    hostFocused_ = true;
     if (owner_)
         User().timers.KillInternal(CaretBlinkTimerId);
     owner_ = nullptr;
@@ -83,6 +84,18 @@ void Caret::SetBlinkMs(UINT ms) {
         RestartBlink();
 }
 
+void Caret::SetHostFocus(bool focused) {
+    if (hostFocused_ == focused)
+        return;
+    hostFocused_ = focused;
+    blinkOn_ = true;
+    if (!focused)
+        User().timers.KillInternal(CaretBlinkTimerId);
+    else if (IsShown())
+        RestartBlink();
+    Sync();
+}
+
 void Caret::Suspend() {
     ++suspendCount_;
     Sync();
@@ -100,6 +113,8 @@ void Caret::Toggle() {
 }
 
 void Caret::RestartBlink() {
+    if (!hostFocused_)
+        return;
     User().timers.SetInternal(
         CaretBlinkTimerId, blinkMs_, [this] { Toggle(); }, CurrentBackend().Milliseconds());
 }

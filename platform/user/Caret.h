@@ -20,6 +20,8 @@ public:
     SIZE Size() const { return SIZE{width_, height_}; }
     UINT BlinkMs() const { return blinkMs_; }
     void SetBlinkMs(UINT ms);
+    // Without the host's keyboard focus the caret stays shown and does not blink.
+    void SetHostFocus(bool focused);
 
     // Painting and scrolling in the owner's window take the caret's pixels away first and give
     // them back after; these nest.
@@ -42,6 +44,7 @@ private:
     int hideCount_ = 0;
     int suspendCount_ = 0;
     bool blinkOn_ = true;
+    bool hostFocused_ = true;
     bool drawn_ = false;
     UINT blinkMs_ = DefaultBlinkMs;
 };

@@ -148,6 +148,12 @@ void InputRouter::Route(const BackendEvent& event) {
     case BackendEvent::Kind::Restore:
         RouteHostWindow(event);
         break;
+    case BackendEvent::Kind::FocusGained:
+    case BackendEvent::Kind::FocusLost:
+        // Only the caret's blink follows it (no window procedure runs): a program in the
+        // background wakes for nothing.
+        User().caret.SetHostFocus(event.kind == BackendEvent::Kind::FocusGained);
+        break;
     }
 }
 

@@ -182,6 +182,23 @@ HMENU GetSubMenu(HMENU handle, int position) {
     return menu->items[position].popup;
 }
 
+namespace {
+// Restore is for a minimised or maximised window; Minimize and Maximize follow the styles and
+// the window's state, which changes after the menu is made.
+UINT SystemItemState(const Window& w, UINT command) {
+    bool minimized = w.style & WS_MINIMIZE, maximized = w.style & WS_MAXIMIZE;
+    bool enabled = command == SC_RESTORE    ? minimized || maximized
+                   : command == SC_MINIMIZE ? (w.style & WS_MINIMIZEBOX) && !minimized
+                                            : (w.style & WS_MAXIMIZEBOX) && !maximized;
+    return enabled ? MF_ENABLED : MF_GRAYED;
+}
+
+void ShowSystemMenuStates(const Window& w, HMENU menu) {
+    for (UINT command : {SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE})
+        EnableMenuItem(menu, command, MF_BYCOMMAND | SystemItemState(w, command));
+}
+} // namespace
+
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     Window* w = User().FindWindow(hwnd);
     if (!w || w->IsChild())
@@ -191,18 +208,17 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
         w->systemMenu = nullptr;
         return nullptr;
     }
-    if (w->systemMenu)
+    if (w->systemMenu) {
+        ShowSystemMenuStates(*w, w->systemMenu);
         return w->systemMenu;
+    }
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return nullptr;
     bool ok =
-        AppendMenu(menu, MF_STRING | ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? 0 : MF_GRAYED),
-                   SC_RESTORE, "&Restore") &&
-        AppendMenu(menu, MF_STRING | ((w->style & WS_MINIMIZEBOX) ? 0 : MF_GRAYED), SC_MINIMIZE,
-                   "Mi&nimize") &&
-        AppendMenu(menu, MF_STRING | ((w->style & WS_MAXIMIZEBOX) ? 0 : MF_GRAYED), SC_MAXIMIZE,
-                   "Ma&ximize") &&
+        AppendMenu(menu, MF_STRING | SystemItemState(*w, SC_RESTORE), SC_RESTORE, "&Restore") &&
+        AppendMenu(menu, MF_STRING | SystemItemState(*w, SC_MINIMIZE), SC_MINIMIZE, "Mi&nimize") &&
+        AppendMenu(menu, MF_STRING | SystemItemState(*w, SC_MAXIMIZE), SC_MAXIMIZE, "Ma&ximize") &&
         AppendMenu(menu, MF_SEPARATOR, 0, nullptr) &&
         AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
     if (!ok) {

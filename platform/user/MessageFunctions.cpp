@@ -7,9 +7,15 @@
 #include "user/UserState.h"
 
 namespace {
-// How long an empty PeekMessage lets the host wait for input: short enough that a polling loop
-// still sees a message within one frame, long enough that it uses next to no CPU.
-constexpr int IdleWaitMs = 16; // one frame: input still wakes the wait at once
+// How long an empty PeekMessage lets the host wait for input while its caller is busy between
+// looks (drawing as it scrolls): one frame, so a polling loop runs at display rate.
+constexpr int IdleWaitMs = 16;
+
+// Whether the latest look at the queue found nothing. A second empty look in a row, with nothing
+// drawn by the caller in between, means the caller's idle work changed nothing: that look may
+// wait for the next host event, message or timer, however long it takes, as Windows let other
+// tasks run inside PeekMessage.
+bool lastLookFoundNothing = false;
 
 void NoteTaken(const MSG& msg) {
     KeyState& keys = User().keys;
@@ -80,27 +86,36 @@ bool Retrieve(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) 
     PaintManager::PresentAll();
     return false;
 }
+
+// Retrieve, remembering whether it found nothing.
+bool Look(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
+    bool found = Retrieve(msg, hwnd, filterMin, filterMax, remove);
+    lastLookFoundNothing = !found;
+    return found;
+}
 } // namespace
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg)
         return FALSE;
     bool remove = (removeFlags & PM_REMOVE) != 0;
-    if (Retrieve(*msg, hwnd, filterMin, filterMax, remove))
+    bool resting = lastLookFoundNothing && !PaintManager::PresentPending();
+    if (Look(*msg, hwnd, filterMin, filterMax, remove))
         return TRUE;
     if (removeFlags & PM_NOYIELD)
         return FALSE;
-    // Idle is not busy: let the host wait a moment for input, then look once more.
-    // Look again whatever the wait says: the host (or a test) may also have moved the clock.
-    CurrentBackend().WaitEvent(IdleWaitMs);
-    return Retrieve(*msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
+    // Idle is not busy: let the host wait for input, then look once more. Look again whatever
+    // the wait says: the host (or a test) may also have moved the clock.
+    Backend& backend = CurrentBackend();
+    backend.WaitEvent(resting ? User().timers.MsUntilNext(backend.Milliseconds()) : IdleWaitMs);
+    return Look(*msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg)
         return FALSE;
     for (;;) {
-        if (Retrieve(*msg, hwnd, filterMin, filterMax, true))
+        if (Look(*msg, hwnd, filterMin, filterMax, true))
             return msg->message == WM_QUIT ? FALSE : TRUE;
         CurrentBackend().WaitEvent(User().timers.MsUntilNext(CurrentBackend().Milliseconds()));
     }

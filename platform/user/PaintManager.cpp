@@ -259,6 +259,16 @@ void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
     }
 }
 
+bool PaintManager::PresentPending() {
+    UserState& user = User();
+    for (HWND h : user.topLevels) {
+        Window* top = user.FindWindow(h);
+        if (top && !top->presentPending.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
 void PaintManager::PresentAll() {
     UserState& user = User();
     for (HWND h : user.topLevels) {

@@ -37,6 +37,8 @@ public:
     static void NotePixelsChanged(Window& w, const Region& surfaceArea);
     // Hands every top-level window's changed pixels to the backend.
     static void PresentAll();
+    // Whether any top-level window holds pixels drawn since its last presentation.
+    static bool PresentPending();
 
 private:
     static HDC Open(Window& w, Window& top, POINT origin, const Region& clip);

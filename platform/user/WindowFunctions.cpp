@@ -1,6 +1,7 @@
 // The USER functions of classes, windows, their places, properties and texts.
 #include "backend/Backend.h"
 #include "user/MenuTracker.h"
+#include "dialog/IconPainter.h"
 #include "user/PaintManager.h"
 #include "user/UserState.h"
 #include "user/WindowClass.h"
@@ -145,9 +146,23 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             HostWindowTraits traits;
             traits.sizable = (style & WS_THICKFRAME) != 0;
             traits.captioned = (style & WS_CAPTION) == WS_CAPTION;
+            if (traits.sizable)
+                traits.sizingBorder = WindowGeometry::FrameWidth(*w);
+            RECT caption = WindowGeometry::CaptionRect(*w);
+            RECT closeBox = WindowGeometry::CloseBoxRect(*w);
+            if (traits.captioned) {
+                traits.captionTop = caption.top;
+                traits.captionBottom = caption.bottom;
+                traits.captionLeft = std::max(caption.left, closeBox.right);
+                traits.captionRight = w->Width() - caption.right;
+            }
             if (Window* owner = parent ? Find(parent) : nullptr)
                 traits.ownerHostWindow = owner->hostWindow;
             CurrentBackend().SetHostWindowTraits(w->hostWindow, traits);
+            if (cairo_surface_t* icon = IconPainter::HostImage(cls->info.hIcon)) {
+                CurrentBackend().SetHostWindowIcon(w->hostWindow, icon);
+                cairo_surface_destroy(icon);
+            }
         }
     }
 

@@ -132,6 +132,14 @@ void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
                     PackPoint(client.right - client.left, client.bottom - client.top));
 }
 
+namespace {
+Backend::HostState HostStateOf(const Window& w) {
+    return (w.style & WS_MINIMIZE)   ? Backend::HostState::Minimized
+           : (w.style & WS_MAXIMIZE) ? Backend::HostState::Maximized
+                                     : Backend::HostState::Normal;
+}
+} // namespace
+
 BOOL WindowManager::Show(Window& w, int command) {
     if (command == SW_HIDE)
         return Hide(w);
@@ -142,13 +150,17 @@ BOOL WindowManager::Show(Window& w, int command) {
     Window* again = User().FindWindow(h);
     if (!again)
         return wasVisible;
+    if (!again->IsChild() && again->hostWindow && wasVisible)
+        CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
     if (!wasVisible) {
         SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
         if (!(again = User().FindWindow(h)))
             return FALSE;
         again->style |= WS_VISIBLE;
-        if (!again->IsChild() && again->hostWindow)
+        if (!again->IsChild() && again->hostWindow) {
             CurrentBackend().ShowHostWindow(again->hostWindow, true);
+            CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
+        }
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     if (!again->sizeSent)
@@ -230,6 +242,9 @@ HWND WindowManager::Activate(HWND hwnd) {
     if (old == hwnd)
         return old;
     user.active = hwnd;
+    // An Alt pressed before the activation changed (the window manager's Alt+F4, say) opens no
+    // menu in the window activated since.
+    user.altAlone = false;
     if (Window* o = user.FindWindow(old)) {
         o->frameDirty = true;
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
@@ -244,6 +259,9 @@ HWND WindowManager::Activate(HWND hwnd) {
         LPARAM minimized = (n->style & WS_MINIMIZE) ? MAKELPARAM(0, 1) : 0;
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, minimized);
+        if ((n = user.FindWindow(hwnd)) && n->hostWindow && n->IsVisibleFlag() &&
+            user.active == hwnd)
+            CurrentBackend().FocusHostWindow(n->hostWindow);
     }
     return old;
 }

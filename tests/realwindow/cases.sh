@@ -5,7 +5,7 @@ test_opens_with_its_title_and_closes_by_the_close_box() {
     start_demo close
     [ "$(xdotool getwindowname "$WINDOW")" = "Platform Demo" ] || fail "title is '$(xdotool getwindowname "$WINDOW")'"
     screenshot close
-    click_close_box
+    close_by_window_manager
     wait_exit 0
     grep -q '^syscommand 0xf060$' "$DEMO_LOG" || fail "the close box did not arrive as SC_CLOSE"
 }
@@ -43,7 +43,7 @@ test_menu_commands_change_text_and_title_in_the_character_set() {
     eventually title_is "Platform Demo - GRÜßE €X" || fail "title is '$(xdotool getwindowname "$WINDOW")'"
     reference menu $'GR\xdc\xdfE \x80X'
     eventually shows_reference menu || fail "upper-cased text differs from the headless rendering"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -77,7 +77,7 @@ test_named_keys_arrive_with_the_shift_state_held() {
     expected=$(printf '%s\n' "${cases[@]}" | sed 's/.*|//')
     actual=$(grep '^key ' "$DEMO_LOG")
     [ "$expected" = "$actual" ] || fail "keys arrived as: $(tr '\n' '|' <<<"$actual")"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -104,7 +104,7 @@ test_capture_keeps_the_drag_and_double_clicks_go_to_classes_that_ask() {
     grep -q '^pane-dblclk ' "$DEMO_LOG" || fail "the pane got no double-click"
     [ "$(grep -c '^main-down ' "$DEMO_LOG")" -eq 2 ] || fail "the main window did not get two plain clicks"
     ! grep -q '^main-dblclk' "$DEMO_LOG" || fail "the main window got a double-click it did not ask for"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -118,7 +118,7 @@ test_clipboard_round_trip_with_the_host() {
     clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
     eventually clipboard_is $'Grüße\nzwei €' ||
         fail "the host got '$(xclip -o -selection clipboard 2>/dev/null)'"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 
     # xclip serves the host's text until the test ends.
@@ -130,27 +130,47 @@ test_clipboard_round_trip_with_the_host() {
     reference paste $'from host \xe9\rline two ?\rthird?'
     eventually shows_reference paste || fail "pasted text differs from the headless rendering"
     kill "$server" 2>/dev/null
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
 test_host_moves_maximise_and_minimise_reach_the_program() {
     start_demo frame
+    no_host_frame
     xdotool windowmove --sync "$WINDOW" 200 150 >/dev/null 2>&1 || true
     settle
     window_geometry
     grep -q "^move 0 rect $WX $WY $((WX + WW)) $((WY + WH)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
         fail "GetWindowRect did not follow the move to $WX,$WY"
-    # The window manager maximises on a double-click on its title bar.
-    double_click_at $((WX + WW / 2)) $((WY - 8))
+    # The window manager moves the window by its own caption, dragged with the mouse.
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + 60)) $((CY + 40))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+    window_geometry
+    [ "$WX" -eq 260 ] && [ "$WY" -eq 190 ] || fail "dragging the caption left the window at $WX,$WY"
+    grep -q "^move 0 rect 260 190 $((260 + WW)) $((190 + WH)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
+        fail "GetWindowRect did not follow the drag"
+    # Maximise from the system menu (its box at the caption's left, then x): the window manager
+    # places the window.
+    click_at $((WX + 10)) $((WY + 10))
+    settle
+    xdotool key x
     settle 0.5
     window_geometry
     grep -q "^size 2 rect .* zoomed=1 iconic=0$" "$DEMO_LOG" || fail "maximising was not reported"
-    # Once the host has placed it, GetWindowRect is where the host put the maximised window.
+    [ "$WW" -eq 1024 ] || fail "the window manager did not maximise the window (${WW}x$WH)"
     [ "$(grep ' rect ' "$DEMO_LOG" | tail -n 1 | cut -d' ' -f3-)" = \
         "rect $WX $WY $((WX + WW)) $((WY + WH)) zoomed=1 iconic=0" ] ||
         fail "the maximised window's rectangle is not the host's $WX $WY ${WW}x$WH"
-    double_click_at $((WX + WW / 2)) $((WY - 8))
+    screenshot maximised
+    # Restore from the system menu opened by its box at the caption's left.
+    click_at $((WX + 10)) $((WY + 10))
+    settle
+    xdotool key r
     settle 0.5
     grep -q "^size 0 rect .* zoomed=0 iconic=0$" "$DEMO_LOG" || fail "restoring was not reported"
     # A size the host gives is the window's size, and the pane follows it.
@@ -167,7 +187,7 @@ test_host_moves_maximise_and_minimise_reach_the_program() {
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1
     settle
     [ "$(grep -c '^syscommand 0xf020$' "$DEMO_LOG")" -eq 1 ] || fail "SC_MINIMIZE was not sent once"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -180,7 +200,7 @@ test_drawing_as_fast_as_possible_runs_at_display_rate() {
     line=$(grep '^animated ' "$DEMO_LOG")
     ms=$(awk '{print $5}' <<<"$line")
     [ "$ms" -ge 800 ] || fail "60 frames took only $ms ms"
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -208,7 +228,7 @@ test_message_box_is_a_window_kept_above_its_owner() {
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     xdotool key Return
     wait_for_log '^about answered 1$'
-    click_close_box
+    close_by_window_manager
     wait_exit 0
 }
 
@@ -491,4 +511,64 @@ test_the_close_box_under_a_message_box_is_refused() {
     xdotool key x
     wait_exit 0
     [ ! -s "$DEMO_ERR" ] || fail "the program complained: $(head -n 3 "$DEMO_ERR" | tr '\n' '|')"
+}
+
+# The editor on a desktop: one title bar on the main window, the file dialog and a message box;
+# a UTF-8 file name typed into the Open dialog opens that file, and saving it changes the same
+# file on disk, with no second name made.
+test_the_editor_keeps_one_title_bar_and_saves_a_utf8_name_in_place() {
+    export LC_ALL=C.UTF-8
+    local place=$WORK/desktop name='Résumé 2026.txt'
+    mkdir -p "$place"
+    printf 'old line\r\n' >"$place/$name"
+    start_editor "$place"
+    no_host_frame
+    screenshot editor-main
+    local main=$WINDOW
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    local dialog
+    dialog=$(xdotool search --sync --limit 1 --onlyvisible --name '^Open$' 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] || fail "the Open dialog did not open a window of its own"
+    settle 0.5
+    WINDOW=$dialog
+    no_host_frame
+    screenshot editor-open-dialog
+    type_text "$name"
+    xdotool key Return
+    WINDOW=$main
+    eventually title_is "TavrinEdit 1.0 - $place/$name" ||
+        fail "after Open the title is '$(xdotool getwindowname "$WINDOW")'"
+    settle # the window manager hands the keyboard back to the main window
+    type_text 'new '
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/$name" $'new old line\r\n' ||
+        fail "after Save the file holds '$(od -c "$place/$name" | head -3)'"
+    [ "$(ls -A "$place" | tr '\n' '|')" = "Résumé 2026.bak|$name|" ] ||
+        fail "the folder holds $(ls -A "$place" | tr '\n' '|')"
+    file_is "$place/Résumé 2026.bak" $'old line\r\n' || fail "the backup does not hold the old text"
+    screenshot editor-utf8-saved
+    # Closing by the window manager with unsaved text asks first, in a message box.
+    type_text 'more'
+    settle
+    close_by_window_manager
+    local box=
+    for ((i = 0; i < 50; i++)); do
+        [ -n "$box" ] && break
+        box=$(xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null |
+            grep -v "^$main\$" | head -n 1)
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no message box asked about the unsaved text"
+    settle 0.5
+    WINDOW=$box
+    no_host_frame
+    screenshot editor-message-box
+    xdotool key n
+    WINDOW=$main
+    wait_exit 0
+    file_is "$place/$name" $'new old line\r\n' || fail "No changed the file"
 }

@@ -148,14 +148,28 @@ pane_matches_reference() {
         same_pixels "$shot" "$ref" "$cl" "$cb" "$cr" "$pb"
 }
 
-# click_close_box: clicks the close button the window manager draws at the frame's top right.
-click_close_box() {
+# close_by_window_manager: asks the window manager to close the window (Alt+F4 is its key), as
+# its own close button or window list would.
+close_by_window_manager() {
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+F4
+}
+
+# frame_extents: whether the window manager draws a frame of its own around the window (the
+# platform draws every frame and caption itself, so there must be none).
+frame_extents() { xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //'; }
+no_host_frame() {
+    local extents
+    extents=$(frame_extents)
+    [ -z "$extents" ] || [ "$(tr -d ' ' <<<"$extents")" = "0,0,0,0" ] ||
+        fail "the window manager draws a second frame ($extents)"
+}
+
+# caption_point: a point on the window's own caption, right of its system menu box.
+caption_point() {
     window_geometry
-    local extents right top
-    extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //')
-    right=$(cut -d, -f2 <<<"$extents" | tr -d ' ')
-    top=$(cut -d, -f3 <<<"$extents" | tr -d ' ')
-    click_at $((WX + WW + right - 11)) $((WY - top / 2))
+    CX=$((WX + WW / 2))
+    CY=$((WY + 10))
 }
 
 # click_at X Y / double_click_at X Y: screen coordinates.

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -756,3 +757,48 @@ TEST_F(FailingSaveTest, TheUserIsToldWhereTheOldTextIsKept) {
 }
 
 } // namespace
+
+namespace {
+
+std::set<std::string> Names(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+// File names on disk are UTF-8; the program names them in its own character set, and what it
+// opens it saves back under the very same name, also where it cannot spell the name.
+TEST_F(FileCommandsTest, Utf8FileNamesOpenEditAndSaveTheSameFile) {
+    struct Case {
+        const char* what;
+        std::string host;    // the name on disk
+        std::string program; // the name typed and shown
+        std::string backupHost;
+    } cases[] = {
+        {"Windows-1252 letters", "R\xC3\xA9sum\xC3\xA9 2026.txt", "R\xE9sum\xE9 2026.txt",
+         "R\xC3\xA9sum\xC3\xA9 2026.bak"},
+        {"a character the set lacks", "\xE6\x97\xA5.txt", "\x81\xE6\x81\x97\x81\xA5.txt",
+         "\xE6\x97\xA5.bak"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        fs::path file = Write(c.host, "old\r\n");
+        std::string title;
+        Run(Join({ThroughDialog('O', directory / c.program),
+                  {Do([&](TavrinEdit& m) {
+                      Settings.SetBAKFiles();
+                      title = driver.WindowText(m.GetHandle());
+                      Type(m.CurrentDocument(), "new ");
+                  })},
+                  FileCommand('S')}));
+        EXPECT_NE(title.find((directory / c.program).string()), std::string::npos)
+            << c.what << ": " << title;
+        EXPECT_EQ(Read(file), "new old\r\n") << c.what;
+        EXPECT_EQ(Names(directory), (std::set<std::string>{c.host, c.backupHost}))
+            << c.what << ": the same file, no second one";
+    }
+}

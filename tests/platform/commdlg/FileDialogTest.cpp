@@ -453,3 +453,60 @@ TEST_F(FileDialogTest, TheDialogStartsWhereTheRecordPoints) {
         EXPECT_EQ(std::string(file), c.proposed) << "a cancelled dialog leaves the record alone";
     }
 }
+
+// Host names are UTF-8 bytes; the dialog shows and takes them in the program's character set, and
+// a name the set cannot spell still chooses the very file that is listed.
+TEST_F(FileDialogTest, Utf8NamesShowAsTheProgramsCharactersAndChooseTheSameFile) {
+    const std::string folderHost = "D\xC3\xA9j\xC3\xA0";
+    std::filesystem::create_directory(root + "/" + folderHost);
+    std::ofstream(root + "/" + folderHost + "/R\xC3\xA9sum\xC3\xA9 2026.txt") << "cv";
+    std::ofstream(root + "/" + folderHost + "/\xE6\x97\xA5 caf\xE9.txt") << "odd";
+    const std::string folder = "D\xE9j\xE0";
+    const std::string unspellable = "\x81\xE6\x81\x97\x81\xA5 caf\x81\xE9.txt";
+    auto contents = [](const char* path) {
+        HFILE file = _lopen(path, OF_READ);
+        char bytes[16] = {};
+        if (file != HFILE_ERROR) {
+            _lread(file, bytes, sizeof bytes - 1);
+            _lclose(file);
+        }
+        return std::string(bytes);
+    };
+
+    UseEditorRecord();
+    Names directories, files;
+    std::string directoryShown;
+    driver.SetIdleScript({
+        [&] {
+            directories = ListItems(Id::DirectoryList);
+            TypeAndEnter(folder);
+        },
+        [&] {
+            files = ListItems(Id::FileList);
+            directoryShown = Text(Id::DirectoryText);
+            TypeAndEnter("R\xE9sum\xE9 2026.txt");
+        },
+    });
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(directories, (Names{"..", folder, "docs", "src"}));
+    EXPECT_EQ(files, (Names{"R\xE9sum\xE9 2026.txt", unspellable}));
+    EXPECT_EQ(directoryShown, root + "/" + folder);
+    EXPECT_EQ(std::string(file), root + "/" + folder + "/R\xE9sum\xE9 2026.txt");
+    EXPECT_EQ(contents(file), "cv");
+    EXPECT_EQ(WorkingDirectory(), root + "/" + folderHost);
+
+    UseEditorRecord();
+    driver.SetIdleScript({[&] { DoubleClickItem(Id::FileList, unspellable); }});
+    ASSERT_TRUE(GetOpenFileName(&record));
+    EXPECT_EQ(contents(file), "odd") << "the listed file, by the name shown";
+
+    UseEditorRecord();
+    record.Flags |= OFN_OVERWRITEPROMPT;
+    driver.SetIdleScript({[&] { TypeAndEnter("na\xEFve.txt"); }});
+    ASSERT_TRUE(GetSaveFileName(&record));
+    HFILE made = _lcreat(file, 0);
+    ASSERT_NE(made, HFILE_ERROR);
+    _lclose(made);
+    EXPECT_TRUE(std::filesystem::exists(root + "/" + folderHost + "/na\xC3\xAFve.txt"))
+        << "a typed new name is written in UTF-8";
+}

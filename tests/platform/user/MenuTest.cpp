@@ -372,3 +372,37 @@ TEST_F(MenuTest, AMessageBoxClosesAnOpenMenuAndTakesTheKeys) {
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_FALSE(driver.IsMenuOpen());
 }
+
+namespace {
+// The system menu is made once; its Restore, Minimize and Maximize follow the window's state at
+// each opening, so a maximised window can be restored from it.
+TEST_F(MenuTest, SystemMenuItemsFollowTheWindowsState) {
+    auto grey = [&](UINT command) {
+        return (GetMenuState(GetSystemMenu(main, FALSE), command, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(grey(SC_RESTORE));
+    EXPECT_FALSE(grey(SC_MAXIMIZE));
+    ShowWindow(main, SW_SHOWMAXIMIZED);
+    EXPECT_FALSE(grey(SC_RESTORE));
+    EXPECT_TRUE(grey(SC_MAXIMIZE));
+
+    driver.PressKey(VK_SPACE, TestDriver::Alt);
+    driver.RunUntilIdle();
+    driver.PressKey('R');
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsZoomed(main)) << "restored from the system menu";
+}
+
+// The window manager keeps Alt+F4 to itself: the program sees Alt go down, then a message box
+// comes up, then Alt goes up. That opens no menu in the box.
+TEST_F(MenuTest, AnAltPressedBeforeAnotherWindowIsActivatedOpensNoMenu) {
+    driver.KeyDown(VK_MENU);
+    driver.RunUntilIdle();
+    HWND box = CreateWindow(ClassName, "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 50,
+                            50, 200, 100, main, nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+    ASSERT_EQ(GetActiveWindow(), box);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+}
+} // namespace

@@ -367,3 +367,99 @@ TEST_F(MessageLoopTest, ADisabledTopLevelWindowTakesNoCommandsFromTheHost) {
     EXPECT_FALSE(IsWindow(main));
 }
 } // namespace
+
+namespace {
+// A loop that looks at the queue, finds it empty and does nothing visible before looking again
+// rests until the next timer or event; a caller that draws between looks is polled each frame.
+TEST_F(MessageLoopTest, AnEmptyLookAfterIdleWorkThatChangedNothingWaitsForTheNextTimer) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    ASSERT_NE(SetTimer(top, 7, 500, nullptr), 0u);
+    driver.SetIdleScript({}, [] {}); // nothing comes while the loop waits
+    MSG msg;
+    auto emptyLookWaits = [&] {
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        return driver.LastWaitMs();
+    };
+    PostMessage(top, WM_USER, 0, 0);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(emptyLookWaits(), 16) << "the first empty look waits a frame";
+    EXPECT_EQ(emptyLookWaits(), 500) << "nothing changed: until the timer";
+
+    HDC dc = GetDC(top);
+    PatBlt(dc, 0, 0, 4, 4, BLACKNESS);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(emptyLookWaits(), 16) << "the caller drew: it may be scrolling";
+    driver.AdvanceClock(100);
+    EXPECT_EQ(emptyLookWaits(), 400);
+
+    driver.AdvanceClock(400);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(emptyLookWaits(), 16) << "after a message, a frame again";
+    ASSERT_TRUE(KillTimer(top, 7));
+    EXPECT_LT(emptyLookWaits(), 0) << "no timer: until anything comes";
+}
+} // namespace
+
+namespace {
+// The platform draws every frame and caption; the host learns which parts move and size the
+// window, and gets the class's icon as an image.
+TEST_F(MessageLoopTest, TheHostLearnsTheCaptionTheSizingFrameAndTheIcon) {
+    WNDCLASS withIcon{};
+    withIcon.lpfnWndProc = DefWindowProc;
+    withIcon.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    withIcon.lpszClassName = "WithIcon";
+    ASSERT_TRUE(RegisterClass(&withIcon));
+    HWND main = CreateWindow("WithIcon", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    HWND box = CreateWindow(ClassName, "box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 50,
+                            50, 100, 80, main, nullptr, reinterpret_cast<HINSTANCE>(1), nullptr);
+
+    TestDriver::HostLook look = driver.HostWindowLook(main);
+    int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(look.sizingBorder, frame);
+    EXPECT_EQ(look.dragArea.left, frame + caption) << "the system menu box is the program's";
+    EXPECT_EQ(look.dragArea.top, frame);
+    EXPECT_EQ(look.dragArea.right, 400 - frame);
+    EXPECT_EQ(look.dragArea.bottom, frame + caption);
+    ASSERT_EQ(look.iconWidth, 32);
+    ASSERT_EQ(look.icon.size(), 32u * 32u);
+    EXPECT_EQ(look.icon[0], 0u) << "a blank cell is transparent";
+    EXPECT_EQ(look.icon[2 * 32 + 1], 0xFF000000u) << "black, opaque";
+    EXPECT_EQ(look.icon[10 * 32 + 5], 0xFFFFFFFFu) << "white, opaque";
+
+    TestDriver::HostLook boxLook = driver.HostWindowLook(box);
+    EXPECT_EQ(boxLook.sizingBorder, 0) << "a fixed frame sizes nothing";
+    EXPECT_LT(boxLook.dragArea.left, boxLook.dragArea.right);
+    EXPECT_TRUE(boxLook.icon.empty()) << "a class without an icon gives the host none";
+}
+} // namespace
+
+namespace {
+// In the background the caret stays shown and stops blinking, so the idle program has nothing
+// to wake for; with the focus back it blinks again.
+TEST_F(MessageLoopTest, TheCaretRestsWhileTheHostFocusIsElsewhere) {
+    HWND top = MakeTopLevel();
+    driver.RunUntilIdle();
+    ASSERT_TRUE(CreateCaret(top, nullptr, 2, 10));
+    ASSERT_TRUE(ShowCaret(top));
+    driver.SetIdleScript({}, [] {});
+    MSG msg;
+    auto restingWait = [&] {
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD); // takes the host's events
+        PostMessage(top, WM_USER, 0, 0);
+        EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        return driver.LastWaitMs();
+    };
+    EXPECT_GT(restingWait(), 0) << "until the next blink";
+
+    driver.FocusHost(top, false);
+    EXPECT_LT(restingWait(), 0) << "no blink to wait for";
+    EXPECT_TRUE(driver.CaretDrawn()) << "shown, not blinking";
+    driver.FocusHost(top, true);
+    EXPECT_GT(restingWait(), 0);
+}
+} // namespace
