@@ -4,6 +4,7 @@
 // caret stays in its tile, and no window, menu, GDI object or device context is left behind,
 // while the program runs and after it has ended. TAVRIN_UI_SESSION_EVENTS sets the length (the
 // sanitizer build runs a long one); the seed is printed on failure, and TAVRIN_SEED replays it.
+#include "PrintEnvironment.h"
 #include "ProgramResources.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
@@ -29,6 +30,8 @@ void AppMain(YApp&) {}
 
 namespace {
 
+constexpr unsigned long DefaultSeed = 20261216;
+
 HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7A5);
 constexpr int DefaultEvents = 3000;
 constexpr int MaxTiles = 64;
@@ -48,6 +51,9 @@ protected:
         fs::create_directories(place);
         fs::current_path(place);
         ProgramResources::Register(Program);
+        // The File menu reached by the keyboard may print: to a PDF in the test's own folder.
+        printing.WriteProfile("[windows]\ndevice=PDF file,PDF," + printing.Path("printout.pdf") +
+                              "\n");
     }
     void TearDown() override {
         if (TheMainWindow)
@@ -74,10 +80,12 @@ protected:
     }
 
     // Runs the queue as the program's loop does, answering whatever dialog or message box comes
-    // up with Esc, N or Enter (in an order chosen at random), so that the session goes on.
+    // up with Esc, N or Enter (in an order chosen at random), so that the session goes on. Two
+    // Escs follow each other in every order: Enter on a dialog that refuses what N typed brings
+    // up a message, and only a second Esc then leaves the dialog.
     void Settle() {
-        std::vector<UINT> answers = {VK_ESCAPE, 'N', VK_RETURN};
-        std::rotate(answers.begin(), answers.begin() + Number(0, 2), answers.end());
+        std::vector<UINT> answers = {VK_ESCAPE, 'N', VK_RETURN, VK_ESCAPE};
+        std::rotate(answers.begin(), answers.begin() + Number(0, 3), answers.end());
         std::vector<std::function<void()>> steps;
         for (int round = 0; round < 12; ++round)
             for (UINT key : answers)
@@ -270,13 +278,16 @@ protected:
     HWND mainWindow = nullptr;
     TestDriver::Handles beforeProgram;
     int programsRun = 0;
+    PrintEnvironment printing;
     bool stuck = false;
     std::string stuckIn;
     fs::path home, place;
 };
 
 TEST_F(UiSessionTest, ARandomSessionKeepsEveryTileAndHandleInOrder) {
-    unsigned seed = static_cast<unsigned>(FromEnvironment("TAVRIN_SEED", std::random_device{}()));
+    // One fixed session by default, so that every run checks the same one; TAVRIN_SEED picks
+    // another.
+    unsigned seed = static_cast<unsigned>(FromEnvironment("TAVRIN_SEED", DefaultSeed));
     unsigned long events = FromEnvironment("TAVRIN_UI_SESSION_EVENTS", DefaultEvents);
     random.seed(seed);
     StartProgram();
