@@ -13,6 +13,25 @@ namespace {
 constexpr char ClipboardBusy[] = "The clipboard could not be opened.";
 constexpr uint16_t LineBreakSize = 2; // CR LF
 
+// The clipboard carries CR LF whatever a document's own line breaks are (a file of LF lines):
+// while it lives, the document's lines are copied and pasted with CR LF between them.
+class ClipboardLineBreaks {
+public:
+    explicit ClipboardLineBreaks(TextBuffer& document) : Document(document) {
+        Length = document.SeparatorLength;
+        std::memcpy(Own, document.Separator, sizeof Own);
+        Document.SetSeparator("\r\n", LineBreakSize);
+    }
+    ~ClipboardLineBreaks() { Document.SetSeparator(Own, Length); }
+    ClipboardLineBreaks(const ClipboardLineBreaks&) = delete;
+    ClipboardLineBreaks& operator=(const ClipboardLineBreaks&) = delete;
+
+private:
+    TextBuffer& Document;
+    char Own[sizeof TextBuffer::Separator] = {};
+    uint16_t Length = 0;
+};
+
 } // namespace
 
 // The steps Cut and Copy share. True when the clipboard took the selection; on every other path
@@ -41,6 +60,7 @@ bool TavrinEdit::PutSelectionOnClipboard(UINT blockFlags) {
     }
     const TextPosition& start = document->SelectionStart();
     CopyPosition from{start.Column, start.Line};
+    ClipboardLineBreaks lineBreaks(*document);
     uint16_t copied = document->CopyOut(from, bytes, static_cast<uint16_t>(size));
     bytes[copied] = 0;
     GlobalUnlock(block);
@@ -95,6 +115,7 @@ void TavrinEdit::EditPaste() {
     // A selection whose removal would make too long a line stays, and so does the text around
     // it: inserting beside a selection would leave its ends pointing past the changed lines.
     if (!document->HasSelection()) {
+        ClipboardLineBreaks lineBreaks(*document);
         uint16_t separatorState = 0;
         document->InsertTextExpandingTabs(text, static_cast<uint16_t>(strnlen(text, size)), true,
                                           separatorState);

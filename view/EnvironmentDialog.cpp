@@ -13,6 +13,7 @@ constexpr Box BoxSettings[] = {
     {EnvironmentDialog::VertScrollBarId, SettingBit::VertScrollBar},
     {EnvironmentDialog::HorizScrollBarId, SettingBit::HorizScrollBar},
     {EnvironmentDialog::BAKFilesId, SettingBit::BAKFiles},
+    {EnvironmentDialog::UnixFilesId, SettingBit::UnixFiles},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
-// The Environment Options dialog: three check boxes for the vertical and horizontal scroll bars
-// and for backup files. OK stores them in the settings; Cancel changes nothing. It runs as soon
-// as it is made.
+// The Environment Options dialog: check boxes for the vertical and horizontal scroll bars, for
+// backup files and for files whose lines end in LF alone. OK stores them in the settings; Cancel
+// changes nothing. It runs as soon as it is made.
 #pragma once
 
 #include "YModalDialog.h"
@@ -12,6 +12,7 @@ public:
     static constexpr UINT VertScrollBarId = 100;
     static constexpr UINT HorizScrollBarId = 101;
     static constexpr UINT BAKFilesId = 102;
+    static constexpr UINT UnixFilesId = 103;
 
     explicit EnvironmentDialog(YWindow* parent);
 
@@ -19,6 +20,6 @@ public:
     int16_t OnCommand(UINT id, UINT notifyCode) override;
 
 private:
-    static constexpr int BoxCount = 3;
+    static constexpr int BoxCount = 4;
     YButton* Boxes[BoxCount] = {};
 };

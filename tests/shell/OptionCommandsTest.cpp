@@ -324,6 +324,45 @@ TEST_F(OptionCommandsTest, BackupFilesOffThenOnAsSeenOnDisk) {
     EXPECT_EQ(Read(file), "1 2 monday\r\n");
 }
 
+// Off by default; ticked, a file of LF lines opens as lines, is edited and saved with LF, and the
+// clipboard still carries CR LF both ways; the settings file keeps the choice.
+TEST_F(OptionCommandsTest, UnixFilesTickedOpensAndSavesLineFeedLines) {
+    fs::path file = Write("unix.txt", "one\ntwo\n");
+    bool offAtStart = true;
+    std::vector<std::string> lines;
+    std::string copied;
+    Run(Join({Menu('O', 'E'),
+              {[&] {
+                  offAtStart = !IsDlgButtonChecked(Dialog(), EnvironmentDialog::UnixFilesId);
+                  ClickItem(EnvironmentDialog::UnixFilesId);
+                  driver.PressKey(VK_RETURN);
+              }},
+              Open(file),
+              {[&] {
+                  TavEditBuffer* document = main->CurrentDocument();
+                  for (const TextLine* line = document->FirstLine; line; line = line->Next)
+                      lines.emplace_back(line->Text, line->Length);
+                  driver.PressKey(VK_DOWN);
+                  driver.TypeText("2: ");
+                  driver.PressKey(VK_HOME, TestDriver::Shift);
+                  driver.PressKey(VK_UP, TestDriver::Shift);
+                  driver.PressKey('C', TestDriver::Ctrl);
+              }},
+              {[&] {
+                  copied = driver.ClipboardText();
+                  driver.SetHostClipboardText("x\r\ny");
+                  driver.PressKey(VK_END, TestDriver::Ctrl);
+                  driver.PressKey('V', TestDriver::Ctrl);
+              }},
+              Menu('F', 'S'),
+              Menu('F', 'X')}));
+    EXPECT_TRUE(offAtStart);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", ""}));
+    EXPECT_EQ(copied, "one\r\n2: ") << "CR LF on the clipboard";
+    EXPECT_EQ(Read(file), "one\n2: two\nx\ny");
+    EXPECT_NE(program.IniText().find("UnixFiles=1"), std::string::npos) << program.IniText();
+}
+
 TEST_F(OptionCommandsTest, TabWidthIsTypedCheckedAndThenUsedByTheTabKeyAndByLoading) {
     fs::path file = Write("tabs.txt", "a\tb\r\n\tc\r\nabcd\te");
     struct Attempt {
