@@ -85,6 +85,43 @@ void Load_Document(benchmark::State& state) {
 }
 BENCHMARK(Load_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same text with LF alone between its lines, opened with "Unix (LF) files" on: against
+// Load_Document above, the CR LF file in the same run.
+const std::string& LineFeedFile() {
+    static const std::string path = [] {
+        std::string p = FilePath() + ".lf";
+        if (!std::ifstream(p).good()) {
+            std::string text = MakeSourceText(100 * 1000 * 1000);
+            std::string lines;
+            lines.reserve(text.size());
+            for (size_t i = 0; i < text.size(); ++i)
+                if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                    lines.push_back(text[i]);
+            std::ofstream(p, std::ios::binary) << lines;
+        }
+        return p;
+    }();
+    return path;
+}
+
+void Load_LineFeedDocument(benchmark::State& state) {
+    Editor editor;
+    Settings.SetUnixFiles();
+    LineNumber lines = 0;
+    for (auto _ : state) {
+        TavEditBuffer* document = editor.main->CreateBuffer();
+        if (!document || !document->Load(LineFeedFile().c_str()) || document->SeparatorLength != 1)
+            state.SkipWithError("load failed, or not as LF lines");
+        state.PauseTiming();
+        lines = document->LineCount;
+        editor.main->DestroyBuffer(document);
+        state.ResumeTiming();
+    }
+    Settings.ClearUnixFiles();
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(Load_LineFeedDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void Save_Document_Durable(benchmark::State& state) {
     Editor editor;
     TavEditBuffer* document = editor.main->CreateBuffer();
