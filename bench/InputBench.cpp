@@ -212,6 +212,28 @@ void Drags(benchmark::State& state, LineNumber line, double* nearRate) {
         Compare(state, timings.PerSecond(), NearDragsPerSecond);
 }
 
+double NearThumbsPerSecond = 0;
+
+// The vertical thumb dragged near `line` with the cursor at the top of the document: each move
+// takes the tile's top line ten or twenty lines on (what SB_THUMBTRACK asks of the tile), and the
+// tile repaints.
+void Thumbs(benchmark::State& state, LineNumber line, double* nearRate) {
+    Editor editor(LongDocumentLines, line);
+    editor.document->TopOfBuffer();
+    editor.Settle();
+    Timings timings;
+    timings.Run(state, [&](int64_t n) {
+        editor.window->SetTopLine(line + (n % 2 ? 10 : 20));
+        editor.Settle();
+    });
+    if (editor.window->TopLineNo != line + 10 && editor.window->TopLineNo != line + 20)
+        state.SkipWithError("the view is not where the thumb took it");
+    if (nearRate)
+        *nearRate = timings.PerSecond();
+    else
+        Compare(state, timings.PerSecond(), NearThumbsPerSecond);
+}
+
 void Keys_10_Lines_64_Tiles(benchmark::State& s) {
     Keys(s, 10, 5, &NearKeysPerSecond);
 }
@@ -230,6 +252,12 @@ void Drag_At_Line_10(benchmark::State& s) {
 void Drag_At_Line_2M(benchmark::State& s) {
     Drags(s, FarLine, nullptr);
 }
+void Thumb_At_Line_10(benchmark::State& s) {
+    Thumbs(s, 10, &NearThumbsPerSecond);
+}
+void Thumb_At_Line_2M(benchmark::State& s) {
+    Thumbs(s, FarLine, nullptr);
+}
 
 // Fixed counts: one setup per case, and the near case always runs before its far one.
 BENCHMARK(Keys_10_Lines_64_Tiles)->Unit(benchmark::kMicrosecond)->Iterations(5600);
@@ -238,6 +266,8 @@ BENCHMARK(Click_At_Line_10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(Click_At_Line_2M)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(Drag_At_Line_10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(Drag_At_Line_2M)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(Thumb_At_Line_10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(Thumb_At_Line_2M)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
 

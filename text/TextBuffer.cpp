@@ -65,21 +65,28 @@ LineNumber TextBuffer::IndexOfLine(const TextLine* line) const {
 
 // Walks from whichever known line is nearer: the first line or the cursor's.
 TextLine* TextBuffer::LineAt(LineNumber n) const {
+    return LineAt(n, CurLine, LineNo);
+}
+
+// The caller's line (a view's top line) is known as well as the cursor's: the walk starts at the
+// nearest of the first line, the cursor's line and the caller's.
+TextLine* TextBuffer::LineAt(LineNumber n, TextLine* known, LineNumber knownNo) const {
     if (n >= LineCount)
         return nullptr;
-    TextLine* line;
-    if (n < (n > LineNo ? n - LineNo : LineNo - n)) {
-        line = FirstLine;
-        for (LineNumber i = 0; i < n; ++i)
-            line = line->Next;
-    } else {
-        line = CurLine;
-        for (LineNumber i = LineNo; i < n; ++i)
-            line = line->Next;
-        for (LineNumber i = LineNo; i > n; --i)
-            line = line->Prev;
+    auto distance = [n](LineNumber from) { return n > from ? n - from : from - n; };
+    if (!known || knownNo >= LineCount || distance(LineNo) < distance(knownNo)) {
+        known = CurLine;
+        knownNo = LineNo;
     }
-    return line;
+    if (n < distance(knownNo)) {
+        known = FirstLine;
+        knownNo = 0;
+    }
+    for (; knownNo < n; ++knownNo)
+        known = known->Next;
+    for (; knownNo > n; --knownNo)
+        known = known->Prev;
+    return known;
 }
 
 void TextBuffer::InsertLineAfter(TextLine* after, TextLine* line) {

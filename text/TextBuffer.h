@@ -90,6 +90,9 @@ public:
 
     LineNumber IndexOfLine(const TextLine* line) const;
     TextLine* LineAt(LineNumber n) const;
+    // The same, walking from `known` (line number knownNo, a line of this buffer) when it is
+    // nearer than the first line and the cursor's.
+    TextLine* LineAt(LineNumber n, TextLine* known, LineNumber knownNo) const;
     void InsertLineAfter(TextLine* after, TextLine* line);
     LineNumber RecountLines();
 

@@ -244,8 +244,9 @@ void TavEditWindow::SetTopLine(LineNumber n) {
         return;
     if (n >= Buffer->LineCount)
         n = Buffer->LineCount - 1;
+    // The view's own top line is the nearest known line while the thumb is dragged.
+    TopLine = Buffer->LineAt(n, TopLine, TopLineNo);
     TopLineNo = n;
-    TopLine = Buffer->LineAt(n);
     FullRepaint();
     UpdateScrollBars();
     UpdateCaret();

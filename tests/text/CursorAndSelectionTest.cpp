@@ -43,6 +43,28 @@ TEST(TextBufferCursor, GotoLineReachesTheLastLineButNotBeyond) {
     EXPECT_EQ(b.Codes, (Codes{1, 1}));
 }
 
+// Whichever line the walk starts from (the first, the cursor's, or a line the caller knows), it
+// finds the same line.
+TEST(TextBufferCursor, LineAtFindsTheSameLineFromEveryKnownLine) {
+    RecordingBuffer b;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 50; ++i)
+        lines.push_back("line " + std::to_string(i));
+    Fill(b, lines);
+    b.GotoLine(20);
+    const LineNumber knowns[] = {0, 5, 19, 20, 21, 35, 49, 50 /* no such line */};
+    for (LineNumber known : knowns) {
+        TextLine* knownLine = known < 50 ? b.LineAt(known) : b.FirstLine;
+        for (LineNumber n = 0; n <= 50; ++n) {
+            TextLine* found = b.LineAt(n, knownLine, known);
+            if (n == 50)
+                EXPECT_EQ(found, nullptr);
+            else
+                EXPECT_EQ(LineText(found), lines[n]) << "known " << known << ", line " << n;
+        }
+    }
+}
+
 TEST(TextBufferCursor, VerticalMovesReturnToTheGoalColumn) {
     RecordingBuffer b;
     Fill(b, {std::string(20, 'a'), "bbb", std::string(30, 'c')});
