@@ -245,12 +245,10 @@ bool MayWrite(const std::string& target) {
     return true;
 }
 
-// NotLineFeedFile comes back as itself: the caller loads the file again as CR LF lines.
-constexpr DocumentFile::Result NotLineFeedFile = static_cast<DocumentFile::Result>(-1);
-
+// A file that is not one of LF lines comes back as such: the caller loads it again as CR LF lines.
 DocumentFile::Result ResultOf(int code) {
     if (code == TextLoader::NotLineFeedFile)
-        return NotLineFeedFile;
+        return DocumentFile::NotLineFeedLines;
     return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
 }
 
@@ -303,18 +301,18 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bo
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return CannotOpen;
-    Result result = NotLineFeedFile;
+    Result result = NotLineFeedLines;
     if (lineFeedLines && TextLoader::CanLoad(buffer)) {
         // Taken as LF lines first; a CR LF, or no LF at all, sends it back to CR LF lines.
         buffer.SetSeparator("\n", 1);
         result = LoadLines(buffer, file);
-        if (result == NotLineFeedFile) {
+        if (result == NotLineFeedLines) {
             buffer.SetSeparator("\r\n", 2);
             if (_llseek(file, 0, 0) != 0)
                 result = ReadFailed;
         }
     }
-    if (result == NotLineFeedFile)
+    if (result == NotLineFeedLines)
         result = TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);
     _lclose(file);
     if (result != Done)

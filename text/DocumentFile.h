@@ -11,15 +11,16 @@ class DocumentFile {
 public:
     enum Result {
         Done,
-        CannotOpen,   // the file could not be opened for reading
-        ReadFailed,   // a read reported an error; it is never taken as data
-        LineTooLong,  // a line of the file is longer than the longest line
-        OutOfMemory,  // the text did not fit in memory
-        CannotCreate, // no file could be made where the target lies
-        WriteFailed,  // the disk refused bytes; the target is as it was
-        BackupFailed, // the old file could not be kept under the backup name; nothing written
-        CopyKept,     // a rewrite in place failed and so did putting the old bytes back: they
-                      // are kept in a copy, whose name is given back
+        CannotOpen,       // the file could not be opened for reading
+        ReadFailed,       // a read reported an error; it is never taken as data
+        LineTooLong,      // a line of the file is longer than the longest line
+        OutOfMemory,      // the text did not fit in memory
+        CannotCreate,     // no file could be made where the target lies
+        WriteFailed,      // the disk refused bytes; the target is as it was
+        BackupFailed,     // the old file could not be kept under the backup name; nothing written
+        CopyKept,         // a rewrite in place failed and so did putting the old bytes back: they
+                          // are kept in a copy, whose name is given back
+        NotLineFeedLines, // inside Load only: the file is not one of LF lines; never returned
     };
 
     static constexpr uint16_t BlockSize = 32000;
