@@ -23,7 +23,7 @@ void BM_CopyRects(benchmark::State& state) {
     Region a = Bands(static_cast<int>(state.range(0)), 0);
     Region b = Bands(static_cast<int>(state.range(0)), 2);
     for (auto _ : state) {
-        std::vector<RECT> copy(a.Rects());
+        std::vector<RECT> copy(a.Rects().begin(), a.Rects().end());
         copy.insert(copy.end(), b.Rects().begin(), b.Rects().end());
         benchmark::DoNotOptimize(copy.data());
     }

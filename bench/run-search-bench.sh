@@ -22,8 +22,8 @@ cat "$file" >/dev/null # warm the page cache for everyone alike
 
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); echo "$end - $start" | bc; }
 # The processor seconds (user and system) a command takes: on a shared, busy machine they say
-# more than the wall clock does.
-cpu() { local TIMEFORMAT='%3U %3S'; { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}'; }
+# more than the wall clock does. A failing status is no failure here: grep finds nothing on purpose.
+cpu() { local TIMEFORMAT='%3U %3S'; { time "$@" >/dev/null 2>&1 || true; } 2>&1 | awk '{print $1 + $2}'; }
 vim_run() {
     vim -u NONE -N -es -n -c 'call cursor(1, 1)' -c 'let t = reltime()' -c "$1" \
         -c "call writefile([string(reltimefloat(reltime(t)))], '$2')" -c 'q!' "$file"

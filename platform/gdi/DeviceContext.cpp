@@ -110,9 +110,15 @@ const Region& DeviceContext::Clip() {
             user.Offset(origin_.x, origin_.y);
             clip_.Intersect(user);
         }
+        clipBounds_ = clip_.Bounds();
         clipStale_ = false;
     }
     return clip_;
+}
+
+RECT DeviceContext::ClipBounds() {
+    Clip();
+    return clipBounds_;
 }
 
 int DeviceContext::Save() {

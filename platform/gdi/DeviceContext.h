@@ -54,6 +54,7 @@ public:
     void SetOrigin(POINT origin);
     void SetDeviceClip(const Region& clip);
     const Region& Clip(); // what drawing may touch, in surface pixels
+    RECT ClipBounds();    // the bounds of that
     DeviceCaps& Caps() { return caps_; }
 
     DcState& State() { return state_; }
@@ -84,6 +85,7 @@ private:
     POINT origin_{0, 0};
     Region deviceClip_;
     Region clip_;
+    RECT clipBounds_{};
     bool clipStale_ = true;
     DeviceCaps caps_;
     HGDIOBJ defaultFont_ = nullptr;

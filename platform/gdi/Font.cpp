@@ -328,6 +328,8 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
 }
 
 long Font::TextWidth(const char* text, int count) const {
+    if (fixedPitch_)
+        return count > 0 ? static_cast<long>(count) * metrics_.tmAveCharWidth : 0;
     long width = 0;
     for (int i = 0; i < count; ++i)
         width += advances_[static_cast<unsigned char>(text[i])];

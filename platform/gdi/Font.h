@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     // Returns nullptr when no face at all can be loaded. Equal requests share one Font.
     static std::shared_ptr<Font> Create(const LOGFONT& request);

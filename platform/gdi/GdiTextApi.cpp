@@ -59,6 +59,26 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
         bar(font.StrikeOutOffset());
 }
 
+// Whether a run anchored at `anchor` certainly touches no pixel of the clip: its rows lie wholly
+// above or below it, or (left-aligned) it starts right of it. Ink may reach a margin beyond the
+// cells, as SurfacePainter::DrawText allows. A window repaints every row and lets the clip choose,
+// so this is most runs of a small repaint, and they cost no measuring.
+bool MissesClip(DeviceContext& context, const Font& font, UINT align, POINT anchor) {
+    const TEXTMETRIC& tm = font.Metrics();
+    RECT clip = context.ClipBounds();
+    if (Region::IsEmptyRect(clip))
+        return true;
+    POINT at = context.ToSurface(anchor);
+    long margin = tm.tmHeight + tm.tmMaxCharWidth;
+    long baseline = (align & TA_BASELINE) == TA_BASELINE ? at.y
+                    : (align & TA_BOTTOM)                ? at.y - tm.tmHeight + tm.tmAscent
+                                                         : at.y + tm.tmAscent;
+    if (baseline + margin <= clip.top || baseline - margin >= clip.bottom)
+        return true;
+    bool leftAligned = !(align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER;
+    return leftAligned && at.x - margin >= clip.right;
+}
+
 bool TextOutWith(HDC dc, int x, int y, const char* text, int count, const int* advances) {
     DeviceContext* context = DeviceContext::FromHandle(dc);
     if (!context || count < 0 || (count > 0 && !text))
@@ -69,6 +89,8 @@ bool TextOutWith(HDC dc, int x, int y, const char* text, int count, const int* a
     DcState& state = context->State();
     bool updateCp = state.textAlign & TA_UPDATECP;
     POINT anchor = updateCp ? state.position : POINT{x, y};
+    if (!updateCp && MissesClip(*context, *font, state.textAlign, anchor))
+        return true;
     long width = 0;
     if (advances)
         for (int i = 0; i < count; ++i)

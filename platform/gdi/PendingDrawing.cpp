@@ -1,5 +1,6 @@
 #include "PendingDrawing.h"
 
+#include "Font.h"
 #include "SurfacePainter.h"
 
 #include <algorithm>
@@ -8,11 +9,7 @@
 namespace {
 
 const cairo_user_data_key_t ListKey{};
-
-bool Within(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
+void (*beforeFlush)() = nullptr;
 
 } // namespace
 
@@ -32,7 +29,13 @@ PendingDrawing* PendingDrawing::Of(cairo_surface_t* surface) {
     return static_cast<PendingDrawing*>(cairo_surface_get_user_data(surface, &ListKey));
 }
 
+void PendingDrawing::SetBeforeFlush(void (*hook)()) {
+    beforeFlush = hook;
+}
+
 void PendingDrawing::Flush(cairo_surface_t* surface) {
+    if (beforeFlush)
+        beforeFlush();
     if (PendingDrawing* list = surface ? Of(surface) : nullptr)
         list->CarryOut();
 }
@@ -40,16 +43,79 @@ void PendingDrawing::Flush(cairo_surface_t* surface) {
 bool PendingDrawing::Keep(Operation& operation) {
     if (Region::IsEmptyRect(operation.bounds))
         return true; // nothing would be drawn
-    if (operation.kind == Kind::Fill && !operations_.empty())
+    MakeRoomFor(operation);
+    return Append(operation);
+}
+
+void PendingDrawing::MakeRoomFor(const Operation& operation) {
+    if (operation.kind == Kind::Fill && Live() > 0) {
         DropCoveredBy(operation.clip);
-    if (operations_.size() >= MaxOperations)
+        if (Live() == 0)
+            Clear(); // a window repainted whole: the list starts afresh
+    }
+    if (Live() >= MaxOperations)
         CarryOut();
+    else if (dropped_ >= CompactAfter && dropped_ * 2 >= operations_.size())
+        Compact();
+}
+
+bool PendingDrawing::Append(Operation& operation) {
     try {
         operations_.push_back(std::move(operation));
-        return true;
     } catch (...) {
         CarryOut();
         return false;
+    }
+    Index(operations_.size() - 1);
+    return true;
+}
+
+// The bytes go into the list's own text after room is made, which may carry out or close up
+// what is kept, and with it the text.
+bool PendingDrawing::KeepText(Operation& operation, const Font& font, const char* text,
+                              size_t length) {
+    if (Region::IsEmptyRect(operation.bounds))
+        return true;
+    operation.kind = Kind::Text;
+    MakeRoomFor(operation);
+    try {
+        if (fonts_.empty() || fonts_.back().get() != &font) {
+            auto known = std::find_if(fonts_.begin(), fonts_.end(),
+                                      [&](const auto& kept) { return kept.get() == &font; });
+            if (known == fonts_.end())
+                fonts_.push_back(font.shared_from_this());
+            else
+                std::iter_swap(known, fonts_.end() - 1); // the last one is looked at first
+        }
+        operation.textAt = text_.size();
+        text_.append(text, length);
+    } catch (...) {
+        CarryOut();
+        return false;
+    }
+    operation.font = &font;
+    operation.textLength = length;
+    return Append(operation);
+}
+
+// Files a kept operation under its band, and a move among the moves. An operation the index
+// has no room for is only never dropped, which costs time, not correctness; a move must be known
+// as one, so without room for it everything kept is carried out.
+void PendingDrawing::Index(size_t index) {
+    const Operation& operation = operations_[index];
+    try {
+        if (operation.kind == Kind::Move)
+            moves_.push_back(index);
+    } catch (...) {
+        CarryOut();
+        return;
+    }
+    try {
+        size_t band = static_cast<size_t>(std::max(0L, long(operation.bounds.top)) / BandHeight);
+        if (band >= bands_.size())
+            bands_.resize(band + 1);
+        bands_[band].push_back(static_cast<uint32_t>(index));
+    } catch (...) {
     }
 }
 
@@ -60,26 +126,106 @@ bool PendingDrawing::Keep(Operation& operation) {
 void PendingDrawing::DropCoveredBy(const Region& fill) {
     auto covered = [&](const Operation& operation) {
         for (const RECT& r : fill.Rects())
-            if (Within(operation.bounds, r))
+            if (Region::Within(operation.bounds, r))
                 return true;
         return false;
     };
     size_t from = AfterLastMove(operations_.size());
     for (;;) {
-        operations_.erase(std::remove_if(operations_.begin() + from, operations_.end(), covered),
-                          operations_.end());
+        for (const RECT& r : fill.Rects())
+            DropWithin(r, from);
         if (from == 0 || !covered(operations_[from - 1]))
             return;
-        operations_.erase(operations_.begin() + (from - 1));
+        Drop(from - 1);
         from = AfterLastMove(from - 1);
     }
 }
 
+void PendingDrawing::DropWithin(const RECT& r, size_t from) {
+    if (Region::IsEmptyRect(r) || bands_.empty())
+        return;
+    size_t first = static_cast<size_t>(std::max(0L, long(r.top)) / BandHeight);
+    size_t last = std::min(bands_.size() - 1,
+                           static_cast<size_t>(std::max(0L, long(r.bottom) - 1) / BandHeight));
+    for (size_t b = first; b <= last; ++b) {
+        std::vector<uint32_t>& band = bands_[b];
+        for (size_t i = 0; i < band.size();) {
+            uint32_t at = band[i];
+            Operation& operation = operations_[at];
+            bool gone = operation.dropped;
+            if (!gone && at >= from && Region::Within(operation.bounds, r)) {
+                Drop(at);
+                gone = true;
+            }
+            if (gone) { // its place in the band is given to the last one
+                band[i] = band.back();
+                band.pop_back();
+                continue;
+            }
+            ++i;
+        }
+    }
+}
+
+void PendingDrawing::Drop(size_t index) {
+    Operation& operation = operations_[index];
+    if (operation.kind == Kind::Move)
+        std::erase(moves_, index);
+    // What the operation holds goes now; its place in the list waits for Compact.
+    operation.clip.Clear();
+    operation.dropped = true;
+    ++dropped_;
+}
+
 size_t PendingDrawing::AfterLastMove(size_t end) const {
-    for (size_t i = end; i > 0; --i)
-        if (operations_[i - 1].kind == Kind::Move)
-            return i;
+    for (size_t i = moves_.size(); i > 0; --i)
+        if (moves_[i - 1] < end)
+            return moves_[i - 1] + 1;
     return 0;
+}
+
+// Closes up the places of dropped operations and their bytes, and files the rest afresh.
+void PendingDrawing::Compact() {
+    std::string text;
+    try {
+        text.reserve(text_.size() / 2);
+        for (const Operation& operation : operations_)
+            if (!operation.dropped && operation.kind == Kind::Text)
+                text.append(text_, operation.textAt, operation.textLength);
+    } catch (...) {
+        CarryOut(); // no room to close up: draw what waits instead
+        return;
+    }
+    text_.swap(text);
+    size_t kept = 0, textAt = 0;
+    for (size_t i = 0; i < operations_.size(); ++i) {
+        if (operations_[i].dropped)
+            continue;
+        if (kept != i)
+            operations_[kept] = std::move(operations_[i]);
+        if (operations_[kept].kind == Kind::Text) {
+            operations_[kept].textAt = textAt;
+            textAt += operations_[kept].textLength;
+        }
+        ++kept;
+    }
+    operations_.erase(operations_.begin() + static_cast<long>(kept), operations_.end());
+    dropped_ = 0;
+    moves_.clear();
+    for (std::vector<uint32_t>& band : bands_)
+        band.clear();
+    for (size_t i = 0; i < operations_.size(); ++i)
+        Index(i);
+}
+
+void PendingDrawing::Clear() {
+    operations_.clear();
+    dropped_ = 0;
+    moves_.clear();
+    for (std::vector<uint32_t>& band : bands_)
+        band.clear();
+    text_.clear();
+    fonts_.clear();
 }
 
 void PendingDrawing::CarryOut() {
@@ -88,6 +234,8 @@ void PendingDrawing::CarryOut() {
     cairo_t* cr = cairo_create(surface_);
     if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         for (const Operation& operation : operations_) {
+            if (operation.dropped)
+                continue;
             SurfacePainter painter(cr, surface_, operation.clip, SurfacePainter::AtOnce);
             switch (operation.kind) {
             case Kind::Fill:
@@ -100,7 +248,7 @@ void PendingDrawing::CarryOut() {
                 painter.DrawLine(operation.from, operation.to, operation.width, operation.color);
                 break;
             case Kind::Text:
-                painter.ShowGlyphs(operation.font.Get(), operation.glyphs, operation.color);
+                DrawText(painter, operation);
                 break;
             case Kind::Move:
                 painter.MovePixels(operation.clip, operation.from.x, operation.from.y);
@@ -109,5 +257,24 @@ void PendingDrawing::CarryOut() {
         }
     }
     cairo_destroy(cr);
-    operations_.clear();
+    Clear();
+}
+
+// The glyphs of a kept text, placed as SurfacePainter::DrawText would have placed them.
+void PendingDrawing::DrawText(SurfacePainter& painter, const Operation& text) {
+    const Font& font = *text.font;
+    glyphs_.clear();
+    try {
+        long pen = text.from.x;
+        for (size_t i = 0; i < text.textLength; ++i) {
+            auto byte = static_cast<unsigned char>(text_[text.textAt + i]);
+            if (byte != ' ')
+                glyphs_.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
+                                                static_cast<double>(text.from.y)});
+            pen += font.Advance(byte);
+        }
+    } catch (...) {
+        return; // out of memory: nothing is drawn rather than part of the text
+    }
+    painter.ShowGlyphs(font.ScaledFont(), glyphs_, text.color);
 }

@@ -4,40 +4,24 @@
 // two presentations puts its pixels on the image once. Moves of pixels (scrolling) are kept too;
 // what lies before a move may be read by it, so a fill drops it only together with the move. The
 // image ends up exactly as if every operation had been carried out at once, in the same order.
+// The operations are indexed by the band of rows their bounds start in, so a fill looks only at
+// those that could lie under it, and a window repainted row by row costs the same however much
+// else waits on the image.
 #pragma once
 
 #include "Region.h"
 
 #include <cairo.h>
 #include <cstddef>
-#include <utility>
+#include <memory>
+#include <string>
 #include <vector>
+
+class Font;
+class SurfacePainter;
 
 class PendingDrawing {
 public:
-    // A counted reference to a cairo font, so a text waiting to be drawn keeps its glyphs.
-    class FontReference {
-    public:
-        FontReference() = default;
-        explicit FontReference(cairo_scaled_font_t* font)
-            : font_(font ? cairo_scaled_font_reference(font) : nullptr) {}
-        FontReference(FontReference&& other) noexcept : font_(other.font_) {
-            other.font_ = nullptr;
-        }
-        FontReference& operator=(FontReference&& other) noexcept {
-            std::swap(font_, other.font_);
-            return *this;
-        }
-        ~FontReference() {
-            if (font_)
-                cairo_scaled_font_destroy(font_);
-        }
-        cairo_scaled_font_t* Get() const { return font_; }
-
-    private:
-        cairo_scaled_font_t* font_ = nullptr;
-    };
-
     enum class Kind { Fill, Xor, Line, Text, Move };
     struct Operation {
         Kind kind = Kind::Fill;
@@ -45,10 +29,14 @@ public:
         RECT bounds{}; // no pixel outside is touched
         RECT rect{};   // Xor
         COLORREF color = 0;
-        POINT from{}, to{}; // Line; for a Move, `from` is the distance moved
+        POINT from{}, to{}; // Line; for a Move, `from` is the distance moved; for a Text, the
+                            // pen at its first byte (x) and the baseline (y)
         int width = 0;
-        FontReference font; // Text
-        std::vector<cairo_glyph_t> glyphs;
+        // Text: bytes of the list's own text, every one drawn (spaces as gaps) in `font`, which
+        // the list keeps alive. They become glyphs only if they are ever drawn.
+        const Font* font = nullptr;
+        size_t textAt = 0, textLength = 0;
+        bool dropped = false; // covered by a later fill; left out when carried out
     };
 
     // Beyond this many operations the list is carried out before the next is kept.
@@ -62,17 +50,41 @@ public:
     // Carries out everything kept for the surface; whatever reads or moves its pixels calls
     // this first.
     static void Flush(cairo_surface_t* surface);
+    // Called by Flush before anything else: the window layer puts back what it draws only for
+    // presentation (the caret).
+    static void SetBeforeFlush(void (*hook)());
 
     // Keeps an operation. False when memory ran out: everything kept before has then been
     // carried out and `operation` is untouched, so the caller draws it at once.
     bool Keep(Operation& operation);
+    // Keeps a text operation with its bytes, as Keep does.
+    bool KeepText(Operation& operation, const Font& font, const char* text, size_t length);
 
 private:
+    static constexpr int BandHeight = 32;       // rows of pixels per band of the index
+    static constexpr size_t CompactAfter = 256; // dropped operations that may wait in the list
+
     explicit PendingDrawing(cairo_surface_t* surface) : surface_(surface) {}
+    void MakeRoomFor(const Operation& operation);
+    bool Append(Operation& operation);
     void DropCoveredBy(const Region& fill);
+    // Drops what lies wholly inside `r` from index `from` on.
+    void DropWithin(const RECT& r, size_t from);
+    void Drop(size_t index);
+    void Index(size_t index);
+    void Compact();
+    void Clear(); // forgets everything kept
     void CarryOut();
+    void DrawText(SurfacePainter& painter, const Operation& text);
     size_t AfterLastMove(size_t end) const;
+    size_t Live() const { return operations_.size() - dropped_; }
 
     cairo_surface_t* surface_; // the list lives in the surface's user data, never longer
     std::vector<Operation> operations_;
+    size_t dropped_ = 0;
+    std::vector<size_t> moves_;               // where the moves lie in the list, in order
+    std::vector<std::vector<uint32_t>> bands_; // list positions by the band of their top row
+    std::string text_;                         // the bytes of the text operations
+    std::vector<std::shared_ptr<const Font>> fonts_; // every font a text operation names
+    std::vector<cairo_glyph_t> glyphs_;              // room to place a text's glyphs in
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 // The rectangles are kept in bands: sorted by top, then left; the rectangles of one band share
 // their top and bottom and neither overlap nor touch; two bands that touch differ in their spans
@@ -13,15 +14,17 @@ namespace {
 // Beyond every edge: where an operand that has run out would go on.
 constexpr LONG NoEdge = std::numeric_limits<LONG>::max();
 
+using Rects = std::span<const RECT>;
+
 // The band that starts at `from`: [from, end).
-size_t BandEnd(const std::vector<RECT>& rects, size_t from) {
+size_t BandEnd(Rects rects, size_t from) {
     size_t end = from;
     while (end < rects.size() && rects[end].top == rects[from].top)
         ++end;
     return end;
 }
 
-bool SameSpans(const std::vector<RECT>& rects, size_t a, size_t b, size_t count) {
+bool SameSpans(const RectList& rects, size_t a, size_t b, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (rects[a + i].left != rects[b + i].left || rects[a + i].right != rects[b + i].right)
             return false;
@@ -32,7 +35,7 @@ bool SameSpans(const std::vector<RECT>& rects, size_t a, size_t b, size_t count)
 // the same spans.
 class BandWriter {
 public:
-    explicit BandWriter(std::vector<RECT>& out) : out_(out) {}
+    explicit BandWriter(RectList& out) : out_(out) {}
 
     void Begin(LONG top, LONG bottom) {
         top_ = top;
@@ -54,7 +57,7 @@ public:
             SameSpans(out_, previous_, start_, count)) {
             for (size_t i = previous_; i < start_; ++i)
                 out_[i].bottom = bottom_;
-            out_.resize(start_);
+            out_.Truncate(start_);
             return;
         }
         previous_ = start_;
@@ -62,17 +65,17 @@ public:
     }
 
 private:
-    std::vector<RECT>& out_;
+    RectList& out_;
     LONG top_ = 0, bottom_ = 0;
     size_t start_ = 0, previous_ = 0, previousCount_ = 0;
 };
 
 // One operand's walk down its bands.
 struct BandCursor {
-    const std::vector<RECT>& rects;
+    Rects rects;
     size_t from = 0, end = 0;
 
-    explicit BandCursor(const std::vector<RECT>& r) : rects(r) { end = BandEnd(rects, 0); }
+    explicit BandCursor(Rects r) : rects(r) { end = BandEnd(rects, 0); }
     bool Done() const { return from >= rects.size(); }
     LONG Top() const { return Done() ? NoEdge : rects[from].top; }
     LONG Bottom() const { return Done() ? NoEdge : rects[from].bottom; }
@@ -130,8 +133,8 @@ void MergeSpans(const RECT* a, size_t aCount, const RECT* b, size_t bCount, Keep
     }
 }
 
-std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, Keep keep) {
-    std::vector<RECT> out;
+RectList Combine(Rects a, Rects b, Keep keep) {
+    RectList out;
     out.reserve(a.size() + b.size());
     BandWriter writer(out);
     BandCursor ca(a), cb(b);
@@ -154,6 +157,10 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
         cb.PassBandEndingAt(y);
     }
     return out;
+}
+
+Rects One(const RECT& rect) {
+    return Rects(&rect, 1);
 }
 
 } // namespace
@@ -190,6 +197,12 @@ long long Region::Area() const {
     return area;
 }
 
+void Region::Set(const RECT& rect) {
+    rects_.clear();
+    if (!IsEmptyRect(rect))
+        rects_.push_back(rect);
+}
+
 void Region::Union(const RECT& rect) {
     if (IsEmptyRect(rect))
         return;
@@ -204,19 +217,38 @@ void Region::Union(const RECT& rect) {
         rects_.push_back(rect);
         return;
     }
-    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::Either);
+    if (Within(Bounds(), rect)) {
+        Set(rect);
+        return;
+    }
+    rects_ = Combine(rects_.View(), One(rect), Keep::Either);
 }
 
 void Region::Union(const Region& other) {
     if (&other == this || other.IsEmpty())
         return;
-    rects_ = Combine(rects_, other.rects_, Keep::Either);
+    if (other.rects_.size() == 1) {
+        Union(other.rects_[0]);
+        return;
+    }
+    if (IsEmpty()) {
+        rects_ = other.rects_;
+        return;
+    }
+    rects_ = Combine(rects_.View(), other.Rects(), Keep::Either);
 }
 
 void Region::Subtract(const RECT& rect) {
     if (IsEmptyRect(rect) || rects_.empty())
         return;
-    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::FirstOnly);
+    RECT bounds = Bounds();
+    if (!Overlap(bounds, rect))
+        return;
+    if (Within(bounds, rect)) {
+        Clear();
+        return;
+    }
+    rects_ = Combine(rects_.View(), One(rect), Keep::FirstOnly);
 }
 
 void Region::Subtract(const Region& other) {
@@ -226,7 +258,13 @@ void Region::Subtract(const Region& other) {
     }
     if (other.IsEmpty() || rects_.empty())
         return;
-    rects_ = Combine(rects_, other.rects_, Keep::FirstOnly);
+    if (other.rects_.size() == 1) {
+        Subtract(other.rects_[0]);
+        return;
+    }
+    if (!Overlap(Bounds(), other.Bounds()))
+        return;
+    rects_ = Combine(rects_.View(), other.Rects(), Keep::FirstOnly);
 }
 
 void Region::Intersect(const RECT& rect) {
@@ -234,13 +272,37 @@ void Region::Intersect(const RECT& rect) {
         Clear();
         return;
     }
-    rects_ = Combine(rects_, std::vector<RECT>{rect}, Keep::Both);
+    if (rects_.empty())
+        return;
+    // The common parts of two rectangles are one rectangle, or none.
+    if (rects_.size() == 1) {
+        Set(IntersectRects(rects_[0], rect));
+        return;
+    }
+    RECT bounds = Bounds();
+    if (Within(bounds, rect))
+        return;
+    if (!Overlap(bounds, rect)) {
+        Clear();
+        return;
+    }
+    rects_ = Combine(rects_.View(), One(rect), Keep::Both);
 }
 
 void Region::Intersect(const Region& other) {
-    if (&other == this)
+    if (&other == this || rects_.empty())
         return;
-    rects_ = Combine(rects_, other.rects_, Keep::Both);
+    if (other.rects_.size() == 1) {
+        Intersect(other.rects_[0]);
+        return;
+    }
+    if (rects_.size() == 1) {
+        RECT rect = rects_[0];
+        rects_ = other.rects_;
+        Intersect(rect);
+        return;
+    }
+    rects_ = Combine(rects_.View(), other.Rects(), Keep::Both);
 }
 
 void Region::Offset(int dx, int dy) {

@@ -18,6 +18,48 @@ RECT Cut(const RECT& rect, const Region& clip) {
     return Region::IntersectRects(rect, clip.Bounds());
 }
 
+// The bytes of a run that reach cairo: from its first glyph (not a space) whose pen lies right
+// of `left` up to the first byte whose pen reaches `right`, with the pen at either end. Empty
+// (first == end) when no glyph lies between.
+struct TextSpan {
+    int first = 0, end = 0;
+    long firstPen = 0, endPen = 0;
+};
+
+TextSpan NearSpan(const Font& font, int x, const char* text, int count, long left, long right) {
+    TextSpan span;
+    long pen = x;
+    int i = 0;
+    // In a fixed-pitch font every byte advances alike, so the ends are counted, not walked.
+    long pitch = font.IsFixedPitch() ? font.Advance(0) : 0;
+    if (pitch > 0 && pen <= left) {
+        long skipped = std::min<long>(count, (left - pen) / pitch + 1);
+        i = static_cast<int>(skipped);
+        pen += skipped * pitch;
+    }
+    for (; i < count && pen < right; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte != ' ' && pen > left)
+            break;
+        pen += font.Advance(byte);
+    }
+    if (i == count || pen >= right)
+        return span;
+    span.first = i;
+    span.firstPen = pen;
+    if (pitch > 0) {
+        long reaching = (right - pen + pitch - 1) / pitch; // bytes whose pen lies left of right
+        i = static_cast<int>(std::min<long>(count, i + reaching));
+        pen = span.firstPen + (i - span.first) * pitch;
+    } else {
+        for (; i < count && pen < right; ++i)
+            pen += font.Advance(static_cast<unsigned char>(text[i]));
+    }
+    span.end = i;
+    span.endPen = pen;
+    return span;
+}
+
 } // namespace
 
 SurfacePainter::SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip,
@@ -203,37 +245,37 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
     // A row of text wholly above or below the clip leaves every pixel as it is.
     if (baselineY + margin <= bounds.top || baselineY - margin >= bounds.bottom)
         return;
+    TextSpan span = NearSpan(font, x, text, count, bounds.left - margin, bounds.right + margin);
+    if (span.first == span.end)
+        return;
+    if (pending_) {
+        const TEXTMETRIC& tm = font.Metrics();
+        RECT reach{static_cast<LONG>(span.firstPen - margin),
+                   static_cast<LONG>(baselineY - tm.tmHeight - margin),
+                   static_cast<LONG>(span.endPen + margin),
+                   static_cast<LONG>(baselineY + tm.tmHeight + margin)};
+        Operation run;
+        run.clip = clip_;
+        run.bounds = Cut(reach, clip_);
+        run.color = color;
+        run.from = POINT{static_cast<LONG>(span.firstPen), baselineY};
+        if (pending_->KeepText(run, font, text + span.first,
+                               static_cast<size_t>(span.end - span.first)))
+            return;
+    }
     std::vector<cairo_glyph_t> glyphs;
-    long pen = x;
     try {
-        glyphs.reserve(std::min(count, 512));
-        for (int i = 0; i < count && pen < bounds.right + margin; ++i) {
+        glyphs.reserve(static_cast<size_t>(span.end - span.first));
+        long pen = span.firstPen;
+        for (int i = span.first; i < span.end; ++i) {
             auto byte = static_cast<unsigned char>(text[i]);
-            if (byte != ' ' && pen > bounds.left - margin)
+            if (byte != ' ')
                 glyphs.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
                                                static_cast<double>(baselineY)});
             pen += font.Advance(byte);
         }
     } catch (...) {
         return; // out of memory: nothing is drawn rather than part of the text
-    }
-    if (glyphs.empty())
-        return;
-    if (pending_) {
-        const TEXTMETRIC& tm = font.Metrics();
-        auto edge = [](double at) { return static_cast<LONG>(at); };
-        RECT reach{edge(glyphs.front().x - margin), edge(baselineY - tm.tmHeight - margin),
-                   edge(double(pen) + margin), edge(baselineY + tm.tmHeight + margin)};
-        Operation run;
-        run.kind = PendingDrawing::Kind::Text;
-        run.clip = clip_;
-        run.bounds = Cut(reach, clip_);
-        run.color = color;
-        run.font = PendingDrawing::FontReference(font.ScaledFont());
-        run.glyphs = std::move(glyphs);
-        if (pending_->Keep(run))
-            return;
-        glyphs = std::move(run.glyphs);
     }
     ShowGlyphs(font.ScaledFont(), glyphs, color);
 }

@@ -8,6 +8,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PdfPages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrinterJob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PendingDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RectList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp

@@ -120,7 +120,12 @@ void Caret::RestartBlink() {
 }
 
 void Caret::Sync() {
-    if (drawn_ != ShouldDraw())
+    if (drawn_ && !ShouldDraw())
+        Draw();
+}
+
+void Caret::Settle() {
+    if (IsOwed())
         Draw();
 }
 

@@ -1,5 +1,10 @@
 // The caret: one per queue, owned by one window, drawn by inverting its rectangle so that it
 // never leaves marks in the window's pixels. It blinks on a platform timer while shown.
+//
+// It is taken off the image at once whenever it must go (hidden, moved, blinking off, drawing
+// under way in its window), but put back only when the pixels are wanted: before they are
+// presented or read (Settle). Painting that takes it away and gives it back many times between
+// two presentations so costs nothing for the caret.
 #pragma once
 
 #include "winuser.h"
@@ -17,6 +22,10 @@ public:
     HWND Owner() const { return owner_; }
     bool IsShown() const { return owner_ && hideCount_ == 0; }
     bool IsDrawn() const { return drawn_; }
+    // Whether the caret should be on the image and is not yet.
+    bool IsOwed() const { return !drawn_ && ShouldDraw(); }
+    // Puts an owed caret on the image.
+    void Settle();
     SIZE Size() const { return SIZE{width_, height_}; }
     UINT BlinkMs() const { return blinkMs_; }
     void SetBlinkMs(UINT ms);
@@ -35,7 +44,7 @@ private:
     void Draw(); // inverts the caret's rectangle: on when off, off when on
     void RestartBlink();
     bool ShouldDraw() const { return owner_ && hideCount_ == 0 && suspendCount_ == 0 && blinkOn_; }
-    void Sync(); // draws or removes so that drawn_ == ShouldDraw()
+    void Sync(); // removes a caret that must go; one that should show is owed until Settle
 
     HWND owner_ = nullptr;
     int width_ = 0;

@@ -171,6 +171,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
         return FALSE;
     RECT oldClient = WindowGeometry::ClientArea(*w);
     w->menu = menu; // the old menu stays the program's to destroy, as in Windows
+    WindowGeometry::TreeChanged();
     WindowManager::FrameChanged(*w, oldClient);
     return TRUE;
 }

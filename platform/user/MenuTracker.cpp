@@ -227,6 +227,7 @@ void MenuTracker::DrawPopup(size_t level) {
     if (!menu || !w->surface)
         return;
     w->overlay.Union(p.rect);
+    WindowGeometry::TreeChanged();
     // Straight on the owner's image, above every window of it.
     HDC dc = CreateSurfaceDC(w->surface, POINT{0, 0}, Region(p.rect));
     if (!dc)
@@ -291,6 +292,7 @@ void MenuTracker::ClosePopupsFrom(size_t level) {
         if (!w)
             continue;
         w->overlay.Subtract(r);
+        WindowGeometry::TreeChanged();
         // What lay under the popup paints again through the normal WM_PAINT path.
         RECT client = WindowGeometry::ClientArea(*w);
         RECT area = WindowGeometry::Offset(r, -client.left, -client.top);

@@ -194,7 +194,8 @@ void NonClientPainter::PaintScrollBarOn(Window& w, HDC dc, bool vertical) {
     RECT bar = WindowGeometry::ScrollBarRect(w, vertical);
     if (bar.right <= bar.left || bar.bottom <= bar.top)
         return;
-    const ScrollBar& sb = vertical ? w.vertical : w.horizontal;
+    ScrollBar& sb = vertical ? w.vertical : w.horizontal;
+    sb.NotePainted(bar);
     using Part = ScrollBar::Part;
     UiPaint::Fill(dc, bar, GetSysColor(COLOR_SCROLLBAR));
     UiPaint::Frame(dc, bar, GetSysColor(COLOR_WINDOWFRAME));

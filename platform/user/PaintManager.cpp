@@ -261,6 +261,8 @@ void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
 
 bool PaintManager::PresentPending() {
     UserState& user = User();
+    if (user.caret.IsOwed())
+        return true;
     for (HWND h : user.topLevels) {
         Window* top = user.FindWindow(h);
         if (top && !top->presentPending.IsEmpty())
@@ -271,6 +273,7 @@ bool PaintManager::PresentPending() {
 
 void PaintManager::PresentAll() {
     UserState& user = User();
+    user.caret.Settle();
     for (HWND h : user.topLevels) {
         Window* top = user.FindWindow(h);
         if (!top || top->presentPending.IsEmpty() || !top->surface || !top->hostWindow)

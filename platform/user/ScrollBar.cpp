@@ -120,3 +120,20 @@ ScrollBar::Part ScrollBar::HitTest(const RECT& bar, POINT point) const {
     }
     return Part::None;
 }
+
+RECT ScrollBar::ShownThumb(const RECT& bar) const {
+    return HasRange() ? PartRect(bar, Part::Thumb) : RECT{};
+}
+
+void ScrollBar::NotePainted(const RECT& bar) {
+    painted_ = true;
+    paintedBar_ = bar;
+    paintedThumb_ = ShownThumb(bar);
+}
+
+bool ScrollBar::LooksAsPainted(const RECT& bar) const {
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    return painted_ && same(bar, paintedBar_) && same(ShownThumb(bar), paintedThumb_);
+}

@@ -30,7 +30,14 @@ public:
     int PosFromThumbOffset(const RECT& bar, int offset) const;
     int ThumbOffset(const RECT& bar, int pos) const;
 
+    // What a paint of the bar at `bar` showed; a bar that would look the same again (same place,
+    // same thumb) needs no repaint when only its position changed.
+    void NotePainted(const RECT& bar);
+    bool LooksAsPainted(const RECT& bar) const;
+
 private:
+    RECT ShownThumb(const RECT& bar) const; // empty without a range: no thumb is drawn
+
     int ArrowSize(const RECT& bar) const;
     int TrackLength(const RECT& bar) const;
     int ThumbSize(const RECT& bar) const;
@@ -40,4 +47,7 @@ private:
     int max_ = 100;
     int pos_ = 0;
     int trackPos_ = 0;
+    bool painted_ = false;
+    RECT paintedBar_{};
+    RECT paintedThumb_{};
 };

@@ -24,6 +24,7 @@ void SetShown(Window& w, DWORD bits, bool show) {
         return;
     RECT oldClient = WindowGeometry::ClientArea(w);
     w.style = wanted;
+    WindowGeometry::TreeChanged();
     WindowManager::FrameChanged(w, oldClient);
 }
 
@@ -39,7 +40,9 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     if (!sb)
         return 0;
     int old = sb->SetPos(pos);
-    if (redraw && old != sb->Pos())
+    // A long document moves the thumb by a pixel only every so many lines.
+    if (redraw && old != sb->Pos() &&
+        !sb->LooksAsPainted(WindowGeometry::ScrollBarRect(*w, bar == SB_VERT)))
         Redraw(*w, bar);
     return old;
 }

@@ -74,15 +74,16 @@ BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
 }
 
 int GetSystemMetrics(int index) {
-    SIZE screen = CurrentBackend().ScreenSize();
+    // Only the screen's own sizes ask the host; the rest are our look's constants, read on every
+    // paint.
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
-        return screen.cx;
+        return CurrentBackend().ScreenSize().cx;
     case SM_CYSCREEN:
-        return screen.cy;
+        return CurrentBackend().ScreenSize().cy;
     case SM_CYFULLSCREEN:
-        return screen.cy - CaptionHeight;
+        return CurrentBackend().ScreenSize().cy - CaptionHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:

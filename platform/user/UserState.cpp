@@ -1,11 +1,15 @@
 #include "user/UserState.h"
+#include "gdi/PendingDrawing.h"
 #include "user/MenuTracker.h"
 #include "user/PaintManager.h"
 #include "user/ScrollTracker.h"
 
 UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),
-      scrollTracker(std::make_unique<ScrollTracker>()) {}
+      scrollTracker(std::make_unique<ScrollTracker>()) {
+    // Whoever reads an image's pixels sees the caret where it shows.
+    PendingDrawing::SetBeforeFlush([] { User().caret.Settle(); });
+}
 
 UserState::~UserState() = default;
 

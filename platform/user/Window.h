@@ -8,6 +8,7 @@
 #include "winuser.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,13 @@ public:
     int hostWindow = 0;
     Region presentPending; // surface pixels changed since the last presentation
     Region overlay;        // surface pixels covered by an open menu popup
+
+    // WindowGeometry's record of where this window lies on its image and what of it shows,
+    // good while the window tree is at generation `seenGeneration` (see WindowGeometry).
+    mutable uint64_t seenGeneration = 0;
+    mutable POINT seenClientOrigin{};
+    mutable Region seenWindow;
+    mutable Region seenClient[2]; // with the children clipped at [1]
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }

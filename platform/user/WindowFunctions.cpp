@@ -127,6 +127,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             parentWindow->children.push_back(hwnd);
         else
             user.topLevels.insert(user.topLevels.begin(), hwnd);
+        WindowGeometry::TreeChanged();
     } catch (...) {
         if (hwnd)
             user.windows.Remove(reinterpret_cast<uintptr_t>(hwnd));
@@ -137,6 +138,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!child) {
         ++createdTopLevels;
         w->menu = (menuOrId && user.FindMenu(menuOrId)) ? menuOrId : ClassMenu(*cls);
+        WindowGeometry::TreeChanged();
         if (!PaintManager::EnsureSurface(*w)) {
             DestroyWindow(hwnd);
             return nullptr;
@@ -504,12 +506,14 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         break;
     case GWL_EXSTYLE:
         w->exStyle = static_cast<DWORD>(value);
+        WindowGeometry::TreeChanged();
         break;
     case GWL_STYLE: {
         RECT oldClient = WindowGeometry::ClientArea(*w);
         // Visibility changes only through ShowWindow, so the tree stays consistent.
         DWORD keep = w->style & WS_VISIBLE;
         w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | keep;
+        WindowGeometry::TreeChanged();
         WindowManager::FrameChanged(*w, oldClient);
         break;
     }

@@ -2,6 +2,35 @@
 #include "user/UserState.h"
 
 #include <algorithm>
+#include <cassert>
+
+namespace {
+// Starts above every window's record, so a new window computes its own.
+uint64_t treeGeneration = 1;
+} // namespace
+
+void WindowGeometry::TreeChanged() {
+    ++treeGeneration;
+}
+
+const Window& WindowGeometry::Seen(const Window& w) {
+    if (w.seenGeneration != treeGeneration) {
+        w.seenClientOrigin = ComputeClientOriginInSurface(w);
+        w.seenWindow = ComputeVisibleWindowRegion(w);
+        w.seenClient[0] = ComputeVisibleClientRegion(w, false);
+        w.seenClient[1] = ComputeVisibleClientRegion(w, true);
+        w.seenGeneration = treeGeneration;
+    }
+#ifndef NDEBUG
+    // A change of the tree that did not call TreeChanged shows up here in every debug test run.
+    POINT origin = ComputeClientOriginInSurface(w);
+    assert(origin.x == w.seenClientOrigin.x && origin.y == w.seenClientOrigin.y);
+    assert(ComputeVisibleWindowRegion(w) == w.seenWindow);
+    assert(ComputeVisibleClientRegion(w, false) == w.seenClient[0]);
+    assert(ComputeVisibleClientRegion(w, true) == w.seenClient[1]);
+#endif
+    return w;
+}
 
 int WindowGeometry::FrameWidth(const Window& w) {
     if (w.style & WS_THICKFRAME)
@@ -102,6 +131,10 @@ POINT WindowGeometry::WindowOriginInSurface(const Window& w) {
 }
 
 POINT WindowGeometry::ClientOriginInSurface(const Window& w) {
+    return Seen(w).seenClientOrigin;
+}
+
+POINT WindowGeometry::ComputeClientOriginInSurface(const Window& w) {
     POINT p = WindowOriginInSurface(w);
     RECT client = ClientArea(w);
     return POINT{p.x + client.left, p.y + client.top};
@@ -120,6 +153,14 @@ bool WindowGeometry::IsShowing(const Window& w) {
 }
 
 Region WindowGeometry::VisibleWindowRegion(const Window& w) {
+    return Seen(w).seenWindow;
+}
+
+Region WindowGeometry::VisibleClientRegion(const Window& w, bool clipChildren) {
+    return Seen(w).seenClient[clipChildren ? 1 : 0];
+}
+
+Region WindowGeometry::ComputeVisibleWindowRegion(const Window& w) {
     Region region;
     if (!IsShowing(w))
         return region;
@@ -130,7 +171,7 @@ Region WindowGeometry::VisibleWindowRegion(const Window& w) {
         const Window* parent = User().FindWindow(cur->parent);
         if (!parent)
             break;
-        POINT po = ClientOriginInSurface(*parent);
+        POINT po = ComputeClientOriginInSurface(*parent);
         RECT pc = ClientArea(*parent);
         r = Region::IntersectRects(
             r, RECT{po.x, po.y, po.x + pc.right - pc.left, po.y + pc.bottom - pc.top});
@@ -156,9 +197,9 @@ Region WindowGeometry::VisibleWindowRegion(const Window& w) {
     return region;
 }
 
-Region WindowGeometry::VisibleClientRegion(const Window& w, bool clipChildren) {
-    Region region = VisibleWindowRegion(w);
-    POINT co = ClientOriginInSurface(w);
+Region WindowGeometry::ComputeVisibleClientRegion(const Window& w, bool clipChildren) {
+    Region region = ComputeVisibleWindowRegion(w);
+    POINT co = ComputeClientOriginInSurface(w);
     RECT client = ClientArea(w);
     region.Intersect(
         RECT{co.x, co.y, co.x + client.right - client.left, co.y + client.bottom - client.top});

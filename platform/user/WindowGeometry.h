@@ -34,6 +34,12 @@ public:
     // The client part of that, without the children when `clipChildren` is set.
     static Region VisibleClientRegion(const Window& w, bool clipChildren);
 
+    // The three above are kept per window until the window tree changes: whatever changes a
+    // window's place, size, styles, showing, z-order, menu bar, parent's children or its image's
+    // popup cover calls this (creating and destroying windows included). Every device context
+    // and caret drawing reads them, so without the record each would subtract every sibling.
+    static void TreeChanged();
+
     // HTCLIENT, HTVSCROLL, HTMENU, ... for a point in window coordinates.
     static int HitTest(const Window& w, POINT windowPoint);
 
@@ -43,4 +49,10 @@ public:
     static RECT Offset(RECT r, int dx, int dy) {
         return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     }
+
+private:
+    static const Window& Seen(const Window& w); // w with its record up to date
+    static POINT ComputeClientOriginInSurface(const Window& w);
+    static Region ComputeVisibleWindowRegion(const Window& w);
+    static Region ComputeVisibleClientRegion(const Window& w, bool clipChildren);
 };

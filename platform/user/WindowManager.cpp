@@ -68,6 +68,7 @@ void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
     Region oldVisible = WindowGeometry::VisibleWindowRegion(w);
     RECT oldClient = WindowGeometry::ClientArea(w);
     w.rect = rect;
+    WindowGeometry::TreeChanged();
     if (!w.IsChild()) {
         PaintManager::EnsureSurface(w);
         if (w.hostWindow)
@@ -157,6 +158,7 @@ BOOL WindowManager::Show(Window& w, int command) {
         if (!(again = User().FindWindow(h)))
             return FALSE;
         again->style |= WS_VISIBLE;
+        WindowGeometry::TreeChanged();
         if (!again->IsChild() && again->hostWindow) {
             CurrentBackend().ShowHostWindow(again->hostWindow, true);
             CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
@@ -185,6 +187,7 @@ BOOL WindowManager::Hide(Window& w) {
         return TRUE;
     Region was = WindowGeometry::VisibleWindowRegion(*again);
     again->style &= ~WS_VISIBLE;
+    WindowGeometry::TreeChanged();
     PaintManager::ExposeUnder(*again, was);
     if (!again->IsChild() && again->hostWindow)
         CurrentBackend().ShowHostWindow(again->hostWindow, false);
@@ -315,6 +318,7 @@ void WindowManager::SetZOrder(Window& w, HWND insertAfter) {
         auto after = std::find(list.begin(), list.end(), insertAfter);
         list.insert(after == list.end() ? list.begin() : after + 1, w.handle);
     }
+    WindowGeometry::TreeChanged();
     PaintManager::InvalidateAll(w, true);
 }
 
@@ -336,6 +340,7 @@ BOOL WindowManager::Destroy(HWND hwnd) {
     if (w->IsVisibleFlag()) {
         Region was = WindowGeometry::VisibleWindowRegion(*w);
         w->style &= ~WS_VISIBLE;
+        WindowGeometry::TreeChanged();
         PaintManager::ExposeUnder(*w, was);
         if (!w->IsChild() && w->hostWindow)
             CurrentBackend().ShowHostWindow(w->hostWindow, false);
@@ -397,6 +402,7 @@ void WindowManager::FreeWindow(HWND hwnd) {
         return;
     std::vector<HWND>& list = SiblingList(*w);
     std::erase(list, hwnd);
+    WindowGeometry::TreeChanged();
     if (w->menu && !w->IsChild())
         DestroyMenu(w->menu);
     if (w->systemMenu)
