@@ -1,4 +1,5 @@
 #include "UserTestSupport.h"
+#include "user/UserState.h"
 
 namespace {
 using PaintingTest = UserTest;
@@ -266,5 +267,106 @@ TEST_F(PaintingTest, RedrawWindowWithChildrenPaintsThemAllAtOnce) {
     InvalidateRect(top, nullptr, TRUE);
     driver.RunUntilIdle();
     EXPECT_EQ(paints, 4) << "a parent that clips its children repaints alone";
+}
+} // namespace
+
+namespace {
+// What a window may draw on follows every change of the tree at once: a lower sibling gains what
+// an upper one left and loses what it covers again, and a parent that clips its children keeps
+// off a child's new place. Each step fills the lower sibling through GetDC and looks at a pixel
+// the upper one covered and one it never did.
+TEST_F(PaintingTest, DrawingFollowsEveryChangeOfTheWindowTree) {
+    HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND upper = MakeChild(top, 1, {0, 0, 100, 100});
+    HWND lower = MakeChild(top, 2, {50, 50, 150, 150}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    Handle(top, SolidPainter{White, nullptr});
+    Handle(upper, SolidPainter{Red, nullptr});
+    Handle(lower, SolidPainter{Green, nullptr});
+    driver.RunUntilIdle();
+    const POINT shared{70, 70}, own{120, 120}; // in the top window's client area
+    auto fillLower = [&](COLORREF color) {
+        HDC dc = GetDC(lower);
+        RECT all{-1000, -1000, 1000, 1000};
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(lower, dc);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool lowerShowsAtShared;
+    };
+    const Step steps[] = {
+        {"as created", [] {}, false},
+        {"upper moved away", [&] { MoveWindow(upper, 200, 0, 100, 100, TRUE); }, true},
+        {"upper moved back", [&] { MoveWindow(upper, 0, 0, 100, 100, TRUE); }, false},
+        {"upper hidden", [&] { ShowWindow(upper, SW_HIDE); }, true},
+        {"upper shown", [&] { ShowWindow(upper, SW_SHOWNA); }, false},
+        {"lower brought to the top",
+         [&] { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, true},
+        {"upper brought to the top",
+         [&] { SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, false},
+        {"upper shrunk", [&] { MoveWindow(upper, 0, 0, 60, 60, TRUE); }, true},
+        {"upper destroyed", [&] { DestroyWindow(upper); }, true},
+    };
+    COLORREF colors[] = {Blue, Black};
+    int n = 0;
+    for (const Step& step : steps) {
+        step.change();
+        driver.RunUntilIdle();
+        COLORREF fill = colors[n++ % 2];
+        fillLower(fill);
+        EXPECT_EQ(driver.PixelAt(top, own), fill) << step.what;
+        if (step.lowerShowsAtShared)
+            EXPECT_EQ(driver.PixelAt(top, shared), fill) << step.what;
+        else
+            EXPECT_EQ(driver.PixelAt(top, shared), Red) << step.what;
+    }
+
+    // The parent draws around the child's new place, and on its old one.
+    MoveWindow(lower, 200, 150, 100, 100, TRUE);
+    driver.RunUntilIdle();
+    HDC dc = GetDC(top);
+    RECT all{0, 0, 1000, 1000};
+    HBRUSH brush = CreateSolidBrush(Blue);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(driver.PixelAt(top, own), Blue);
+    EXPECT_EQ(driver.PixelAt(top, {250, 200}), Green);
+
+    // A scroll bar shown takes its strip from what the child's client area may draw on.
+    ShowScrollBar(lower, SB_VERT, TRUE);
+    driver.RunUntilIdle();
+    HDC childDC = GetDC(lower);
+    FillRect(childDC, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(lower, childDC);
+    EXPECT_EQ(driver.PixelAt(top, {200 + 100 - GetSystemMetrics(SM_CXVSCROLL) / 2, 200}),
+              GetSysColor(COLOR_SCROLLBAR));
+}
+
+// Painting takes the caret away; it is back on the image by the time the pixels are presented,
+// not only when a test reads them.
+TEST_F(PaintingTest, CaretTakenAwayByPaintingIsBackWhenPresented) {
+    HWND top = MakeTopLevel();
+    Handle(top, SolidPainter{White, nullptr});
+    driver.RunUntilIdle();
+    ASSERT_TRUE(CreateCaret(top, nullptr, 2, 16));
+    SetCaretPos(20, 10);
+    ShowCaret(top);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(User().caret.IsDrawn()) << "a caret just shown is presented";
+    for (int round = 0; round < 3; ++round) {
+        HDC dc = GetDC(top);
+        RECT over{0, 0, 100, 100};
+        FillRect(dc, &over, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(top, dc);
+    }
+    int presented = driver.PresentCount(top);
+    driver.RunUntilIdle();
+    EXPECT_GT(driver.PresentCount(top), presented);
+    EXPECT_TRUE(User().caret.IsDrawn()) << "presented without the caret";
+    EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black);
 }
 } // namespace

@@ -84,4 +84,49 @@ TEST_F(ScrollBarTest, ThumbDragTracksAndEndsWithItsPosition) {
     EXPECT_EQ(messages[2].wParam, static_cast<WPARAM>(SB_ENDSCROLL));
     EXPECT_EQ(GetScrollPos(child, SB_VERT), 0) << "the program moves the thumb, not the platform";
 }
+
+// A new position repaints the bar only when the thumb would move on screen; whatever was set
+// without a repaint before, the bar then looks exactly as a repaint of the whole frame draws it.
+TEST_F(ScrollBarTest, BarLooksAsAFreshPaintAfterEveryPositionChange) {
+    RECT client = driver.ClientRect(child);
+    auto bar = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = client.right; x < client.right + GetSystemMetrics(SM_CXVSCROLL); ++x)
+                pixels.push_back(driver.PixelAt(child, {x, y}));
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> calls;
+    };
+    const Case cases[] = {
+        {"a step too small to move the thumb",
+         [&] {
+             SetScrollRange(child, SB_VERT, 0, 1000000, TRUE);
+             SetScrollPos(child, SB_VERT, 1, TRUE);
+         }},
+        {"a range changed without a repaint",
+         [&] {
+             SetScrollRange(child, SB_VERT, 0, 100, TRUE);
+             SetScrollPos(child, SB_VERT, 50, TRUE);
+             SetScrollRange(child, SB_VERT, 0, 1000000, FALSE);
+             SetScrollPos(child, SB_VERT, 51, TRUE);
+         }},
+        {"a position set without a repaint",
+         [&] {
+             SetScrollRange(child, SB_VERT, 0, 100, TRUE);
+             SetScrollPos(child, SB_VERT, 80, FALSE);
+             SetScrollPos(child, SB_VERT, 81, TRUE);
+         }},
+        {"a whole range apart", [&] { SetScrollPos(child, SB_VERT, 0, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        c.calls();
+        driver.RunUntilIdle();
+        std::vector<uint32_t> shown = bar();
+        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_EQ(shown, bar()) << c.what;
+    }
+}
 } // namespace
