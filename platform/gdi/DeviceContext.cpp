@@ -13,6 +13,11 @@ HandleTable<std::unique_ptr<DeviceContext>>& Contexts() {
     return *table;
 }
 
+// The context last found: a paint makes every call on one handle. A handle is never given out
+// twice, so only unregistering it makes the entry wrong.
+HDC lastFound = nullptr;
+DeviceContext* lastFoundContext = nullptr;
+
 } // namespace
 
 DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, const Region& clip)
@@ -51,11 +56,21 @@ HDC DeviceContext::Register(std::unique_ptr<DeviceContext> context) {
 }
 
 DeviceContext* DeviceContext::FromHandle(HDC dc) {
+    if (dc && dc == lastFound)
+        return lastFoundContext;
     auto* entry = Contexts().Find(reinterpret_cast<uintptr_t>(dc));
-    return entry ? entry->get() : nullptr;
+    if (!entry)
+        return nullptr;
+    lastFound = dc;
+    lastFoundContext = entry->get();
+    return lastFoundContext;
 }
 
 bool DeviceContext::Unregister(HDC dc) {
+    if (dc == lastFound) {
+        lastFound = nullptr;
+        lastFoundContext = nullptr;
+    }
     return Contexts().Remove(reinterpret_cast<uintptr_t>(dc));
 }
 
@@ -156,9 +171,14 @@ Brush DeviceContext::CurrentBrush() {
 
 Font* DeviceContext::CurrentFont() {
     GdiObjectTable& objects = GdiObjectTable::Instance();
-    if (Font* font = objects.FindFont(state_.font))
-        return font;
-    return objects.FindFont(defaultFont_);
+    if (fontFound_.font && fontFound_.selected == state_.font &&
+        fontFound_.fallback == defaultFont_ && fontFound_.deletions == objects.Deletions())
+        return fontFound_.font;
+    Font* font = objects.FindFont(state_.font);
+    if (!font)
+        font = objects.FindFont(defaultFont_);
+    fontFound_ = FontFound{state_.font, defaultFont_, objects.Deletions(), font};
+    return font;
 }
 
 void DeviceContext::SetDefaultFont(HGDIOBJ font) {

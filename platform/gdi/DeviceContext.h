@@ -89,6 +89,14 @@ private:
     bool clipStale_ = true;
     DeviceCaps caps_;
     HGDIOBJ defaultFont_ = nullptr;
+    // CurrentFont's last answer, good while the selected and default fonts are the same handles
+    // and no GDI object was deleted since. Every text call asks it.
+    struct FontFound {
+        HGDIOBJ selected = nullptr;
+        HGDIOBJ fallback = nullptr;
+        uint64_t deletions = 0;
+        Font* font = nullptr;
+    } fontFound_;
     DcState state_;
     std::vector<DcState> saved_;
 };

@@ -58,7 +58,10 @@ HGDIOBJ GdiObjectTable::Add(GdiObject object) {
 bool GdiObjectTable::Delete(HGDIOBJ handle) {
     if (IsStock(handle))
         return true;
-    return table_.Remove(reinterpret_cast<uintptr_t>(handle));
+    if (!table_.Remove(reinterpret_cast<uintptr_t>(handle)))
+        return false;
+    ++deletions_;
+    return true;
 }
 
 HGDIOBJ GdiObjectTable::Stock(int index) const {

@@ -6,6 +6,7 @@
 #include "Region.h"
 #include "kernel/HandleTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <variant>
 
@@ -38,6 +39,8 @@ public:
     }
     Font* FindFont(HGDIOBJ handle);
     size_t Count() const { return table_.Count(); } // the stock objects included
+    // Grows with every object deleted: what was found before is still there while it stands.
+    uint64_t Deletions() const { return deletions_; }
 
 private:
     static constexpr int StockCount = 17;
@@ -46,4 +49,5 @@ private:
 
     HandleTable<GdiObject> table_;
     HGDIOBJ stock_[StockCount]{};
+    uint64_t deletions_ = 0;
 };

@@ -60,12 +60,18 @@ void PendingDrawing::MakeRoomFor(const Operation& operation) {
 }
 
 bool PendingDrawing::Append(Operation& operation) {
+    RECT bounds = operation.bounds;
     try {
         operations_.push_back(std::move(operation));
     } catch (...) {
         CarryOut();
         return false;
     }
+    reach_ = operations_.size() == 1 ? bounds
+                                     : RECT{std::min(reach_.left, bounds.left),
+                                            std::min(reach_.top, bounds.top),
+                                            std::max(reach_.right, bounds.right),
+                                            std::max(reach_.bottom, bounds.bottom)};
     Index(operations_.size() - 1);
     return true;
 }
@@ -130,6 +136,13 @@ void PendingDrawing::DropCoveredBy(const Region& fill) {
                 return true;
         return false;
     };
+    // A window erased whole, with nothing moved: everything goes at once.
+    if (moves_.empty())
+        for (const RECT& r : fill.Rects())
+            if (Region::Within(reach_, r)) {
+                Clear();
+                return;
+            }
     size_t from = AfterLastMove(operations_.size());
     for (;;) {
         for (const RECT& r : fill.Rects())
@@ -221,6 +234,7 @@ void PendingDrawing::Compact() {
 void PendingDrawing::Clear() {
     operations_.clear();
     dropped_ = 0;
+    reach_ = RECT{};
     moves_.clear();
     for (std::vector<uint32_t>& band : bands_)
         band.clear();

@@ -82,6 +82,7 @@ private:
     cairo_surface_t* surface_; // the list lives in the surface's user data, never longer
     std::vector<Operation> operations_;
     size_t dropped_ = 0;
+    RECT reach_{};                            // holds the bounds of everything kept
     std::vector<size_t> moves_;               // where the moves lie in the list, in order
     std::vector<std::vector<uint32_t>> bands_; // list positions by the band of their top row
     std::string text_;                         // the bytes of the text operations

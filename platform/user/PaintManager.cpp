@@ -8,18 +8,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace {
 struct OpenDC {
+    HDC dc;
     HWND hwnd;
     Region area; // surface pixels the DC may touch
 };
-std::map<HDC, OpenDC>& OpenDCs() {
-    static auto* dcs = new std::map<HDC, OpenDC>; // outlives static destruction, like User()
+// Few are open at once, and one is opened for every paint: a short list, searched from its end.
+std::vector<OpenDC>& OpenDCs() {
+    static auto* dcs = new std::vector<OpenDC>; // outlives static destruction, like User()
     return *dcs;
 }
 
@@ -128,7 +129,7 @@ HDC PaintManager::Open(Window& w, Window& top, POINT origin, const Region& clip)
         return nullptr;
     }
     try {
-        OpenDCs()[dc] = OpenDC{w.handle, clip};
+        OpenDCs().push_back(OpenDC{dc, w.handle, clip});
     } catch (...) {
         DeleteSurfaceDC(dc);
         User().caret.Resume();
@@ -161,12 +162,14 @@ HDC PaintManager::WholeWindowDC(Window& w) {
 }
 
 void PaintManager::ReleaseDC(HDC dc) {
-    auto it = OpenDCs().find(dc);
-    if (it == OpenDCs().end())
+    std::vector<OpenDC>& open = OpenDCs();
+    auto it = std::find_if(open.rbegin(), open.rend(),
+                           [dc](const OpenDC& entry) { return entry.dc == dc; });
+    if (it == open.rend())
         return;
-    if (Window* w = User().FindWindow(it->second.hwnd))
-        NotePixelsChanged(*w, it->second.area);
-    OpenDCs().erase(it);
+    if (Window* w = User().FindWindow(it->hwnd))
+        NotePixelsChanged(*w, it->area);
+    open.erase(std::next(it).base());
     DeleteSurfaceDC(dc);
     User().caret.Resume();
 }
