@@ -61,7 +61,7 @@ public:
     bool KeepText(Operation& operation, const Font& font, const char* text, size_t length);
 
 private:
-    static constexpr int BandHeight = 32;       // rows of pixels per band of the index
+    static constexpr int BandHeight = 16;       // rows of pixels per band of the index
     static constexpr size_t CompactAfter = 256; // dropped operations that may wait in the list
 
     explicit PendingDrawing(cairo_surface_t* surface) : surface_(surface) {}
