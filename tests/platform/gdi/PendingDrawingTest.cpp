@@ -47,6 +47,11 @@ public:
     void Text(int x, int y, const std::string& text) {
         TextOut(dc, x, y, text.data(), static_cast<int>(text.size()));
     }
+    void TextIn(HFONT face, int x, int y, const std::string& text) {
+        HGDIOBJ old = SelectObject(dc, face);
+        Text(x, y, text);
+        SelectObject(dc, old);
+    }
     void Invert(RECT r) { InvertRect(dc, &r); }
     void Line(POINT from, POINT to) {
         MoveToEx(dc, from.x, from.y, nullptr);
@@ -59,11 +64,14 @@ public:
 
     bool pendingLeftPixelsAlone = false;
     HFONT font = nullptr;
+    HFONT proportional = nullptr;
 };
 
 TEST_F(PendingDrawingTest, KeptDrawingEndsAsDrawingAtOnce) {
     font = MakeFont(-13, "Courier");
     ASSERT_NE(font, nullptr);
+    proportional = MakeFont(-13, "Sans");
+    ASSERT_NE(proportional, nullptr);
     const struct {
         const char* name;
         Scene scene;
@@ -98,6 +106,30 @@ TEST_F(PendingDrawingTest, KeptDrawingEndsAsDrawingAtOnce) {
              t.Box({0, 35, 120, 80}, RGB(0, 160, 0)); // covers the move, not the red
              t.Text(0, 50, "over");
          }},
+        {"rows repainted over and over, with a scroll among them",
+         [](PendingDrawingTest& t) {
+             // Enough covered drawing that the list closes up its gaps more than once.
+             for (int pass = 0; pass < 40; ++pass) {
+                 for (int row = 0; row < 7; ++row) {
+                     t.Box({0, row * 16, Width, row * 16 + 16},
+                           RGB(200 + row * 5, 255 - pass * 3, 230));
+                     t.Text(2 - (pass % 5) * 7, row * 16,
+                            "    pass " + std::to_string(pass) + " row " + std::to_string(row) +
+                                " runs on past the right edge of the image");
+                 }
+                 if (pass == 20)
+                     t.Move({0, 16, Width, Height}, 0, 16);
+                 t.Invert({pass * 5, 40, pass * 5 + 8, 56});
+             }
+         }},
+        {"texts cut at both edges, in a fixed and a proportional font",
+         [](PendingDrawingTest& t) {
+             std::string line = "  leading spaces, then words that run far past the edge";
+             for (int i = 0; i < 6; ++i) {
+                 t.Text(-40 + i * 9, i * 16, line);
+                 t.TextIn(t.proportional, -35 + i * 11, 8 + i * 16, line);
+             }
+         }},
         {"lines and inversions crossing",
          [](PendingDrawingTest& t) {
              t.Line({5, 5}, {200, 100});
@@ -114,6 +146,7 @@ TEST_F(PendingDrawingTest, KeptDrawingEndsAsDrawingAtOnce) {
         EXPECT_NE(atOnce, std::vector<uint32_t>(Width * Height, White)) << s.name;
     }
     DeleteObject(font);
+    DeleteObject(proportional);
 }
 
 } // namespace
