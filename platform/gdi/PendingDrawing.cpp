@@ -36,6 +36,10 @@ void PendingDrawing::SetBeforeFlush(void (*hook)()) {
 void PendingDrawing::Flush(cairo_surface_t* surface) {
     if (beforeFlush)
         beforeFlush();
+    CarryOutKept(surface);
+}
+
+void PendingDrawing::CarryOutKept(cairo_surface_t* surface) {
     if (PendingDrawing* list = surface ? Of(surface) : nullptr)
         list->CarryOut();
 }

@@ -53,6 +53,9 @@ public:
     // Called by Flush before anything else: the window layer puts back what it draws only for
     // presentation (the caret).
     static void SetBeforeFlush(void (*hook)());
+    // Flush without that: for copying the pixels to a new image while the windows' places are
+    // already those of the new one.
+    static void CarryOutKept(cairo_surface_t* surface);
 
     // Keeps an operation. False when memory ran out: everything kept before has then been
     // carried out and `operation` is untouched, so the caller draws it at once.

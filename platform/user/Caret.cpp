@@ -140,6 +140,9 @@ void Caret::Draw() {
     // Straight on the image, not through PaintManager: opening a DC there would suspend us.
     POINT origin = WindowGeometry::ClientOriginInSurface(*w);
     Region clip = WindowGeometry::VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0);
+    // The pixels are written straight, so never beyond the image, whatever the window's size.
+    clip.Intersect(RECT{0, 0, cairo_image_surface_get_width(top->surface),
+                        cairo_image_surface_get_height(top->surface)});
     // An inversion of an image needs no cairo context.
     RECT r{pos_.x, pos_.y, pos_.x + width_, pos_.y + height_};
     SurfacePainter(nullptr, top->surface, clip)

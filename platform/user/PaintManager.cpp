@@ -229,7 +229,7 @@ bool PaintManager::EnsureSurface(Window& top) {
     cairo_paint(cr);
     PendingDrawing::Attach(fresh);
     if (top.surface) {
-        PendingDrawing::Flush(top.surface);
+        PendingDrawing::CarryOutKept(top.surface);
         // Keep what was drawn: a resize only exposes new strips.
         cairo_set_source_surface(cr, top.surface, 0, 0);
         cairo_paint(cr);

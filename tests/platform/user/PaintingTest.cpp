@@ -369,4 +369,27 @@ TEST_F(PaintingTest, CaretTakenAwayByPaintingIsBackWhenPresented) {
     EXPECT_TRUE(User().caret.IsDrawn()) << "presented without the caret";
     EXPECT_EQ(driver.PixelAt(top, {21, 25}), Black);
 }
+
+// A caret shown just before its window grows, where the old image ended, shows whole on the new
+// image and leaves no mark when it goes.
+TEST_F(PaintingTest, CaretShownAsItsWindowGrowsShowsWholeAndLeavesNoMark) {
+    HWND top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {40, 30, 440, 330});
+    Handle(top, SolidPainter{White, nullptr});
+    driver.RunUntilIdle();
+    RECT client = driver.ClientRect(top);
+    POINT caret{client.right + 2, 40}; // beyond the client area, and the image, for now
+    ASSERT_TRUE(CreateCaret(top, nullptr, 8, 16));
+    SetCaretPos(caret.x, caret.y);
+    ShowCaret(top);
+    MoveWindow(top, 40, 30, 600, 300, TRUE);
+    driver.RunUntilIdle();
+    for (int dx : {0, 7})
+        EXPECT_EQ(driver.PixelAt(top, {caret.x + dx, caret.y + 8}), Black) << dx;
+    HideCaret(top);
+    driver.RunUntilIdle();
+    RECT grown = driver.ClientRect(top);
+    for (int y = 0; y < grown.bottom; y += 2)
+        for (int x = 0; x < grown.right; ++x)
+            ASSERT_EQ(driver.PixelAt(top, {x, y}), White) << x << "," << y;
+}
 } // namespace
