@@ -113,6 +113,11 @@ public:
         return RECT{0, 0, screen.cx, screen.cy};
     }
     virtual uint64_t Milliseconds() = 0;
+    // How many of the host's pixels make one of the program's, across and down. Everything the
+    // program sees (window places and sizes, the mouse, the screen) stays in its own pixels; a
+    // top-level window's image is made this many times larger with cairo's device scale, so
+    // text and frames are drawn at the host's pixels, and Present is handed that image.
+    virtual int PixelScale() { return 1; }
 };
 
 // The backend the platform runs on. Until one is installed, a headless backend is made on first
