@@ -618,6 +618,25 @@ test_at_scale_two_text_and_frames_are_drawn_at_the_screens_pixels() {
     # A press at the screen pixels of the pane's point (10, 5) arrives there.
     click_at $((WX + 2 * (pl + 10) + 1)) $((WY + 2 * (pt + 5) + 1))
     wait_for_log '^pane-down 10 5$'
+    # The caption, dragged, moves the window through the window manager (the host's hit test).
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + 60)) $((CY + 40))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+    window_geometry
+    [ "$WX" -eq 60 ] && [ "$WY" -eq 40 ] || fail "dragging the caption left the window at $WX,$WY"
+    grep -q "^move 0 rect 30 20 $((30 + r - l)) $((20 + b - t)) " "$DEMO_LOG" ||
+        fail "the drag did not reach the program in its own pixels"
+    # A host size the scale does not divide is covered whole, and not asked back.
+    xdotool windowsize --sync "$WINDOW" 601 401 >/dev/null 2>&1 || true
+    settle
+    window_geometry
+    [ "$WW" -eq 601 ] && [ "$WH" -eq 401 ] || fail "the host window became ${WW}x$WH, not 601x401"
+    grep -q "^size 0 rect 30 20 331 221 zoomed=0 iconic=0$" "$DEMO_LOG" ||
+        fail "601x401 did not reach the program as 301x201"
     # Clicking the File menu's name opens it; its mnemonic then chooses Exit.
     click_at $((WX + 2 * (pl + 12))) $((WY + 2 * (pt - 10)))
     settle 0.3
