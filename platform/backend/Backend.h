@@ -16,7 +16,8 @@
 constexpr size_t MaxHostTextBytes = size_t{16} << 20;
 
 // One input event from the host. Points are in the host window's coordinates, which are the
-// top-level window's own coordinates (0, 0 at its top-left corner, frame included).
+// top-level window's own coordinates (0, 0 at its top-left corner, frame included), in the
+// program's pixels (see PixelScale).
 struct BackendEvent {
     // Move, Minimize, Maximize and Restore: the host's window manager changed the window; `point`
     // is the window's new top-left corner on screen and (for Maximize and Restore) `size` its new
