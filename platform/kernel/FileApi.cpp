@@ -46,9 +46,12 @@ HFILE _lopen(LPCSTR path, int mode) {
         access = O_WRONLY;
     else if ((mode & 3) == OF_READWRITE)
         access = O_RDWR;
-    int fd = open(HostFileName::ToHost(path).c_str(), access | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would wait here for a peer that may never come; with it a
+    // pipe with no writer reads as empty, and one with no reader is refused for writing.
+    int fd = open(HostFileName::ToHost(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
     struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         close(fd);
         return HFILE_ERROR;
     }

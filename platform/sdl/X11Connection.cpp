@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 
@@ -27,6 +28,21 @@ void X11Connection::ReportRefusedRequests() {
 
 unsigned long X11Connection::RefusedRequests() {
     return refused;
+}
+
+int X11Connection::FontDpi() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return 0;
+    // SDL does not share its connection before a window exists; the resources are read once,
+    // at start, through one of our own.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const char* value = XGetDefault(display, "Xft", "dpi");
+    int dpi = value ? std::atoi(value) : 0;
+    XCloseDisplay(display);
+    return dpi > 0 ? dpi : 0;
 }
 
 void X11Connection::Learn(SDL_Window* window) {

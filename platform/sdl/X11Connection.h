@@ -13,6 +13,9 @@ public:
     static void ReportRefusedRequests();
     // How many requests the display has refused so far.
     static unsigned long RefusedRequests();
+    // The dots per inch the desktop set for its fonts (the Xft.dpi resource, which desktops
+    // raise for a high-density screen), or 0 when the host is not X11 or none is set.
+    static int FontDpi();
 
     // Learns the connection from a host window, when the host is X11.
     void Learn(SDL_Window* window);

@@ -141,8 +141,10 @@ void Caret::Draw() {
     POINT origin = WindowGeometry::ClientOriginInSurface(*w);
     Region clip = WindowGeometry::VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0);
     // The pixels are written straight, so never beyond the image, whatever the window's size.
-    clip.Intersect(RECT{0, 0, cairo_image_surface_get_width(top->surface),
-                        cairo_image_surface_get_height(top->surface)});
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(top->surface, &scaleX, &scaleY);
+    clip.Intersect(RECT{0, 0, static_cast<LONG>(cairo_image_surface_get_width(top->surface) / scaleX),
+                        static_cast<LONG>(cairo_image_surface_get_height(top->surface) / scaleY)});
     // An inversion of an image needs no cairo context.
     RECT r{pos_.x, pos_.y, pos_.x + width_, pos_.y + height_};
     SurfacePainter(nullptr, top->surface, clip)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +58,29 @@ TEST_F(FileApiTest, MissingFilesDirectoriesAndForeignHandlesFail) {
     ASSERT_EQ(_lclose(file), 0);
     EXPECT_EQ(_lwrite(file, "x", 1), Error);
     EXPECT_EQ(_lclose(file), HFILE_ERROR);
+}
+
+// A named pipe nobody writes to is opened at once and reads as empty, and one nobody reads from
+// is refused for writing: neither waits for a peer that may never come.
+TEST_F(FileApiTest, ANamedPipeWithNoPeerNeverBlocks) {
+    std::string path = dir.File("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    for (int mode : {OF_READ, OF_WRITE}) {
+        auto opened = std::async(std::launch::async, [&] { return _lopen(path.c_str(), mode); });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            close(open(path.c_str(), O_RDWR)); // a peer, so that the open returns
+            FAIL() << "opening the pipe waited for a peer, mode " << mode;
+        }
+        HFILE file = opened.get();
+        if (mode == OF_WRITE) {
+            EXPECT_EQ(file, HFILE_ERROR);
+            continue;
+        }
+        ASSERT_NE(file, HFILE_ERROR);
+        char byte;
+        EXPECT_EQ(_lread(file, &byte, 1), 0u);
+        EXPECT_EQ(_lclose(file), 0);
+    }
 }
 
 TEST_F(FileApiTest, ShortAndFailedWritesAreErrors) {
