@@ -13,10 +13,6 @@ HandleTable<std::unique_ptr<DeviceContext>>& Contexts() {
     return *table;
 }
 
-// The context last found: a paint makes every call on one handle. A handle is never given out
-// twice, so only unregistering it makes the entry wrong.
-HDC lastFound = nullptr;
-DeviceContext* lastFoundContext = nullptr;
 
 } // namespace
 
@@ -58,21 +54,19 @@ HDC DeviceContext::Register(std::unique_ptr<DeviceContext> context) {
     return reinterpret_cast<HDC>(Contexts().Add(std::move(context)));
 }
 
-DeviceContext* DeviceContext::FromHandle(HDC dc) {
-    if (dc && dc == lastFound)
-        return lastFoundContext;
+DeviceContext* DeviceContext::Find(HDC dc) {
     auto* entry = Contexts().Find(reinterpret_cast<uintptr_t>(dc));
     if (!entry)
         return nullptr;
-    lastFound = dc;
-    lastFoundContext = entry->get();
-    return lastFoundContext;
+    lastFound_ = dc;
+    lastFoundContext_ = entry->get();
+    return lastFoundContext_;
 }
 
 bool DeviceContext::Unregister(HDC dc) {
-    if (dc == lastFound) {
-        lastFound = nullptr;
-        lastFoundContext = nullptr;
+    if (dc == lastFound_) {
+        lastFound_ = nullptr;
+        lastFoundContext_ = nullptr;
     }
     return Contexts().Remove(reinterpret_cast<uintptr_t>(dc));
 }
@@ -134,10 +128,6 @@ const Region& DeviceContext::Clip() {
     return clip_;
 }
 
-RECT DeviceContext::ClipBounds() {
-    Clip();
-    return clipBounds_;
-}
 
 int DeviceContext::Save() {
     try {
@@ -172,11 +162,8 @@ Brush DeviceContext::CurrentBrush() {
     return Brush{false, RGB(255, 255, 255)};
 }
 
-Font* DeviceContext::CurrentFont() {
+Font* DeviceContext::FindCurrentFont() {
     GdiObjectTable& objects = GdiObjectTable::Instance();
-    if (fontFound_.font && fontFound_.selected == state_.font &&
-        fontFound_.fallback == defaultFont_ && fontFound_.deletions == objects.Deletions())
-        return fontFound_.font;
     Font* font = objects.FindFont(state_.font);
     if (!font)
         font = objects.FindFont(defaultFont_);
@@ -190,12 +177,4 @@ void DeviceContext::SetDefaultFont(HGDIOBJ font) {
     if (state_.font == defaultFont_)
         state_.font = font;
     defaultFont_ = font;
-}
-
-RECT DeviceContext::ToSurface(const RECT& r) const {
-    return RECT{r.left + origin_.x, r.top + origin_.y, r.right + origin_.x, r.bottom + origin_.y};
-}
-
-POINT DeviceContext::ToSurface(POINT p) const {
-    return POINT{p.x + origin_.x, p.y + origin_.y};
 }

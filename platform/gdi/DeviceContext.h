@@ -44,7 +44,12 @@ public:
 
     // Registers a context and hands out its handle (NULL on failure; the context is then freed).
     static HDC Register(std::unique_ptr<DeviceContext> context);
-    static DeviceContext* FromHandle(HDC dc);
+    // Every GDI call asks this; a paint makes all of them on one handle, so the last one found
+    // is answered first. A handle is never given out twice, so only unregistering it makes that
+    // answer wrong.
+    static DeviceContext* FromHandle(HDC dc) {
+        return dc && dc == lastFound_ ? lastFoundContext_ : Find(dc);
+    }
     static bool Unregister(HDC dc);
     static size_t LiveCount();
 
@@ -54,7 +59,11 @@ public:
     void SetOrigin(POINT origin);
     void SetDeviceClip(const Region& clip);
     const Region& Clip(); // what drawing may touch, in surface pixels
-    RECT ClipBounds();    // the bounds of that
+    RECT ClipBounds() {   // the bounds of that
+        if (clipStale_)
+            Clip();
+        return clipBounds_;
+    }
     DeviceCaps& Caps() { return caps_; }
 
     DcState& State() { return state_; }
@@ -68,17 +77,31 @@ public:
     // The selected objects, or the defaults when one was deleted behind the context's back.
     Pen CurrentPen();
     Brush CurrentBrush();
-    Font* CurrentFont();
+    Font* CurrentFont() {
+        if (fontFound_.font && fontFound_.selected == state_.font &&
+            fontFound_.fallback == defaultFont_ &&
+            fontFound_.deletions == GdiObjectTable::Deletions())
+            return fontFound_.font;
+        return FindCurrentFont();
+    }
     void SetDefaultFont(HGDIOBJ font);
 
-    RECT ToSurface(const RECT& logical) const;
-    POINT ToSurface(POINT logical) const;
+    RECT ToSurface(const RECT& r) const {
+        return RECT{r.left + origin_.x, r.top + origin_.y, r.right + origin_.x,
+                    r.bottom + origin_.y};
+    }
+    POINT ToSurface(POINT p) const { return POINT{p.x + origin_.x, p.y + origin_.y}; }
     SurfacePainter Painter() { return SurfacePainter(cr_, surface_, Clip()); }
     // A painter held to `clip`, which must lie within the context's clip and outlive the painter.
     SurfacePainter Painter(const Region& clip) { return SurfacePainter(cr_, surface_, clip); }
 
 private:
+    static DeviceContext* Find(HDC dc);
+    Font* FindCurrentFont();
     void ResetState();
+
+    static inline HDC lastFound_ = nullptr;
+    static inline DeviceContext* lastFoundContext_ = nullptr;
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

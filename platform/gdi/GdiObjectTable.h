@@ -40,7 +40,7 @@ public:
     Font* FindFont(HGDIOBJ handle);
     size_t Count() const { return table_.Count(); } // the stock objects included
     // Grows with every object deleted: what was found before is still there while it stands.
-    uint64_t Deletions() const { return deletions_; }
+    static uint64_t Deletions() { return deletions_; }
 
 private:
     static constexpr int StockCount = 17;
@@ -49,5 +49,5 @@ private:
 
     HandleTable<GdiObject> table_;
     HGDIOBJ stock_[StockCount]{};
-    uint64_t deletions_ = 0;
+    static inline uint64_t deletions_ = 0;
 };
