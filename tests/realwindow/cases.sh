@@ -572,3 +572,74 @@ test_the_editor_keeps_one_title_bar_and_saves_a_utf8_name_in_place() {
     wait_exit 0
     file_is "$place/$name" $'new old line\r\n' || fail "No changed the file"
 }
+
+# setting KEY FILE: the number the settings file holds for KEY.
+setting() { sed -n "s/^$1=\([-0-9]*\).*/\1/p" "$2" | tr -d '\r'; }
+
+# saved_place_is LEFT TOP WIDTH HEIGHT INI: the settings file holds this place and size.
+saved_place_is() {
+    local saved
+    saved="$(setting WinLeftPos "$5") $(setting WinTopPos "$5") $(setting WinRightPos "$5") $(setting WinBottomPos "$5")"
+    [ "$saved" = "$1 $2 $(($1 + $3)) $(($2 + $4))" ] ||
+        fail "the settings file holds $saved, not $1,$2 $3x$4"
+}
+
+# host_place_is LEFT TOP WIDTH HEIGHT: the host window is at this place with this size.
+host_place_is() {
+    window_geometry
+    [ "$WX $WY $WW $WH" = "$1 $2 $3 $4" ] ||
+        fail "the host window is at $WX,$WY ${WW}x$WH, not $1,$2 $3x$4"
+}
+
+# exit_by_menu: File Exit, and the program ends cleanly.
+exit_by_menu() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+# A window moved and sized by the window manager comes back exactly there at the next start, and
+# at the one after (no creep by the frame's size, start after start).
+test_the_editor_comes_back_where_it_was_left() {
+    local place=$WORK/placement
+    rm -rf "$place"
+    mkdir -p "$place/bin" "$place/home/.config"
+    export HOME=$place/home XDG_CONFIG_HOME=$place/home/.config
+    # A copy of the program of its own keeps its settings beside it.
+    cp "$EDITOR_PROGRAM" "$place/bin/tavedit"
+    local ini=$place/bin/tavedit.ini
+    printf '[TavrinEdit 1.0]\r\nWinLeftPos=201\r\nWinTopPos=170\r\nWinRightPos=701\r\nWinBottomPos=520\r\n' >"$ini"
+    export EDITOR_RUN=$place/bin/tavedit KEEP_SETTINGS=1
+    start_editor "$place"
+    host_place_is 201 170 500 350
+    # Moved and sized through the window manager.
+    xdotool windowmove --sync "$WINDOW" 233 187 >/dev/null 2>&1 || true
+    xdotool windowsize --sync "$WINDOW" 517 389 >/dev/null 2>&1 || true
+    settle 0.5
+    exit_by_menu
+    saved_place_is 233 187 517 389 "$ini"
+    local round
+    for round in 1 2; do
+        start_editor "$place"
+        host_place_is 233 187 517 389
+        screenshot "placement-$round"
+        exit_by_menu
+        saved_place_is 233 187 517 389 "$ini"
+    done
+    # Dragged by its own caption: the window manager moves it, and it comes back there.
+    start_editor "$place"
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + 41)) $((CY + 23))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+    exit_by_menu
+    saved_place_is 274 210 517 389 "$ini"
+    start_editor "$place"
+    host_place_is 274 210 517 389
+    exit_by_menu
+    saved_place_is 274 210 517 389 "$ini"
+}
