@@ -146,11 +146,25 @@ SdlBackend::~SdlBackend() {
     }
 }
 
+// Called for presses and for moves over the window. The second press of a double click on the
+// caption is the program's (the first one went to the window manager).
 SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point, void* backend) {
     auto* self = static_cast<SdlBackend*>(backend);
-    for (const auto& [id, host] : self->windows_)
-        if (host.window == window)
-            return HitTestFor(host.traits, window, *point);
+    for (auto& [id, host] : self->windows_) {
+        if (host.window != window)
+            continue;
+        SDL_HitTestResult result = HitTestFor(host.traits, window, *point);
+        if (result != SDL_HITTEST_DRAGGABLE) {
+            if (result != SDL_HITTEST_NORMAL)
+                host.captionClicks.TrackOtherPart();
+            return result;
+        }
+        POINT at{point->x, point->y};
+        if (host.captionClicks.IsSecondPress(at, SDL_GetTicks64()))
+            return SDL_HITTEST_NORMAL;
+        host.captionClicks.Track(at);
+        return result;
+    }
     return SDL_HITTEST_NORMAL;
 }
 
@@ -261,9 +275,14 @@ void SdlBackend::ShowHostWindow(int id, bool show) {
 
 void SdlBackend::FocusHostWindow(int id) {
     HostWindow* host = Find(id);
-    if (host && IsOnScreen(host->window) &&
-        !(SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
-        SDL_RaiseWindow(host->window);
+    if (!host || !IsOnScreen(host->window) ||
+        (SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
+        return;
+    SDL_RaiseWindow(host->window); // asks the window manager
+    // Without one nobody would hand the keyboard over (a closed dialog leaves it with no window
+    // at all): the program takes it itself.
+    if (x11_.IsKnown() && !X11Connection::WindowManagerRuns(host->window))
+        SDL_SetWindowInputFocus(host->window);
 }
 
 void SdlBackend::SetHostWindowState(int id, HostState state) {
@@ -402,6 +421,11 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
                                    id);
     press.button = button;
     press.point = POINT{event.button.x, event.button.y};
+    HostWindow* host = Find(id);
+    if (host && press.kind == BackendEvent::Kind::MouseDown && button == BackendEvent::Left) {
+        press.secondClick = host->captionClicks.IsSecondPress(press.point, SDL_GetTicks64());
+        host->captionClicks.Forget();
+    }
     pending_.push_back(press);
 }
 
@@ -428,6 +452,15 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         ShowWhole(id);
+        break;
+    case SDL_WINDOWEVENT_HIT_TEST: // the window manager took a press to move or size the window
+        if (HostWindow* host = Find(id)) {
+            host->captionClicks.Taken(SDL_GetTicks64());
+            // A click let go before the window manager took the pointer would leave it moving
+            // the window with no button held, until the next click.
+            if (!(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK))
+                X11Connection::CancelMoveOrSize(host->window);
+        }
         break;
     case SDL_WINDOWEVENT_MOVED: {
         HostWindow* host = Find(id);

@@ -3,6 +3,7 @@
 // turned into virtual keys and program bytes, the mouse, the host clipboard, and real waiting.
 #pragma once
 
+#include "CaptionClicks.h"
 #include "FramePacer.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
@@ -52,6 +53,7 @@ private:
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
         RecentRequests requests; // places and sizes asked of the host, to know their echoes
+        CaptionClicks captionClicks; // caption presses the window manager took
         bool traitsKnown = false;
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };

@@ -13,6 +13,11 @@ public:
     static void ReportRefusedRequests();
     // How many requests the display has refused so far.
     static unsigned long RefusedRequests();
+    // Whether a window manager runs on the display of `window` (it hands the keyboard between
+    // windows); false when the host is not X11.
+    static bool WindowManagerRuns(SDL_Window* window);
+    // Tells the window manager to stop moving or sizing `window` for the program.
+    static void CancelMoveOrSize(SDL_Window* window);
 
     // Learns the connection from a host window, when the host is X11.
     void Learn(SDL_Window* window);

@@ -643,3 +643,111 @@ test_the_editor_comes_back_where_it_was_left() {
     exit_by_menu
     saved_place_is 274 210 517 389 "$ini"
 }
+
+# new_document: File New, an empty document to type into.
+new_document() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key n
+    settle 0.3
+}
+
+# save_as NAME: saves the document under NAME in the folder the editor started in.
+save_as() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    settle 0.5
+    type_text "$1"
+    xdotool key Return
+}
+
+# On a bare X server nobody hands the keyboard on: the program takes it for its main window at
+# start, for each dialog and message box, and back for the window under a box that goes. The
+# pointer stays off every window, so no key reaches a window by being under it.
+test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
+    local place=$WORK/bare-focus
+    mkdir -p "$place"
+    (
+        trap 'stop_demo; stop_display' EXIT
+        start_display "$place" bare || fail "no second display"
+        xdotool mousemove --sync 1020 760
+        start_editor "$place"
+        xdotool mousemove --sync 1020 760
+        new_document
+        type_text 'ab'
+        xdotool key alt+f
+        settle 0.2
+        xdotool key o
+        settle 0.5
+        type_text 'missing.txt'
+        xdotool key Return
+        eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
+        settle
+        xdotool key Return
+        settle 0.5
+        xdotool key Escape
+        settle 0.5
+        type_text 'cd'
+        save_as 'kept.txt'
+        eventually file_is "$place/kept.txt" 'abcd' ||
+            fail "the keys went astray: kept.txt holds '$(cat "$place/kept.txt" 2>/dev/null)'"
+        exit_by_menu
+        ! grep -q "refused" "$DEMO_ERR" || fail "the host reported an error: $(head -n 2 "$DEMO_ERR")"
+    ) || exit 1
+}
+
+# With the help window in front, the window manager giving the main window the keyboard (its own
+# activation, or a click on the main window's caption, which the window manager takes) makes
+# the keys typed next reach the editor.
+test_the_main_window_takes_the_keyboard_back_from_the_help_window() {
+    local place=$WORK/help-focus
+    mkdir -p "$place"
+    start_editor "$place"
+    new_document
+    local main=$WINDOW help
+    xdotool key F1
+    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    [ -n "$help" ] || fail "the help window did not open"
+    settle 0.5
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    type_text 'one'
+    xdotool windowactivate --sync "$help" >/dev/null 2>&1
+    settle 0.5
+    WINDOW=$main
+    caption_point
+    click_at "$CX" "$CY"
+    settle 0.5
+    type_text 'two'
+    WINDOW=$help
+    screenshot help-focus-help
+    WINDOW=$main
+    screenshot help-focus-main
+    save_as 'typed.txt'
+    eventually file_is "$place/typed.txt" 'onetwo' ||
+        fail "typed.txt holds '$(cat "$place/typed.txt" 2>/dev/null)'"
+    exit_by_menu
+}
+
+# A double click on the caption maximises the window (its first press goes to the window
+# manager, which moves the window by it) and another restores it where it was.
+test_a_double_click_on_the_caption_maximises_and_restores() {
+    local place=$WORK/caption-double-click
+    mkdir -p "$place"
+    start_editor "$place"
+    window_geometry
+    local before="$WX $WY $WW $WH"
+    caption_point
+    double_click_at "$CX" "$CY"
+    settle 0.5
+    window_geometry
+    [ "$WW" -eq 1024 ] || fail "the double click did not maximise the window ($WX,$WY ${WW}x$WH)"
+    screenshot caption-maximised
+    caption_point
+    double_click_at "$CX" "$CY"
+    settle 0.5
+    window_geometry
+    [ "$WX $WY $WW $WH" = "$before" ] || fail "restored to $WX,$WY ${WW}x$WH, not $before"
+    exit_by_menu
+}
