@@ -676,19 +676,36 @@ test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
         xdotool mousemove --sync 1020 760
         new_document
         type_text 'ab'
+        # The dialog's own message (a missing folder), back to the dialog, then Esc.
+        xdotool key alt+f
+        settle 0.2
+        xdotool key o
+        settle 0.5
+        type_text 'gone/x.txt'
+        xdotool key Return
+        # The dialog's message box has the dialog's caption.
+        eventually [ "$(visible_named 'Open')" -eq 2 ] || fail "the dialog's message did not come up"
+        settle
+        xdotool key Return
+        eventually [ "$(visible_named 'Open')" -eq 1 ] || fail "Enter did not reach the message box"
+        settle
+        xdotool key Escape
+        settle 0.5
+        eventually [ "$(visible_named 'Open')" -eq 0 ] || fail "Esc did not reach the Open dialog"
+        type_text 'c'
+        # The editor's message about a file it cannot open, under its main window.
         xdotool key alt+f
         settle 0.2
         xdotool key o
         settle 0.5
         type_text 'missing.txt'
         xdotool key Return
-        eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
+        # The box has the program's name for its caption; the main window has the document's.
+        eventually [ "$(visible_named 'TavrinEdit 1.0')" -eq 1 ] || fail "no message box came up"
         settle
         xdotool key Return
         settle 0.5
-        xdotool key Escape
-        settle 0.5
-        type_text 'cd'
+        type_text 'd'
         save_as 'kept.txt'
         eventually file_is "$place/kept.txt" 'abcd' ||
             fail "the keys went astray: kept.txt holds '$(cat "$place/kept.txt" 2>/dev/null)'"
