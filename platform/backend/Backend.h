@@ -40,7 +40,10 @@ struct BackendEvent {
         Maximize,
         Restore,
         FocusGained, // the host's keyboard focus came to one of the program's windows
-        FocusLost    // or left it
+        FocusLost,   // or left it
+        // The host's window manager took a key pressed in the program's window for a shortcut
+        // of its own (Alt+Space for its window menu): the Alt held over it is no menu key.
+        KeyTakenByHost
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 

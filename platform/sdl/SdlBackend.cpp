@@ -136,6 +136,8 @@ bool SdlBackend::OpenDisplay(std::string& error) {
 
 SdlBackend::SdlBackend() {
     SDL_StartTextInput();
+    // The host's own events, for the one SDL drops: a window manager's grab of the keyboard.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 SdlBackend::~SdlBackend() {
@@ -394,6 +396,10 @@ void SdlBackend::Translate(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window, IdOf(event.window.windowID));
+        break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg && X11Connection::IsKeyboardGrabbed(*event.syswm.msg))
+            pending_.push_back(MakeEvent(BackendEvent::Kind::KeyTakenByHost, 0));
         break;
     default:
         break; // SDL_QUIT among others: the program ends through its close box

@@ -52,6 +52,13 @@ bool X11Connection::WindowManagerRuns(SDL_Window* window) {
     return named;
 }
 
+bool X11Connection::IsKeyboardGrabbed(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    return event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+}
+
 void X11Connection::CancelMoveOrSize(SDL_Window* window) {
     constexpr long MoveResizeCancel = 11, FromAnApplication = 1;
     SDL_SysWMinfo info;

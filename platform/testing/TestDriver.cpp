@@ -452,6 +452,10 @@ void TestDriver::FocusHost(HWND topLevel, bool focused) {
     backend_->SetKeyboardHost(focused ? id : 0);
 }
 
+void TestDriver::KeyTakenByHost() {
+    Push(static_cast<int>(BackendEvent::Kind::KeyTakenByHost), nullptr, {}, 0, 0, 0);
+}
+
 void TestDriver::SecondCaptionClick(POINT screen) {
     HWND top = TopLevelAt(screen);
     Window* w = User().FindWindow(top);

@@ -63,6 +63,9 @@ public:
     // The second press (and release) of a double click on the caption at `screen`, whose first
     // press the host's window manager took: it moves the window by its caption.
     void SecondCaptionClick(POINT screen);
+    // The host's window manager takes a key pressed in the program's window for a shortcut of its
+    // own (Alt+Space for its window menu): the program never sees the key itself.
+    void KeyTakenByHost();
     void SetHostState(HWND topLevel, HostState state, RECT screen = {});
     // How the host was told to dress the window.
     struct HostLook {

@@ -159,6 +159,9 @@ void InputRouter::Route(const BackendEvent& event) {
         User().caret.SetHostFocus(event.kind == BackendEvent::Kind::FocusGained);
         RouteHostWindow(event);
         break;
+    case BackendEvent::Kind::KeyTakenByHost:
+        User().altAlone = false;
+        break;
     }
 }
 

@@ -768,3 +768,26 @@ test_a_double_click_on_the_caption_maximises_and_restores() {
     [ "$WX $WY $WW $WH" = "$before" ] || fail "restored to $WX,$WY ${WW}x$WH, not $before"
     exit_by_menu
 }
+
+# Alt+Space is the window manager's (openbox opens its own window menu with it), also right after
+# it maximised the window: the Alt released after it opens no menu bar in the program, which
+# still selects its menu bar on an Alt pressed alone.
+test_alt_space_is_the_window_managers_and_opens_no_menu_bar() {
+    start_demo altspace
+    # The window manager's menu maximises the window ("Ma_ximize").
+    xdotool key alt+space
+    settle 0.5
+    xdotool key x
+    wait_for_log '^size 2 rect .* zoomed=1' 30
+    xdotool key alt+space
+    settle 0.5
+    screenshot alt-space
+    xdotool key Escape
+    settle
+    ! grep -q '^syscommand 0xf100$' "$DEMO_LOG" || fail "the Alt of Alt+Space opened the menu bar"
+    xdotool key alt
+    wait_for_log '^syscommand 0xf100$'
+    xdotool key Escape
+    close_by_window_manager
+    wait_exit 0
+}

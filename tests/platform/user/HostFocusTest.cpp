@@ -230,3 +230,26 @@ TEST_F(HostFocusTest, ADoubleClickOnTheCaptionMaximisesAndRestores) {
               (std::vector<UINT>{WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}));
 }
 } // namespace
+
+namespace {
+// The window manager's own shortcut (openbox opens its window menu on Alt+Space) takes the key
+// pressed with Alt; the Alt released after it opens no menu bar in the program.
+TEST_F(HostFocusTest, AnAltHeldOverAWindowManagersShortcutOpensNoMenu) {
+    HWND main = MakeTopLevel();
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "&Open");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(main, bar);
+    driver.RunUntilIdle();
+    driver.KeyDown(VK_MENU);
+    driver.KeyTakenByHost();
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+    driver.KeyDown(VK_MENU);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(driver.IsMenuOpen()) << "Alt alone still selects the menu bar";
+}
+} // namespace
