@@ -791,3 +791,48 @@ test_alt_space_is_the_window_managers_and_opens_no_menu_bar() {
     close_by_window_manager
     wait_exit 0
 }
+
+# The window manager handing the keyboard to another window in the middle of a drag ends the
+# drag: neither the moves after it, the button still held, nor those after coming back select
+# any further, and the text typed on coming back replaces only what was selected before.
+test_losing_the_keyboard_mid_drag_ends_the_selection() {
+    local place=$WORK/drag-focus
+    mkdir -p "$place"
+    for ((i = 0; i < 30; i++)); do printf 'line %02d\r\n' "$i"; done >"$place/lines.txt"
+    EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" lines.txt
+    local main=$WINDOW help
+    xdotool key F1
+    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    [ -n "$help" ] || fail "the help window did not open"
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    window_geometry
+    # Press on the first line, drag down to the third, then the keyboard goes to the help window.
+    xdotool mousemove --sync $((WX + 8)) $((WY + 60)) mousedown 1
+    settle 0.2
+    xdotool mousemove --sync $((WX + 8)) $((WY + 95))
+    settle 0.3
+    xdotool windowactivate --sync "$help" >/dev/null 2>&1
+    settle 0.5
+    xdotool mousemove --sync $((WX + 8)) $((WY + 200))
+    settle 0.3
+    xdotool mouseup 1
+    settle
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    # Back in the window, moves without the button select nothing.
+    xdotool mousemove --sync $((WX + 8)) $((WY + 150))
+    settle 0.2
+    xdotool mousemove --sync $((WX + 8)) $((WY + 170))
+    settle 0.3
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually grep -q '^X' "$place/lines.txt" || fail "the selection was not replaced and saved"
+    local first
+    first=$(head -n 1 "$place/lines.txt" | tr -d '\r')
+    [ "$first" = "Xline 02" ] || [ "$first" = "Xline 03" ] ||
+        fail "the drag went on after the keyboard left: the first line is now '$first'"
+    exit_by_menu
+}
