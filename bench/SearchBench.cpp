@@ -165,7 +165,8 @@ BENCHMARK(Replace_All_100MB_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(Replace_All_10MB_1_Tile)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK(Replace_All_10MB_64_Tiles)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
-// Goto line from the top, through the view and its paint, as the command does after its dialog.
+// Goto line, through the view and its paint, as the command does after its dialog, from the far
+// end of the document: the tile is drawn anew both ways and the walk is as long as it can be.
 double NearGotoSeconds = 0;
 
 void Goto(benchmark::State& state, LineNumber line, double* nearSeconds) {
@@ -186,7 +187,10 @@ void Goto(benchmark::State& state, LineNumber line, double* nearSeconds) {
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.document->TopOfBuffer();
+        if (line < LongDocumentLines / 2)
+            editor.document->BottomOfBuffer();
+        else
+            editor.document->TopOfBuffer();
         window->MakeCursorVisible();
         editor.driver.RunUntilIdle();
         state.ResumeTiming();

@@ -15,6 +15,7 @@ namespace {
 
 class FuzzBuffer : public TextBuffer {
 public:
+    FuzzBuffer() { SpaceIndexMarks(2); } // marks on short texts too
     std::vector<uint16_t> Codes;
     void Notify(uint16_t code) override { Codes.push_back(code); }
 };
@@ -58,11 +59,13 @@ void Compare(const FuzzBuffer& b, const TextModel& m, int op) {
         Check(n < m.Lines.size(), "too many lines", op);
         Check(line->Length <= line->Capacity && line->Capacity % 16 == 0, "capacity", op);
         Check(std::string(line->Text, line->Length) == m.Lines[n], "line text", op);
+        Check(b.LineAt(n) == line, "the line found by number", op);
         if (n == m.Cursor.Line)
             Check(line == b.CurLine, "CurLine", op);
         previous = line;
     }
     Check(n == m.Lines.size(), "line count walked", op);
+    Check(b.Index().Agrees(b.FirstLine, b.LineCount), "the index of lines", op);
     Check(b.LineNo == m.Cursor.Line && b.Column == m.Cursor.Column, "cursor", op);
     Check(b.GoalColumn == m.GoalColumn, "goal column", op);
     Check(b.IsModified() == m.Modified, "modified", op);

@@ -16,6 +16,7 @@ namespace {
 
 class FuzzBuffer : public TextBuffer {
 public:
+    FuzzBuffer() { SpaceIndexMarks(2); } // marks on short texts too
     void Notify(uint16_t code) override {
         if (code == CaretMoved || code == SelectionSet)
             History.EndRun();
@@ -85,6 +86,8 @@ void CheckInvariants(const FuzzBuffer& b, int op) {
     for (const TextLine* line = b.FirstLine; line; previous = line, line = line->Next, ++count) {
         if (line->Prev != previous)
             Fail("a broken back link", op);
+        if (b.LineAt(count) != line)
+            Fail("the line found by number is another", op);
         if (line->Length > line->Capacity || line->Length > MaxLineLength)
             Fail("a line longer than its block", op);
         if (line == b.CurLine) {
@@ -95,6 +98,8 @@ void CheckInvariants(const FuzzBuffer& b, int op) {
     }
     if (count != b.LineCount)
         Fail("LineCount is not the number of lines", op);
+    if (!b.Index().Agrees(b.FirstLine, b.LineCount))
+        Fail("a mark of the line index is not on its line", op);
     if (!cursorFound || b.Column > b.CurLine->Length)
         Fail("the cursor is not on the text", op);
 }

@@ -63,13 +63,14 @@ LineNumber TextBuffer::IndexOfLine(const TextLine* line) const {
     return LineCount;
 }
 
-// Walks from whichever known line is nearer: the first line or the cursor's.
+// Walks from whichever known line is nearest: the first line, the cursor's or a mark.
 TextLine* TextBuffer::LineAt(LineNumber n) const {
     return LineAt(n, CurLine, LineNo);
 }
 
-// The caller's line (a view's top line) is known as well as the cursor's: the walk starts at the
-// nearest of the first line, the cursor's line and the caller's.
+// The caller's line (a view's top line) is known as well: the walk starts at the nearest of the
+// first line, the cursor's line, the caller's and the index's marks. A long walk marks its way, so
+// the next one near there is short.
 TextLine* TextBuffer::LineAt(LineNumber n, TextLine* known, LineNumber knownNo) const {
     if (n >= LineCount)
         return nullptr;
@@ -82,20 +83,44 @@ TextLine* TextBuffer::LineAt(LineNumber n, TextLine* known, LineNumber knownNo) 
         known = FirstLine;
         knownNo = 0;
     }
+    LineIndex::Mark mark = Lines.Nearest(n);
+    if (mark.Line && distance(mark.No) <= distance(knownNo)) {
+        known = mark.Line;
+        knownNo = mark.No;
+    }
+    TextLine* start = known;
+    LineNumber startNo = knownNo;
     for (; knownNo < n; ++knownNo)
         known = known->Next;
     for (; knownNo > n; --knownNo)
         known = known->Prev;
+    if (distance(startNo) > Lines.Spacing()) {
+        if (startNo < n)
+            Lines.MarkRun(start, startNo, n - startNo);
+        else
+            Lines.MarkRun(known, n, startNo - n);
+    }
     return known;
 }
 
-void TextBuffer::InsertLineAfter(TextLine* after, TextLine* line) {
-    line->Prev = after;
-    line->Next = after->Next;
+void TextBuffer::LinkLines(TextLine* after, LineNumber afterNo, TextLine* first, TextLine* last,
+                           LineNumber count) {
+    first->Prev = after;
+    last->Next = after->Next;
     if (after->Next)
-        after->Next->Prev = line;
-    after->Next = line;
-    ++LineCount;
+        after->Next->Prev = last;
+    after->Next = first;
+    LineCount += count;
+    Lines.Inserted(first, afterNo + 1, count, LineCount);
+}
+
+void TextBuffer::UnlinkLines(TextLine* above, LineNumber aboveNo, TextLine* last,
+                             LineNumber count) {
+    above->Next = last->Next;
+    if (last->Next)
+        last->Next->Prev = above;
+    LineCount -= count;
+    Lines.Removed(aboveNo + 1, count);
 }
 
 LineNumber TextBuffer::RecountLines() {
@@ -103,6 +128,7 @@ LineNumber TextBuffer::RecountLines() {
     for (const TextLine* line = FirstLine; line; line = line->Next)
         ++count;
     LineCount = count;
+    Lines.Clear();
     return count;
 }
 
@@ -191,10 +217,8 @@ void TextBuffer::TopOfBuffer() {
 }
 
 void TextBuffer::BottomOfBuffer() {
-    while (CurLine->Next) {
-        CurLine = CurLine->Next;
-        ++LineNo;
-    }
+    CurLine = LineAt(LineCount - 1);
+    LineNo = LineCount - 1;
     Column = CurLine->Length;
     Notify(CaretMoved);
 }
@@ -319,7 +343,7 @@ int TextBuffer::SplitLine(bool notify) {
     if (!below)
         return Fail(OutOfMemory, notify);
     SetModified();
-    InsertLineAfter(CurLine, below);
+    LinkLines(CurLine, LineNo, below, below, 1);
     CurLine->Truncate(Column);
     CurLine = below;
     ++LineNo;
@@ -327,14 +351,6 @@ int TextBuffer::SplitLine(bool notify) {
     if (notify)
         Notify(LineSplit);
     return 0;
-}
-
-void TextBuffer::UnlinkAndRelease(TextLine* line) {
-    line->Prev->Next = line->Next;
-    if (line->Next)
-        line->Next->Prev = line->Prev;
-    TextLine::Release(Heap, line, true);
-    --LineCount;
 }
 
 // Appends the line below to upper (line number upperNo) and drops it; on failure both lines are
@@ -347,27 +363,27 @@ int TextBuffer::JoinWithNext(TextLine* upper, LineNumber upperNo, uint8_t change
         !RecordRemove(change, {upperNo, upper->Length}, {upperNo + 1, 0}, nullptr, 0, lower, lower))
         return Fail(OutOfMemory, true);
     upper->Insert(Heap, upper->Length, lower->Text, lower->Length);
-    TakeOrRelease(upper, lower, 0, 1);
+    TakeOrRelease(upper, upperNo, lower, 0, 1);
     return 0;
 }
 
-// Unlinks the `count` lines after `above`, up to `last`, whose first `lastKept` bytes are what a
-// cut took from it: the history keeps them when there is one, else they are released.
-void TextBuffer::TakeOrRelease(TextLine* above, TextLine* last, uint16_t lastKept,
-                               LineNumber count) {
-    if (!Recorder) {
-        TextLine* doomed;
-        do {
-            doomed = above->Next;
-            UnlinkAndRelease(doomed);
-        } while (doomed != last);
+// Unlinks the `count` lines after `above` (line aboveNo), up to `last`, whose first `lastKept` bytes
+// are what a cut took from it: the history keeps them when there is one, else they are released.
+void TextBuffer::TakeOrRelease(TextLine* above, LineNumber aboveNo, TextLine* last,
+                               uint16_t lastKept, LineNumber count) {
+    TextLine* first = above->Next;
+    UnlinkLines(above, aboveNo, last, count);
+    if (Recorder) {
+        last->Truncate(lastKept);
         return;
     }
-    last->Truncate(lastKept);
-    above->Next = last->Next;
-    if (last->Next)
-        last->Next->Prev = above;
-    LineCount -= count;
+    for (TextLine* line = first;;) {
+        TextLine* next = line->Next;
+        TextLine::Release(Heap, line, true);
+        if (line == last)
+            break;
+        line = next;
+    }
 }
 
 TextPlace TextBuffer::Place() const {
@@ -472,7 +488,7 @@ void TextBuffer::DeleteSelection() {
     }
     start.Line->Truncate(start.Column);
     start.Line->Insert(Heap, start.Column, end.Line->Text + end.Column, tailLength);
-    TakeOrRelease(start.Line, end.Line, end.Column, end.LineNo - start.LineNo);
+    TakeOrRelease(start.Line, start.LineNo, end.Line, end.Column, end.LineNo - start.LineNo);
     CurLine = start.Line;
     LineNo = start.LineNo;
     Column = start.Column;
@@ -581,16 +597,16 @@ int TextBuffer::InsertLines(PendingLines& pending, const char* tail, uint16_t ta
     CurLine->Truncate(Column);
     CurLine->Insert(Heap, Column, first->Text, first->Length);
 
+    // The pending lines after the first, then the old tail, go in after the current line.
     TextLine* between = first->Next;
     TextLine::Release(Heap, first, true);
-    InsertLineAfter(CurLine, last);
-    TextLine* after = CurLine;
-    while (between) {
-        TextLine* next = between->Next;
-        InsertLineAfter(after, between);
-        after = between;
-        between = next;
+    if (between) {
+        pending.Last->Next = last;
+        last->Prev = pending.Last;
     }
+    TextLine* chain = between ? between : last;
+    LinkLines(CurLine, LineNo, chain, last, pending.Count);
+    Lines.MarkRun(chain, LineNo + 1, pending.Count - 1);
     CurLine = last;
     Column = tailLength;
     LineNo += pending.Count; // counted, not walked
@@ -724,20 +740,10 @@ int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, Text
         taken.LastLine = toLine;
         taken.LineCount = to.LineNo - from.LineNo;
         toLine->Truncate(to.Column);
-        fromLine->Next = toLine->Next;
-        if (toLine->Next)
-            toLine->Next->Prev = fromLine;
-        LineCount -= taken.LineCount;
+        UnlinkLines(fromLine, from.LineNo, toLine, taken.LineCount);
     }
-    if (textHasLines) {
-        TextLine* after = fromLine->Next;
-        text.LastLine->Next = after;
-        if (after)
-            after->Prev = text.LastLine;
-        fromLine->Next = text.FirstLine;
-        text.FirstLine->Prev = fromLine;
-        LineCount += text.LineCount;
-    }
+    if (textHasLines)
+        LinkLines(fromLine, from.LineNo, text.FirstLine, text.LastLine, text.LineCount);
 
     end = textHasLines ? TextPosition{lastBefore, from.LineNo + text.LineCount, text.LastLine}
                        : TextPosition{static_cast<uint16_t>(from.Column + text.Length), from.LineNo,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LineHeap.h"
+#include "LineIndex.h"
 #include "TextLine.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 class EditRecorder;
 struct TakenText;
 struct TextPlace;
-
-typedef uint32_t LineNumber;
 
 constexpr uint16_t MaxLineLength = 65000;
 
@@ -93,8 +92,11 @@ public:
     // The same, walking from `known` (line number knownNo, a line of this buffer) when it is
     // nearer than the first line and the cursor's.
     TextLine* LineAt(LineNumber n, TextLine* known, LineNumber knownNo) const;
-    void InsertLineAfter(TextLine* after, TextLine* line);
     LineNumber RecountLines();
+    // The marks that speed LineAt up.
+    const LineIndex& Index() const { return Lines; }
+    // Marks every `spacing` lines from now on, for tests that use short documents.
+    void SpaceIndexMarks(LineNumber spacing) { Lines.Reset(spacing); }
 
     // Cursor movement: 1 when done (and CaretMoved notified), 0 when impossible.
     int GotoLine(LineNumber n);
@@ -162,9 +164,14 @@ private:
     static uint16_t OrderOf(const TextPosition& anchor, const TextPosition& extent);
     TextPosition Cursor() const { return {Column, LineNo, CurLine}; }
     void MoveToLine(TextLine* line, LineNumber n);
-    void UnlinkAndRelease(TextLine* line);
+    // The only two ways lines join or leave the list (besides the loader's hand-over): both keep
+    // LineCount and the index of lines true.
+    void LinkLines(TextLine* after, LineNumber afterNo, TextLine* first, TextLine* last,
+                   LineNumber count);
+    void UnlinkLines(TextLine* above, LineNumber aboveNo, TextLine* last, LineNumber count);
     int JoinWithNext(TextLine* upper, LineNumber upperNo, uint8_t change);
-    void TakeOrRelease(TextLine* above, TextLine* last, uint16_t lastKept, LineNumber count);
+    void TakeOrRelease(TextLine* above, LineNumber aboveNo, TextLine* last, uint16_t lastKept,
+                       LineNumber count);
     TextPlace Place() const;
     bool RecordInsert(uint8_t change, TextPlace from, TextPlace to);
     bool RecordRemove(uint8_t change, TextPlace from, TextPlace to, const char* bytes, uint16_t n,
@@ -178,5 +185,6 @@ private:
     void ReleasePending(PendingLines& pending);
 
     LineHeap Heap;
+    mutable LineIndex Lines; // walks leave marks behind
     EditRecorder* Recorder = nullptr;
 };

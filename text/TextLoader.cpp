@@ -98,7 +98,8 @@ bool TextLoader::CanLoad(const TextBuffer& buffer) {
 }
 
 TextLoader::TextLoader(TextBuffer& buffer)
-    : buffer_(buffer), heap_(buffer.Heap), lineFeedFile_(buffer.SeparatorLength == 1) {
+    : buffer_(buffer), heap_(buffer.Heap), lineFeedFile_(buffer.SeparatorLength == 1),
+      nextMark_(buffer.Lines.Spacing()) {
     const TabSource& tabs = TabSource::Current();
     tabWidth_ = tabs.TabWidth();
     if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
@@ -206,6 +207,10 @@ inline void TextLoader::Append(TextLine* line) {
     line->Prev = last_;
     (last_ ? last_->Next : first_) = line;
     last_ = line;
+    if (count_ == nextMark_) {
+        buffer_.Lines.Append(line, count_);
+        nextMark_ += buffer_.Lines.Spacing();
+    }
     ++count_;
 }
 
@@ -385,6 +390,8 @@ void TextLoader::ReleaseWindows() {
 }
 
 void TextLoader::ReleaseLines() {
+    if (first_) // the marks made on the way point at these lines
+        buffer_.Lines.Clear();
     for (TextLine* line = first_; line;) {
         TextLine* next = line->Next;
         TextLine::Release(heap_, line, true);

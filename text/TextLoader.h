@@ -90,4 +90,5 @@ private:
     TextLine* first_ = nullptr; // the lines built so far, linked but not yet in the buffer
     TextLine* last_ = nullptr;
     LineNumber count_ = 0;
+    LineNumber nextMark_;       // the next line to mark in the buffer's index
 };

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures, on a virtual X display, the time from start to the first drawn frame and the CPU an
 # idle program uses over 10 seconds, for the platform's demonstration program and the editor
-# (focused, with its caret blinking, then with the focus on another window) and, as a reference
-# in the same run, a familiar editor from Debian (mousepad, installed here if missing: it is
-# needed only for this comparison). Not run by CI.
+# (focused, with its caret blinking, then with the focus on another window, then at a scale of
+# 2) and, as a reference in the same run, a familiar editor from Debian (mousepad, installed here
+# if missing: it is needed only for this comparison). Not run by CI.
 # Usage: bench/realwindow/measure-idle.sh [BUILD_DIR]   (default build/sdl)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -123,6 +123,8 @@ new_document() {
 measure tavedit '^TavrinEdit 1.0$' "$editor"
 SETUP=new_document measure 'tavedit (doc)' '^TavrinEdit 1.0' "$editor"
 SETUP=new_document UNFOCUSED=1 measure 'tavedit (doc,bg)' '^TavrinEdit 1.0' "$editor"
+# At a high-density screen's scale: four times the pixels to draw and present.
+SETUP=new_document measure 'tavedit (doc,x2)' '^TavrinEdit 1.0' env TAVRIN_SCALE=2 "$editor"
 measure mousepad 'Mousepad' dbus-launch --exit-with-session mousepad
 UNFOCUSED=1 measure 'mousepad (bg)' 'Mousepad' dbus-launch --exit-with-session mousepad
 kill "$other_pid" 2>/dev/null

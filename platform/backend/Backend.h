@@ -21,7 +21,8 @@ constexpr uint32_t DoubleClickMs = 500;
 constexpr int DoubleClickSlop = 4;
 
 // One input event from the host. Points are in the host window's coordinates, which are the
-// top-level window's own coordinates (0, 0 at its top-left corner, frame included).
+// top-level window's own coordinates (0, 0 at its top-left corner, frame included), in the
+// program's pixels (see PixelScale).
 struct BackendEvent {
     // Move, Minimize, Maximize and Restore: the host's window manager changed the window; `point`
     // is the window's new top-left corner on screen and (for Maximize and Restore) `size` its new
@@ -124,6 +125,11 @@ public:
         return RECT{0, 0, screen.cx, screen.cy};
     }
     virtual uint64_t Milliseconds() = 0;
+    // How many of the host's pixels make one of the program's, across and down. Everything the
+    // program sees (window places and sizes, the mouse, the screen) stays in its own pixels; a
+    // top-level window's image is made this many times larger with cairo's device scale, so
+    // text and frames are drawn at the host's pixels, and Present is handed that image.
+    virtual int PixelScale() { return 1; }
 };
 
 // The backend the platform runs on. Until one is installed, a headless backend is made on first

@@ -1,8 +1,5 @@
 #include "FileDialog.h"
 
-#include "DialogPlacement.h"
-#include "dialog/DialogBuilder.h"
-#include "dialog/ModalLoop.h"
 #include "kernel/HostFileName.h"
 
 #include <algorithm>
@@ -11,7 +8,6 @@
 
 namespace {
 
-const char ObjectProperty[] = "FileDialog";
 
 // The layout, in dialog units: names on the left, directories in the middle, buttons right.
 constexpr short Margin = 6;
@@ -149,52 +145,7 @@ void FileDialog::BuildTemplate() {
 }
 
 int FileDialog::Run() {
-    DialogTemplate box{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                       0,
-                       0,
-                       DialogWidth,
-                       DialogHeight,
-                       title_.c_str(),
-                       items_.data(),
-                       static_cast<int>(items_.size())};
-    HWND owner = record_.hwndOwner && IsWindow(record_.hwndOwner) ? record_.hwndOwner : nullptr;
-    dialog_ = DialogBuilder::Build(nullptr, box, owner, Proc, false);
-    if (!dialog_)
-        return Failed;
-    PlaceOverOwner(dialog_, owner);
-    int result = ModalLoop::Run(dialog_, owner, reinterpret_cast<LPARAM>(this));
-    dialog_ = nullptr;
-    return result;
-}
-
-BOOL CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        SetProp(dialog, ObjectProperty, reinterpret_cast<HANDLE>(lParam));
-    auto* self = static_cast<FileDialog*>(GetProp(dialog, ObjectProperty));
-    if (!self)
-        return FALSE;
-    if (message == WM_DESTROY)
-        RemoveProp(dialog, ObjectProperty);
-    // Nothing may leave the dialog procedure by exception; a failure ends the dialog.
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        EndDialog(dialog, Failed);
-        return TRUE;
-    }
-}
-
-BOOL FileDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInit();
-        return TRUE; // the name box, the first tab stop, takes the focus
-    case WM_COMMAND:
-        OnCommand(static_cast<int>(LOWORD(wParam)), HIWORD(lParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunModal(title_.c_str(), DialogWidth, DialogHeight, items_, record_.hwndOwner);
 }
 
 void FileDialog::OnInit() {

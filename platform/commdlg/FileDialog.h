@@ -10,12 +10,13 @@
 #include "FileNameRequest.h"
 #include "FilePattern.h"
 
+#include "CommonDialogBox.h"
 #include "windows.h"
 
 #include <string>
 #include <vector>
 
-class FileDialog {
+class FileDialog : public CommonDialogBox {
 public:
     enum ControlId {
         FileNameLabel = 100,
@@ -29,8 +30,6 @@ public:
         ReadOnlyCheck,
     };
     enum class Mode { Open, Save };
-    // Run's result when the dialog could not be made.
-    static constexpr int Failed = -1;
 
     FileDialog(const OPENFILENAME& record, Mode mode);
     // IDOK when a file was chosen (see Choice), IDCANCEL, or Failed.
@@ -38,12 +37,10 @@ public:
     const FileNameRecord::Choice& Choice() const { return choice_; }
 
 private:
-    static BOOL CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    BOOL Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void ChooseStart();
     void BuildTemplate();
-    void OnInit();
-    void OnCommand(int id, int code);
+    void OnInit() override;
+    void OnCommand(int id, int code) override;
     void OnOk();
 
     void ChooseTyped();
@@ -77,5 +74,4 @@ private:
     DirectoryListing listing_;
     FileNameRecord::Choice choice_;
     std::vector<DialogItemTemplate> items_;
-    HWND dialog_ = nullptr;
 };

@@ -1,8 +1,5 @@
 #include "FontDialog.h"
 
-#include "DialogPlacement.h"
-#include "dialog/DialogBuilder.h"
-#include "dialog/ModalLoop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +9,6 @@
 
 namespace {
 
-const char ObjectProperty[] = "FontDialog";
 const char Title[] = "Font";
 
 // The sizes listed for every face: all faces are scalable, so any other can be typed.
@@ -203,52 +199,7 @@ void FontDialog::BuildTemplate() {
 int FontDialog::Run() {
     if (!HasFaces())
         return Failed;
-    DialogTemplate box{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                       0,
-                       0,
-                       DialogWidth,
-                       DialogHeight,
-                       Title,
-                       items_.data(),
-                       static_cast<int>(items_.size())};
-    HWND owner = record_.hwndOwner && IsWindow(record_.hwndOwner) ? record_.hwndOwner : nullptr;
-    dialog_ = DialogBuilder::Build(nullptr, box, owner, Proc, false);
-    if (!dialog_)
-        return Failed;
-    PlaceOverOwner(dialog_, owner);
-    int result = ModalLoop::Run(dialog_, owner, reinterpret_cast<LPARAM>(this));
-    dialog_ = nullptr;
-    return result;
-}
-
-BOOL CALLBACK FontDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        SetProp(dialog, ObjectProperty, reinterpret_cast<HANDLE>(lParam));
-    auto* self = static_cast<FontDialog*>(GetProp(dialog, ObjectProperty));
-    if (!self)
-        return FALSE;
-    if (message == WM_DESTROY)
-        RemoveProp(dialog, ObjectProperty);
-    // Nothing may leave the dialog procedure by exception; a failure ends the dialog.
-    try {
-        return self->Handle(message, wParam, lParam);
-    } catch (...) {
-        EndDialog(dialog, Failed);
-        return TRUE;
-    }
-}
-
-BOOL FontDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInit();
-        return TRUE; // the face box, the first tab stop, takes the focus
-    case WM_COMMAND:
-        OnCommand(static_cast<int>(LOWORD(wParam)), HIWORD(lParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunModal(Title, DialogWidth, DialogHeight, items_, record_.hwndOwner);
 }
 
 void FontDialog::OnInit() {

@@ -6,12 +6,13 @@
 
 #include "gdi/FontCatalog.h"
 
+#include "CommonDialogBox.h"
 #include "windows.h"
 
 #include <string>
 #include <vector>
 
-class FontDialog {
+class FontDialog : public CommonDialogBox {
 public:
     enum ControlId {
         FaceLabel = 1088,
@@ -29,7 +30,6 @@ public:
         SampleGroup,
         SampleText,
     };
-    static constexpr int Failed = -1;
     static constexpr int MinPointSize = 1;
     static constexpr int MaxPointSize = 999;
     static constexpr const char* SampleString = "AaBbYyZz";
@@ -60,12 +60,10 @@ public:
     static int TenthsFromPixels(int pixels);
 
 private:
-    static BOOL CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    BOOL Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildTemplate();
     void ChooseStart();
-    void OnInit();
-    void OnCommand(int id, int code);
+    void OnInit() override;
+    void OnCommand(int id, int code) override;
     void OnOk();
 
     int FamilyIndex(const std::string& name) const; // -1 when not listed
@@ -92,7 +90,6 @@ private:
     std::vector<int> sizes_;
     Choice choice_;
     std::vector<DialogItemTemplate> items_;
-    HWND dialog_ = nullptr;
     HFONT sampleFont_ = nullptr;
     RECT sampleArea_{};
     bool filling_ = false; // the dialog itself is changing a box: its notifications are ours

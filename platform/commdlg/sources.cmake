@@ -1,5 +1,6 @@
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommDlgError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommonDialogBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectoryListing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp

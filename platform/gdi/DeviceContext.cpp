@@ -27,8 +27,11 @@ DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, const Regio
     cr_ = cr;
     surface_ = cairo_surface_reference(surface);
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
-        caps_.width = cairo_image_surface_get_width(surface);
-        caps_.height = cairo_image_surface_get_height(surface);
+        // In the surface's own pixels: a window's image on a high-density host is larger.
+        double scaleX = 1, scaleY = 1;
+        cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+        caps_.width = static_cast<int>(cairo_image_surface_get_width(surface) / scaleX);
+        caps_.height = static_cast<int>(cairo_image_surface_get_height(surface) / scaleY);
         caps_.bitsPerPixel =
             cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 ? 32 : 24;
     }

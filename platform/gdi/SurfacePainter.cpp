@@ -18,6 +18,18 @@ RECT Cut(const RECT& rect, const Region& clip) {
     return Region::IntersectRects(rect, clip.Bounds());
 }
 
+// The image's own pixels per surface pixel: more than one on a window's image for a
+// high-density host, where cairo draws through the device scale and raw pixels are ours to scale.
+int DeviceScale(cairo_surface_t* surface) {
+    double x = 1, y = 1;
+    cairo_surface_get_device_scale(surface, &x, &y);
+    return std::max(1, static_cast<int>(x));
+}
+
+RECT ToDevice(const RECT& rect, int scale) {
+    return RECT{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
+}
+
 } // namespace
 
 SurfacePainter::SurfacePainter(cairo_t* cr, cairo_surface_t* surface, const Region& clip,
@@ -78,11 +90,12 @@ void SurfacePainter::FillRect(const RECT& rect, COLORREF color) {
     cairo_restore(cr_);
 }
 
-void SurfacePainter::XorImagePixels(const RECT& rect, uint32_t mask) {
+void SurfacePainter::XorImagePixels(const RECT& area, uint32_t mask) {
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
     if (!data)
         return;
+    RECT rect = ToDevice(area, DeviceScale(surface_));
     for (int y = rect.top; y < rect.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = rect.left; x < rect.right; ++x)
@@ -257,8 +270,11 @@ bool SurfacePainter::MovePixels(const Region& destination, int dx, int dy) {
     int stride = cairo_image_surface_get_stride(surface_);
     RECT image{0, 0, cairo_image_surface_get_width(surface_),
                cairo_image_surface_get_height(surface_)};
+    int scale = DeviceScale(surface_);
+    dx *= scale;
+    dy *= scale;
     // The sources are copied first: a destination rectangle may overlap another one's source.
-    RECT bounds = destination.Bounds();
+    RECT bounds = ToDevice(destination.Bounds(), scale);
     RECT src = Region::IntersectRects(
         RECT{bounds.left - dx, bounds.top - dy, bounds.right - dx, bounds.bottom - dy}, image);
     if (Region::IsEmptyRect(src))
@@ -273,7 +289,7 @@ bool SurfacePainter::MovePixels(const Region& destination, int dx, int dy) {
         std::memcpy(&copy[static_cast<size_t>(y - src.top) * bw], data + y * stride + src.left * 4,
                     bw * 4);
     for (const RECT& r : destination.Rects()) {
-        RECT d = Region::IntersectRects(r, image);
+        RECT d = Region::IntersectRects(ToDevice(r, scale), image);
         for (int y = d.top; y < d.bottom; ++y) {
             int sy = y - dy - src.top;
             int sx = d.left - dx - src.left;

@@ -1,7 +1,9 @@
 // Pixel-exact drawing on a cairo surface inside a clip region, all in surface pixels. Rectangles
 // and lines are drawn without antialiasing on whole pixels; text may be antialiased. Nothing
 // outside the clip is ever touched. On a surface that keeps its drawing (a window's image, see
-// PendingDrawing) the operations are kept and carried out when the pixels are needed.
+// PendingDrawing) the operations are kept and carried out when the pixels are needed. On an image
+// with a device scale (a window's image on a high-density host) surface pixels are the window's
+// own, each drawn on a square of the image's pixels.
 #pragma once
 
 #include "Region.h"
@@ -42,7 +44,7 @@ private:
     void SetColor(COLORREF color);
     bool BeginClip(); // false when the clip is empty; pair with EndClip
     void EndClip();
-    void XorImagePixels(const RECT& rect, uint32_t mask);
+    void XorImagePixels(const RECT& area, uint32_t mask);
 
     cairo_t* cr_;
     cairo_surface_t* surface_;

@@ -51,10 +51,15 @@ BackendEvent MakeEvent(BackendEvent::Kind kind, int id) {
 }
 
 // Where the host's window manager takes over a press: the caption moves the window, the sizing
-// frame sizes it; everything else (the caption's boxes among it) is the program's.
-SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window, SDL_Point p) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+// frame sizes it; everything else (the caption's boxes among it) is the program's. The traits
+// are in the program's pixels, and so are the point and size here.
+SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window, SDL_Point at,
+                             const HostScale& scale) {
+    int hostWidth = 0, hostHeight = 0;
+    SDL_GetWindowSize(window, &hostWidth, &hostHeight);
+    SIZE size = scale.ToProgram(SIZE{hostWidth, hostHeight});
+    LONG width = size.cx, height = size.cy;
+    POINT p = scale.ToProgram(POINT{at.x, at.y});
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)
         return SDL_HITTEST_NORMAL;
     if (int b = traits.sizingBorder) {
@@ -134,10 +139,24 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     return true;
 }
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend() : scale_(ChooseScale()) {
     SDL_StartTextInput();
     // The host's own events, for the one SDL drops: a window manager's grab of the keyboard.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// X11 has no scale of its own for a window: SDL_WINDOW_ALLOW_HIGHDPI changes nothing there, and
+// the window's pixels are the screen's. So the platform scales at its boundary with the host,
+// the same way on every host: as the user sets it in TAVRIN_SCALE, else as the desktop's font
+// resolution says.
+HostScale SdlBackend::ChooseScale() {
+    const char* setting = std::getenv("TAVRIN_SCALE");
+    if (int factor = HostScale::Parse(setting))
+        return HostScale(factor);
+    if (setting && *setting)
+        std::fprintf(stderr, "%s: TAVRIN_SCALE=%s is not a scale from 1 to %d\n",
+                     program_invocation_short_name, setting, HostScale::Largest);
+    return HostScale(HostScale::ForDpi(X11Connection::FontDpi()));
 }
 
 SdlBackend::~SdlBackend() {
@@ -155,13 +174,13 @@ SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point
     for (auto& [id, host] : self->windows_) {
         if (host.window != window)
             continue;
-        SDL_HitTestResult result = HitTestFor(host.traits, window, *point);
+        SDL_HitTestResult result = HitTestFor(host.traits, window, *point, self->scale_);
         if (result != SDL_HITTEST_DRAGGABLE) {
             if (result != SDL_HITTEST_NORMAL)
                 host.captionClicks.TrackOtherPart();
             return result;
         }
-        POINT at{point->x, point->y};
+        POINT at{point->x, point->y}; // the host's pixels, as the presses are
         if (host.captionClicks.IsSecondPress(at, SDL_GetTicks64()))
             return SDL_HITTEST_NORMAL;
         host.captionClicks.Track(at);
@@ -185,10 +204,11 @@ int SdlBackend::IdOf(Uint32 sdlWindowId) const {
 int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
     try {
         std::string name = HostText::ToHost(title ? title : "");
-        int width = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
-        int height = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
-        SDL_Window* window = SDL_CreateWindow(name.c_str(), screenRect.left, screenRect.top, width,
-                                              height, SDL_WINDOW_HIDDEN);
+        RECT place = scale_.ToHost(screenRect);
+        int width = std::max(1, static_cast<int>(place.right - place.left));
+        int height = std::max(1, static_cast<int>(place.bottom - place.top));
+        SDL_Window* window =
+            SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, SDL_WINDOW_HIDDEN);
         if (!window)
             return 0;
         x11_.Learn(window);
@@ -229,18 +249,24 @@ void SdlBackend::MoveHostWindow(int id, const RECT& screenRect) {
     // A maximised or minimised window is placed by the host; its events tell the program where.
     if (SDL_GetWindowFlags(host->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
         return;
+    // Compared in the program's pixels: a host size the scale does not divide is not asked for
+    // again (see HostScale::ToProgram).
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetWindowPosition(host->window, &x, &y);
     SDL_GetWindowSize(host->window, &width, &height);
-    int newWidth = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
-    int newHeight = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
-    if (x != screenRect.left || y != screenRect.top) {
-        host->requests.NotePlace(POINT{screenRect.left, screenRect.top}, SDL_GetTicks64());
-        SDL_SetWindowPosition(host->window, screenRect.left, screenRect.top);
+    POINT place = scale_.ToProgram(POINT{x, y});
+    SIZE size = scale_.ToProgram(SIZE{width, height});
+    LONG newWidth = std::max(1, static_cast<int>(screenRect.right - screenRect.left));
+    LONG newHeight = std::max(1, static_cast<int>(screenRect.bottom - screenRect.top));
+    if (place.x != screenRect.left || place.y != screenRect.top) {
+        POINT hostPlace{scale_.ToHost(screenRect.left), scale_.ToHost(screenRect.top)};
+        host->requests.NotePlace(hostPlace, SDL_GetTicks64());
+        SDL_SetWindowPosition(host->window, hostPlace.x, hostPlace.y);
     }
-    if (width != newWidth || height != newHeight) {
-        host->requests.NoteSize(SIZE{newWidth, newHeight}, SDL_GetTicks64());
-        SDL_SetWindowSize(host->window, newWidth, newHeight);
+    if (size.cx != newWidth || size.cy != newHeight) {
+        SIZE hostSize{scale_.ToHost(newWidth), scale_.ToHost(newHeight)};
+        host->requests.NoteSize(hostSize, SDL_GetTicks64());
+        SDL_SetWindowSize(host->window, hostSize.cx, hostSize.cy);
         host->framebufferStale = true;
     }
 }
@@ -325,8 +351,9 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) 
             cairo_surface_destroy(host->shown);
         host->shown = cairo_surface_reference(surface);
     }
-    SDL_Rect area{changed.left, changed.top, changed.right - changed.left,
-                  changed.bottom - changed.top};
+    RECT hostChanged = scale_.ToHost(changed);
+    SDL_Rect area{hostChanged.left, hostChanged.top, hostChanged.right - hostChanged.left,
+                  hostChanged.bottom - hostChanged.top};
     if (host->framebufferStale) {
         area = SDL_Rect{0, 0, cairo_image_surface_get_width(surface),
                         cairo_image_surface_get_height(surface)};
@@ -411,7 +438,7 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
         return;
     if (event.type == SDL_MOUSEMOTION) {
         BackendEvent move = MakeEvent(BackendEvent::Kind::MouseMove, id);
-        move.point = POINT{event.motion.x, event.motion.y};
+        move.point = scale_.ToProgram(POINT{event.motion.x, event.motion.y});
         pending_.push_back(move);
         return;
     }
@@ -426,10 +453,11 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
                                                                      : BackendEvent::Kind::MouseUp,
                                    id);
     press.button = button;
-    press.point = POINT{event.button.x, event.button.y};
+    POINT at{event.button.x, event.button.y};
+    press.point = scale_.ToProgram(at);
     HostWindow* host = Find(id);
     if (host && press.kind == BackendEvent::Kind::MouseDown && button == BackendEvent::Left) {
-        press.secondClick = host->captionClicks.IsSecondPress(press.point, SDL_GetTicks64());
+        press.secondClick = host->captionClicks.IsSecondPress(at, SDL_GetTicks64());
         host->captionClicks.Forget();
     }
     pending_.push_back(press);
@@ -447,7 +475,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         if (host && host->requests.IsSizeEcho(SIZE{event.data1, event.data2}, SDL_GetTicks64()))
             break; // the program asked for this size; it may have asked for another since
         BackendEvent resize = MakeEvent(BackendEvent::Kind::Resize, id);
-        resize.size = SIZE{event.data1, event.data2};
+        resize.size = scale_.ToProgram(SIZE{event.data1, event.data2});
         pending_.push_back(resize);
         break;
     }
@@ -475,7 +503,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
             BackendEvent moved;
             moved.kind = BackendEvent::Kind::Move;
             moved.hostWindow = id;
-            moved.point = place;
+            moved.point = scale_.ToProgram(place);
             Queue({moved});
         }
         break;
@@ -510,10 +538,11 @@ void SdlBackend::QueueHostState(int id, BackendEvent::Kind kind) {
     BackendEvent changed;
     changed.kind = kind;
     changed.hostWindow = id;
-    int width = 0, height = 0;
-    SDL_GetWindowPosition(host->window, &changed.point.x, &changed.point.y);
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(host->window, &x, &y);
     SDL_GetWindowSize(host->window, &width, &height);
-    changed.size = {width, height};
+    changed.point = scale_.ToProgram(POINT{x, y});
+    changed.size = scale_.ToProgram(SIZE{width, height});
     Queue({changed});
 }
 
@@ -552,14 +581,14 @@ SIZE SdlBackend::ScreenSize() {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return FallbackScreen;
-    return SIZE{mode.w, mode.h};
+    return scale_.ToProgram(SIZE{mode.w, mode.h});
 }
 
 RECT SdlBackend::WorkArea() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return Backend::WorkArea();
-    return RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    return scale_.ToProgram(RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
 }
 
 uint64_t SdlBackend::Milliseconds() {

@@ -1,10 +1,12 @@
 // The real host: one SDL window per top-level window (X11 or Wayland), changed pixels copied to
 // the window's framebuffer rectangle by rectangle and paced to the display, host keys and text
 // turned into virtual keys and program bytes, the mouse, the host clipboard, and real waiting.
+// On a high-density screen every place and size crosses a HostScale (see ChooseScale).
 #pragma once
 
 #include "CaptionClicks.h"
 #include "FramePacer.h"
+#include "HostScale.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
 #include "X11Connection.h"
@@ -45,6 +47,7 @@ public:
     SIZE ScreenSize() override;
     RECT WorkArea() override;
     uint64_t Milliseconds() override;
+    int PixelScale() override { return scale_.Factor(); }
 
 private:
     struct HostWindow {
@@ -58,6 +61,8 @@ private:
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
 
+    // TAVRIN_SCALE when it names a factor, else the one for the desktop's Xft.dpi, else 1.
+    static HostScale ChooseScale();
     static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* backend);
     HostWindow* Find(int id);
     int IdOf(Uint32 sdlWindowId) const;
@@ -69,6 +74,7 @@ private:
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
 
+    HostScale scale_;
     std::map<int, HostWindow> windows_;
     int nextId_ = 1;
     std::deque<BackendEvent> pending_;

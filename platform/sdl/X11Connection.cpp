@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 
@@ -76,6 +77,21 @@ void X11Connection::CancelMoveOrSize(SDL_Window* window) {
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+int X11Connection::FontDpi() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return 0;
+    // SDL does not share its connection before a window exists; the resources are read once,
+    // at start, through one of our own.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const char* value = XGetDefault(display, "Xft", "dpi");
+    int dpi = value ? std::atoi(value) : 0;
+    XCloseDisplay(display);
+    return dpi > 0 ? dpi : 0;
 }
 
 void X11Connection::Learn(SDL_Window* window) {

@@ -23,6 +23,9 @@ public:
     static bool IsKeyboardGrabbed(const SDL_SysWMmsg& message);
     // Tells the window manager to stop moving or sizing `window` for the program.
     static void CancelMoveOrSize(SDL_Window* window);
+    // The dots per inch the desktop set for its fonts (the Xft.dpi resource, which desktops
+    // raise for a high-density screen), or 0 when the host is not X11 or none is set.
+    static int FontDpi();
 
     // Learns the connection from a host window, when the host is X11.
     void Learn(SDL_Window* window);

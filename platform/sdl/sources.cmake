@@ -1,6 +1,7 @@
 list(APPEND PLATFORM_SDL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CaptionClicks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FramePacer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecentRequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp

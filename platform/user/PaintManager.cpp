@@ -211,8 +211,11 @@ bool PaintManager::CopyPixels(cairo_surface_t* s, const Region& moved, POINT ori
 }
 
 bool PaintManager::EnsureSurface(Window& top) {
-    int width = std::max(1, top.Width());
-    int height = std::max(1, top.Height());
+    // On a high-density host the image has the host's pixels; everything drawn on it stays in
+    // the window's own coordinates through cairo's device scale.
+    int scale = CurrentBackend().PixelScale();
+    int width = std::max(1, top.Width()) * scale;
+    int height = std::max(1, top.Height()) * scale;
     if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
         cairo_image_surface_get_height(top.surface) == height)
         return true;
@@ -221,6 +224,7 @@ bool PaintManager::EnsureSurface(Window& top) {
         cairo_surface_destroy(fresh);
         return false;
     }
+    cairo_surface_set_device_scale(fresh, scale, scale);
     cairo_t* cr = cairo_create(fresh);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

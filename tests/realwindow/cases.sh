@@ -204,6 +204,126 @@ test_drawing_as_fast_as_possible_runs_at_display_rate() {
     wait_exit 0
 }
 
+# At a scale of 2 (forced here: a virtual display has no density of its own) the program keeps
+# its own pixels and the platform draws at the screen's: the host window is twice the size,
+# frames are exactly the scale-1 image stretched, text is drawn sharper than that, and clicks
+# land where the program expects them.
+test_at_scale_two_text_and_frames_are_drawn_at_the_screens_pixels() {
+    local text='Hello, world! (x+y)*[z] ~ 0123' l t r b
+    TAVRIN_SCALE=2 start_demo scale2
+    read -r l t r b <<<"$(grep '^move 0 rect ' "$DEMO_LOG" | tail -n 1 | cut -d' ' -f4-7)"
+    window_geometry
+    [ "$WW" -eq $((2 * (r - l))) ] && [ "$WH" -eq $((2 * (b - t))) ] && [ "$WX" -eq $((2 * l)) ] ||
+        fail "the host window is ${WW}x$WH at $WX,$WY for a window of $((r - l))x$((b - t)) at $l,$t"
+    # Moved by the host to the screen's corner, where all of it shows.
+    xdotool windowmove --sync "$WINDOW" 0 0 >/dev/null 2>&1 || true
+    settle
+    grep -q "^move 0 rect 0 0 $((r - l)) $((b - t)) " "$DEMO_LOG" ||
+        fail "the host's move did not reach the program in its own pixels"
+    window_geometry
+    type_text "$text"
+    reference scale2 "$text"
+    local shot=$WORK/scale2.pnm stretched=$WORK/scale2-stretched.pnm pl pt pr pb cl ct cr cb
+    pamenlarge 2 "$WORK/scale2-ref.pnm" >"$stretched"
+    pnmtopng <"$stretched" >"$WORK/scale2-stretched.png" 2>/dev/null
+    read -r pl pt pr pb <<<"$PANE"
+    read -r cl ct cr cb <<<"$CARET"
+    settle 0.5
+    screenshot scale2
+    # Frames and fills: every program pixel is a square of two by two screen pixels.
+    same_pixels "$shot" "$stretched" 0 0 $((2 * pl)) "$WH" &&
+        same_pixels "$shot" "$stretched" 0 $((2 * cb)) "$WW" "$WH" ||
+        fail "frames differ from the scale-1 image doubled (see scale2.png, scale2-stretched.png)"
+    # Text: drawn at the screen's pixels, not the scale-1 glyphs stretched.
+    local row="$((2 * pl)) $((2 * ct)) $((2 * cl)) $((2 * cb))" squares mixed dark inked stem odd
+    ! same_pixels "$shot" "$stretched" $row || fail "the text is the scale-1 image stretched"
+    read -r squares mixed dark inked stem odd <<<"$(sharpness "$shot" $row)"
+    local was_squares was_mixed was_dark was_inked was_stem was_odd
+    read -r was_squares was_mixed was_dark was_inked was_stem was_odd <<<"$(sharpness "$stretched" $row)"
+    [ "$squares" -gt 200 ] && [ $((2 * mixed)) -gt "$squares" ] && [ "$odd" -gt 0 ] ||
+        fail "glyph edges fall on the scale-1 grid ($mixed of $squares squares mixed, $odd odd runs)"
+    [ "$stem" -eq 2 ] || fail "stems are $stem screen pixels wide"
+    # Sharper than stretched: a larger share of the inked pixels is at full ink.
+    [ $((dark * was_inked)) -gt $((was_dark * inked)) ] ||
+        fail "the text is blurred: $dark of $inked pixels at full ink, stretched $was_dark of $was_inked"
+    # A press at the screen pixels of the pane's point (10, 5) arrives there.
+    click_at $((WX + 2 * (pl + 10) + 1)) $((WY + 2 * (pt + 5) + 1))
+    wait_for_log '^pane-down 10 5$'
+    # The caption, dragged, moves the window through the window manager (the host's hit test).
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + 60)) $((CY + 40))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+    window_geometry
+    [ "$WX" -eq 60 ] && [ "$WY" -eq 40 ] || fail "dragging the caption left the window at $WX,$WY"
+    grep -q "^move 0 rect 30 20 $((30 + r - l)) $((20 + b - t)) " "$DEMO_LOG" ||
+        fail "the drag did not reach the program in its own pixels"
+    # A host size the scale does not divide is covered whole, and not asked back.
+    xdotool windowsize --sync "$WINDOW" 601 401 >/dev/null 2>&1 || true
+    settle
+    window_geometry
+    [ "$WW" -eq 601 ] && [ "$WH" -eq 401 ] || fail "the host window became ${WW}x$WH, not 601x401"
+    grep -q "^size 0 rect 30 20 331 221 zoomed=0 iconic=0$" "$DEMO_LOG" ||
+        fail "601x401 did not reach the program as 301x201"
+    # Clicking the File menu's name opens it; its mnemonic then chooses Exit.
+    click_at $((WX + 2 * (pl + 12))) $((WY + 2 * (pt - 10)))
+    settle 0.3
+    screenshot scale2-menu
+    xdotool key x
+    wait_exit 0
+    grep -q '^command 5$' "$DEMO_LOG" || fail "Exit did not arrive as its command"
+}
+
+test_the_editor_at_scale_two_shows_sharp_text_and_takes_clicks_on_its_menu() {
+    local place=$WORK/scale2-editor squares mixed dark inked stem odd
+    mkdir -p "$place"
+    printf 'The quick brown fox jumps over the lazy dog.\r\n(a+b)*[c] ~ {d} | e_f = 0123456789\r\n' \
+        >"$place/fox.txt"
+    TAVRIN_SCALE=2 EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" fox.txt
+    eventually title_is "TavrinEdit 1.0 - $place/fox.txt" || fail "fox.txt was not opened"
+    window_geometry
+    [ $((WW % 2)) -eq 0 ] && [ $((WH % 2)) -eq 0 ] || fail "the host window is ${WW}x$WH"
+    type_text 'Sharp: '
+    settle 0.5
+    screenshot scale2-editor
+    # The text lies under the caption and the menu bar (about 45 of the program's pixels).
+    read -r squares mixed dark inked stem odd <<<"$(sharpness "$WORK/scale2-editor.pnm" 20 100 $((WW - 20)) 180)"
+    [ "$squares" -gt 200 ] && [ $((2 * mixed)) -gt "$squares" ] && [ "$odd" -gt 0 ] ||
+        fail "glyph edges fall on the scale-1 grid ($mixed of $squares squares mixed, $odd odd runs)"
+    # The File menu's name, clicked (12 program pixels in, 34 down), opens it; s saves.
+    click_at $((WX + 2 * 20)) $((WY + 2 * 34))
+    settle 0.3
+    screenshot scale2-editor-menu
+    xdotool key s
+    eventually file_is "$place/fox.txt" $'Sharp: The quick brown fox jumps over the lazy dog.\r\n(a+b)*[c] ~ {d} | e_f = 0123456789\r\n' ||
+        fail "Save from the clicked menu did not save: the file holds '$(head -c 80 "$place/fox.txt")'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+# A desktop set up for a high-density screen raises its fonts' resolution (Xft.dpi, 192 for
+# twice 96): the program then takes a scale of 2 by itself; TAVRIN_SCALE still has the last word.
+test_a_desktop_at_192_dpi_gets_a_scale_of_two() {
+    trap 'stop_demo; xprop -root -remove RESOURCE_MANAGER 2>/dev/null' EXIT
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t192\n' ||
+        fail "could not set the display's resources"
+    local l t r b
+    for scale in 2 1; do
+        if [ "$scale" -eq 2 ]; then start_demo xft-dpi; else TAVRIN_SCALE=1 start_demo xft-dpi-one; fi
+        read -r l t r b <<<"$(grep '^move 0 rect ' "$DEMO_LOG" | tail -n 1 | cut -d' ' -f4-7)"
+        window_geometry
+        [ "$WW" -eq $((scale * (r - l))) ] && [ "$WH" -eq $((scale * (b - t))) ] ||
+            fail "at scale $scale the host window is ${WW}x$WH for a window of $((r - l))x$((b - t))"
+        close_by_window_manager
+        wait_exit 0
+    done
+}
+
 test_without_a_display_says_so_in_one_line() {
     local err=$WORK/nodisplay.err code=0
     env -u DISPLAY -u WAYLAND_DISPLAY "$DEMO" >/dev/null 2>"$err" || code=$?

@@ -181,3 +181,42 @@ double_click_at() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 
 # map are typed slowly: xdotool borrows a spare key for each, and a fast next one could remap
 # that key before the program has read it.
 type_text() { xdotool type --delay 120 "$1"; }
+
+# sharpness IMAGE LEFT TOP RIGHT BOTTOM: how text in the rectangle (even coordinates) is drawn,
+# as "squares mixed dark inked stem odd": the 2x2 squares holding ink and how many of those are
+# not one colour (none in an image stretched to twice its size), the pixels at full ink (each
+# channel near 0 on average) and those with any ink, the commonest length of a row's run of
+# full-ink pixels two or more long (a stem's width) and how many runs are of odd length (none
+# when stretched).
+sharpness() {
+    local width=$(($4 - $2)) height=$(($5 - $3))
+    pamcut -left "$2" -top "$3" -width "$width" -height "$height" "$1" | pamtopnm -plain 2>/dev/null |
+        awk 'NR > 1 { for (i = 1; i <= NF; i++) v[n++] = $i }
+            END {
+                w = v[0]; h = v[1] # v[2] is the largest value; then red, green, blue
+                for (y = 0; y < h; y++) {
+                    run = 0
+                    for (x = 0; x <= w; x++) {
+                        o = 3 + 3 * (y * w + x)
+                        sum = x < w ? v[o] + v[o + 1] + v[o + 2] : 765
+                        p[x, y] = v[o] "," v[o + 1] "," v[o + 2]
+                        if (sum < 765) inked++
+                        if (sum < 192) { dark++; run++; continue }
+                        if (run) { runs[run]++; odd += run % 2; run = 0 }
+                    }
+                }
+                for (y = 0; y + 1 < h; y += 2)
+                    for (x = 0; x + 1 < w; x += 2) {
+                        a = p[x, y]
+                        if (a == p[x + 1, y] && a == p[x, y + 1] && a == p[x + 1, y + 1]) {
+                            if (a != "255,255,255") squares++
+                            continue
+                        }
+                        squares++
+                        mixed++
+                    }
+                for (r in runs)
+                    if (r + 0 >= 2 && runs[r] > most) { most = runs[r]; stem = r + 0 }
+                print squares + 0, mixed + 0, dark + 0, inked + 0, stem + 0, odd + 0
+            }'
+}

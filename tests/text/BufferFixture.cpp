@@ -54,6 +54,8 @@ std::string BrokenInvariant(const TextBuffer& buffer) {
     }
     if (count != buffer.LineCount)
         broken << "LineCount " << buffer.LineCount << " but " << count << " lines; ";
+    if (!buffer.Index().Agrees(buffer.FirstLine, buffer.LineCount))
+        broken << "a mark of the line index off its line; ";
     if (!cursorFound)
         broken << "cursor not in the list; ";
     else if (buffer.Column > buffer.CurLine->Length)
