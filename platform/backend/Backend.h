@@ -60,7 +60,7 @@ struct BackendEvent {
     // MouseDown: the second press of a double click whose first press the host took (its window
     // manager moved the window by the caption).
     bool secondClick = false;
-    SIZE size{};       // Resize: the new size of the whole window
+    SIZE size{}; // Resize: the new size of the whole window
 };
 
 // What a host window should look like, from its top-level window's styles. The platform draws

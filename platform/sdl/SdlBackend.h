@@ -55,7 +55,7 @@ private:
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
-        RecentRequests requests; // places and sizes asked of the host, to know their echoes
+        RecentRequests requests;     // places and sizes asked of the host, to know their echoes
         CaptionClicks captionClicks; // caption presses the window manager took
         bool traitsKnown = false;
         HostWindowTraits traits; // how the window looks, from its top-level window's styles

@@ -472,7 +472,8 @@ void TestDriver::SecondCaptionClick(POINT screen) {
 
 HWND TestDriver::HostKeyboard() const {
     for (HWND h : User().topLevels)
-        if (Window* w = User().FindWindow(h); w && w->hostWindow && w->hostWindow == backend_->KeyboardHost())
+        if (Window* w = User().FindWindow(h);
+            w && w->hostWindow && w->hostWindow == backend_->KeyboardHost())
             return h;
     return nullptr;
 }

@@ -62,11 +62,10 @@ WPARAM MouseKeys() {
 // host's window manager took the first press (it moved the window by the caption).
 UINT WithDoubleClick(const Window& w, UINT message, POINT point, bool wanted, bool hostTookFirst) {
     DWORD now = static_cast<DWORD>(CurrentBackend().Milliseconds());
-    bool second = hostTookFirst ||
-                  (lastClick.hwnd == w.handle && lastClick.message == message &&
-                   now - lastClick.time <= DoubleClickMs &&
-                   std::abs(point.x - lastClick.point.x) <= DoubleClickSlop &&
-                   std::abs(point.y - lastClick.point.y) <= DoubleClickSlop);
+    bool second = hostTookFirst || (lastClick.hwnd == w.handle && lastClick.message == message &&
+                                    now - lastClick.time <= DoubleClickMs &&
+                                    std::abs(point.x - lastClick.point.x) <= DoubleClickSlop &&
+                                    std::abs(point.y - lastClick.point.y) <= DoubleClickSlop);
     if (wanted && second) {
         lastClick = LastClick{};
         return message + 2; // each button's DBLCLK message follows its UP message
@@ -387,9 +386,9 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         POINT client = screen;
         ScreenToClient(target, &client);
         if (isDown)
-            message = WithDoubleClick(*w, message, client,
-                                      w->windowClass && (w->windowClass->info.style & CS_DBLCLKS),
-                                      false);
+            message =
+                WithDoubleClick(*w, message, client,
+                                w->windowClass && (w->windowClass->info.style & CS_DBLCLKS), false);
         user.queue.Post(
             MakeMessage(target, message, MouseKeys(),
                         MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y))));

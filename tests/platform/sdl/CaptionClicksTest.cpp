@@ -10,7 +10,8 @@ namespace {
 TEST(CaptionClicks, ASecondPressSoonAndNearATakenPressIsTheProgramsOnce) {
     CaptionClicks clicks;
     clicks.Track(POINT{100, 10});
-    EXPECT_FALSE(clicks.IsSecondPress(POINT{100, 10}, 1000)) << "moving over the caption takes nothing";
+    EXPECT_FALSE(clicks.IsSecondPress(POINT{100, 10}, 1000))
+        << "moving over the caption takes nothing";
     clicks.Taken(1000);
     struct Case {
         POINT at;
