@@ -604,8 +604,8 @@ test_message_boxes_come_and_go_without_a_host_error() {
 # visible_named TITLE: how many windows with exactly TITLE are on the screen.
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
-# The window manager's close button on the main window while "Unable to open file" is up: the
-# main window is disabled under the box and takes no close. The program runs on, and File Exit
+# The window manager closing the main window while "Unable to open file" is up: the main window
+# is disabled under the box and takes no close. The program runs on, and File Exit
 # ends it cleanly.
 test_the_close_box_under_a_message_box_is_refused() {
     local place=$WORK/close-under-box
@@ -620,7 +620,8 @@ test_the_close_box_under_a_message_box_is_refused() {
     # The box has the program's name for its caption, as the main window has.
     eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
     screenshot close-under-box
-    click_close_box
+    # The window manager's close of the main window itself, as its window list gives it.
+    wmctrl -i -c "$WINDOW" || fail "the window manager took no close request"
     settle 0.5
     kill -0 "$DEMO_PID" 2>/dev/null || fail "the program ended: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
     [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "the close went through: the box or the window is gone"

@@ -9,6 +9,10 @@ fail() {
     exit 1
 }
 
+# A test that calls a helper or tool that does not exist fails there, instead of going on as if
+# the step had been done.
+command_not_found_handle() { fail "no such command: $1"; }
+
 # start_demo NAME [ARGS...]: starts the program with its output in $WORK/NAME.out and .err.
 start_demo() {
     local name=$1
