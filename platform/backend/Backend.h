@@ -15,6 +15,11 @@
 // and well within a block's 32-bit size.
 constexpr size_t MaxHostTextBytes = size_t{16} << 20;
 
+// A second press of the same button within this time and this distance (pixels either way) of the
+// first makes a double click: the platform's rule, and the host's when it must decide first.
+constexpr uint32_t DoubleClickMs = 500;
+constexpr int DoubleClickSlop = 4;
+
 // One input event from the host. Points are in the host window's coordinates, which are the
 // top-level window's own coordinates (0, 0 at its top-left corner, frame included), in the
 // program's pixels (see PixelScale).
@@ -36,7 +41,10 @@ struct BackendEvent {
         Maximize,
         Restore,
         FocusGained, // the host's keyboard focus came to one of the program's windows
-        FocusLost    // or left it
+        FocusLost,   // or left it
+        // The host's window manager took a key pressed in the program's window for a shortcut
+        // of its own (Alt+Space for its window menu): the Alt held over it is no menu key.
+        KeyTakenByHost
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 
@@ -49,7 +57,10 @@ struct BackendEvent {
     unsigned char text = 0;
     int button = Left; // MouseDown, MouseUp
     POINT point{};     // mouse events
-    SIZE size{};       // Resize: the new size of the whole window
+    // MouseDown: the second press of a double click whose first press the host took (its window
+    // manager moved the window by the caption).
+    bool secondClick = false;
+    SIZE size{}; // Resize: the new size of the whole window
 };
 
 // What a host window should look like, from its top-level window's styles. The platform draws
@@ -87,8 +98,8 @@ public:
         (void)id;
         (void)state;
     }
-    // The program activated the window (a dialog closed, its owner comes back): the host gives
-    // it the keyboard too, with or without a window manager.
+    // The program activated the window (a dialog closed, its owner comes back, a click on a
+    // disabled owner): the host gives it the keyboard too, with or without a window manager.
     virtual void FocusHostWindow(int id) { (void)id; }
     // The program's icon for the host's task bar and window list; the image stays the caller's.
     virtual void SetHostWindowIcon(int id, cairo_surface_t* image) {

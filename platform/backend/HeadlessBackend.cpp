@@ -17,6 +17,8 @@ int HeadlessBackend::CreateHostWindow(const RECT& screenRect, const char* title)
 
 void HeadlessBackend::DestroyHostWindow(int id) {
     windows_.erase(id);
+    if (keyboardHost_ == id)
+        keyboardHost_ = 0;
 }
 
 void HeadlessBackend::SetHostWindowTitle(int id, const char* title) {
@@ -35,6 +37,14 @@ void HeadlessBackend::ShowHostWindow(int id, bool show) {
     auto it = windows_.find(id);
     if (it != windows_.end())
         it->second.visible = show;
+    if (!show && keyboardHost_ == id)
+        keyboardHost_ = 0;
+}
+
+void HeadlessBackend::FocusHostWindow(int id) {
+    auto it = windows_.find(id);
+    if (it != windows_.end() && it->second.visible)
+        keyboardHost_ = id;
 }
 
 void HeadlessBackend::SetHostWindowTraits(int id, const HostWindowTraits& traits) {

@@ -28,6 +28,7 @@ public:
     void ShowHostWindow(int id, bool show) override;
     void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
     void SetHostWindowIcon(int id, cairo_surface_t* image) override;
+    void FocusHostWindow(int id) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -47,6 +48,10 @@ public:
     // Called whenever the program waits for input: the place a scripted test feeds its next step.
     void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
     const HostWindow* FindHostWindow(int id) const;
+    // The host window with the host's keyboard (0: none, as on a bare X server once the window
+    // that had it is gone), and the host's window manager giving it to one.
+    int KeyboardHost() const { return keyboardHost_; }
+    void SetKeyboardHost(int id) { keyboardHost_ = id; }
     // The time-out of the latest wait for input (negative: none).
     int LastWaitMs() const { return lastWaitMs_; }
 
@@ -59,6 +64,7 @@ private:
     std::function<void()> idleHook_;
     uint64_t clock_ = 1000;
     int lastWaitMs_ = 0;
+    int keyboardHost_ = 0;
     std::string clipboard_;
     bool hasClipboard_ = false;
     SIZE screen_{1024, 768};

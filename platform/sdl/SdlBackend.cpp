@@ -141,6 +141,8 @@ bool SdlBackend::OpenDisplay(std::string& error) {
 
 SdlBackend::SdlBackend() : scale_(ChooseScale()) {
     SDL_StartTextInput();
+    // The host's own events, for the one SDL drops: a window manager's grab of the keyboard.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // X11 has no scale of its own for a window: SDL_WINDOW_ALLOW_HIGHDPI changes nothing there, and
@@ -165,11 +167,25 @@ SdlBackend::~SdlBackend() {
     }
 }
 
+// Called for presses and for moves over the window. The second press of a double click on the
+// caption is the program's (the first one went to the window manager).
 SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point, void* backend) {
     auto* self = static_cast<SdlBackend*>(backend);
-    for (const auto& [id, host] : self->windows_)
-        if (host.window == window)
-            return HitTestFor(host.traits, window, *point, self->scale_);
+    for (auto& [id, host] : self->windows_) {
+        if (host.window != window)
+            continue;
+        SDL_HitTestResult result = HitTestFor(host.traits, window, *point, self->scale_);
+        if (result != SDL_HITTEST_DRAGGABLE) {
+            if (result != SDL_HITTEST_NORMAL)
+                host.captionClicks.TrackOtherPart();
+            return result;
+        }
+        POINT at{point->x, point->y}; // the host's pixels, as the presses are
+        if (host.captionClicks.IsSecondPress(at, SDL_GetTicks64()))
+            return SDL_HITTEST_NORMAL;
+        host.captionClicks.Track(at);
+        return result;
+    }
     return SDL_HITTEST_NORMAL;
 }
 
@@ -287,9 +303,14 @@ void SdlBackend::ShowHostWindow(int id, bool show) {
 
 void SdlBackend::FocusHostWindow(int id) {
     HostWindow* host = Find(id);
-    if (host && IsOnScreen(host->window) &&
-        !(SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
-        SDL_RaiseWindow(host->window);
+    if (!host || !IsOnScreen(host->window) ||
+        (SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS))
+        return;
+    SDL_RaiseWindow(host->window); // asks the window manager
+    // Without one nobody would hand the keyboard over (a closed dialog leaves it with no window
+    // at all): the program takes it itself.
+    if (x11_.IsKnown() && !X11Connection::WindowManagerRuns(host->window))
+        SDL_SetWindowInputFocus(host->window);
 }
 
 void SdlBackend::SetHostWindowState(int id, HostState state) {
@@ -403,6 +424,10 @@ void SdlBackend::Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window, IdOf(event.window.windowID));
         break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg && X11Connection::IsKeyboardGrabbed(*event.syswm.msg))
+            pending_.push_back(MakeEvent(BackendEvent::Kind::KeyTakenByHost, 0));
+        break;
     default:
         break; // SDL_QUIT among others: the program ends through its close box
     }
@@ -428,7 +453,13 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
                                                                      : BackendEvent::Kind::MouseUp,
                                    id);
     press.button = button;
-    press.point = scale_.ToProgram(POINT{event.button.x, event.button.y});
+    POINT at{event.button.x, event.button.y};
+    press.point = scale_.ToProgram(at);
+    HostWindow* host = Find(id);
+    if (host && press.kind == BackendEvent::Kind::MouseDown && button == BackendEvent::Left) {
+        press.secondClick = host->captionClicks.IsSecondPress(at, SDL_GetTicks64());
+        host->captionClicks.Forget();
+    }
     pending_.push_back(press);
 }
 
@@ -455,6 +486,15 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         ShowWhole(id);
+        break;
+    case SDL_WINDOWEVENT_HIT_TEST: // the window manager took a press to move or size the window
+        if (HostWindow* host = Find(id)) {
+            host->captionClicks.Taken(SDL_GetTicks64());
+            // A click let go before the window manager took the pointer would leave it moving
+            // the window with no button held, until the next click.
+            if (!(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK))
+                X11Connection::CancelMoveOrSize(host->window);
+        }
         break;
     case SDL_WINDOWEVENT_MOVED: {
         HostWindow* host = Find(id);

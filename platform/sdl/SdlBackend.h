@@ -4,6 +4,7 @@
 // On a high-density screen every place and size crosses a HostScale (see ChooseScale).
 #pragma once
 
+#include "CaptionClicks.h"
 #include "FramePacer.h"
 #include "HostScale.h"
 #include "RecentRequests.h"
@@ -54,7 +55,8 @@ private:
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
-        RecentRequests requests; // places and sizes asked of the host, to know their echoes
+        RecentRequests requests;     // places and sizes asked of the host, to know their echoes
+        CaptionClicks captionClicks; // caption presses the window manager took
         bool traitsKnown = false;
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };

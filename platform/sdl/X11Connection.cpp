@@ -1,6 +1,7 @@
 #include "X11Connection.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,54 @@ void X11Connection::ReportRefusedRequests() {
 
 unsigned long X11Connection::RefusedRequests() {
     return refused;
+}
+
+// A window manager that follows the desktop's conventions names its check window on the root.
+bool X11Connection::WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return named;
+}
+
+bool X11Connection::IsKeyboardGrabbed(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    return event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+}
+
+void X11Connection::CancelMoveOrSize(SDL_Window* window) {
+    constexpr long MoveResizeCancel = 11, FromAnApplication = 1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_MOVERESIZE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[2] = MoveResizeCancel;
+    event.xclient.data.l[4] = FromAnApplication;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 int X11Connection::FontDpi() {

@@ -7,12 +7,22 @@
 
 #include <SDL.h>
 
+struct SDL_SysWMmsg;
+
 class X11Connection {
 public:
     // Installs the error handler when SDL runs on X11; call once SDL's video is up.
     static void ReportRefusedRequests();
     // How many requests the display has refused so far.
     static unsigned long RefusedRequests();
+    // Whether a window manager runs on the display of `window` (it hands the keyboard between
+    // windows); false when the host is not X11.
+    static bool WindowManagerRuns(SDL_Window* window);
+    // Whether the host's event is the keyboard going to a grab (a window manager's shortcut key
+    // pressed in the program's window), not to another window.
+    static bool IsKeyboardGrabbed(const SDL_SysWMmsg& message);
+    // Tells the window manager to stop moving or sizing `window` for the program.
+    static void CancelMoveOrSize(SDL_Window* window);
     // The dots per inch the desktop set for its fonts (the Xft.dpi resource, which desktops
     // raise for a high-density screen), or 0 when the host is not X11 or none is set.
     static int FontDpi();

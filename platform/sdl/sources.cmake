@@ -1,4 +1,5 @@
 list(APPEND PLATFORM_SDL_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionClicks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FramePacer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostText.cpp

@@ -436,9 +436,44 @@ int TestDriver::LastWaitMs() const {
 }
 
 void TestDriver::FocusHost(HWND topLevel, bool focused) {
+    Window* w = User().FindWindow(topLevel);
+    int id = w ? w->hostWindow : 0;
+    int previous = backend_->KeyboardHost();
+    if (focused && previous && previous != id) {
+        BackendEvent lost;
+        lost.kind = BackendEvent::Kind::FocusLost;
+        lost.hostWindow = previous;
+        backend_->PushEvent(lost);
+    }
     BackendEvent event;
     event.kind = focused ? BackendEvent::Kind::FocusGained : BackendEvent::Kind::FocusLost;
-    if (Window* w = User().FindWindow(topLevel))
-        event.hostWindow = w->hostWindow;
+    event.hostWindow = id;
     backend_->PushEvent(event);
+    backend_->SetKeyboardHost(focused ? id : 0);
+}
+
+void TestDriver::KeyTakenByHost() {
+    Push(static_cast<int>(BackendEvent::Kind::KeyTakenByHost), nullptr, {}, 0, 0, 0);
+}
+
+void TestDriver::SecondCaptionClick(POINT screen) {
+    HWND top = TopLevelAt(screen);
+    Window* w = User().FindWindow(top);
+    if (!w)
+        return;
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::MouseDown;
+    press.hostWindow = w->hostWindow;
+    press.point = POINT{screen.x - w->rect.left, screen.y - w->rect.top};
+    press.secondClick = true;
+    backend_->PushEvent(press);
+    MouseUpScreen(screen);
+}
+
+HWND TestDriver::HostKeyboard() const {
+    for (HWND h : User().topLevels)
+        if (Window* w = User().FindWindow(h);
+            w && w->hostWindow && w->hostWindow == backend_->KeyboardHost())
+            return h;
+    return nullptr;
 }

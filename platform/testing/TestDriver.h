@@ -57,8 +57,15 @@ public:
     // `screen` (ignored for minimize).
     enum class HostState { Minimized, Maximized, Restored };
     void MoveHost(HWND topLevel, POINT screen);
-    // The host's keyboard focus comes to `topLevel` or leaves it (another program's window).
+    // The host's keyboard focus comes to `topLevel` (from the window that had it) or leaves it
+    // (for another program's window), as the host's window manager hands it on.
     void FocusHost(HWND topLevel, bool focused);
+    // The second press (and release) of a double click on the caption at `screen`, whose first
+    // press the host's window manager took: it moves the window by its caption.
+    void SecondCaptionClick(POINT screen);
+    // The host's window manager takes a key pressed in the program's window for a shortcut of its
+    // own (Alt+Space for its window menu): the program never sees the key itself.
+    void KeyTakenByHost();
     void SetHostState(HWND topLevel, HostState state, RECT screen = {});
     // How the host was told to dress the window.
     struct HostLook {
@@ -108,6 +115,8 @@ public:
     bool IsVisible(HWND hwnd) const;
     HWND Focus() const;
     HWND ActiveWindow() const;
+    // The top-level window whose host window has the host's keyboard (null: none).
+    HWND HostKeyboard() const;
     POINT CaretPos() const;
     SIZE CaretSize() const; // (0, 0) when there is no caret
     HWND CaretOwner() const;

@@ -78,6 +78,31 @@ LRESULT NonClientButtonDown(Window& w, WPARAM hit, LPARAM lParam) {
     }
 }
 
+// A double click on the caption maximises the window, or restores it when it is maximised or
+// minimised; elsewhere in the frame it is another press.
+LRESULT NonClientDoubleClick(Window& w, WPARAM hit, LPARAM lParam) {
+    if (hit != HTCAPTION)
+        return NonClientButtonDown(w, hit, lParam);
+    if (w.style & (WS_MAXIMIZE | WS_MINIMIZE))
+        SendMessage(w.handle, WM_SYSCOMMAND, SC_RESTORE, lParam);
+    else if (w.style & WS_MAXIMIZEBOX)
+        SendMessage(w.handle, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+    return 0;
+}
+
+// Whatever the window is tracking with the mouse ends: the capture goes, an open menu closes,
+// and a pressed scroll bar ends as if let go.
+LRESULT CancelMode(HWND hwnd) {
+    UserState& user = User();
+    if (user.menuTracker->IsActive())
+        user.menuTracker->Cancel();
+    if (user.scrollTracker->IsActive())
+        user.scrollTracker->EndWhereThePointerIs();
+    if (user.capture == hwnd)
+        ReleaseCapture();
+    return 0;
+}
+
 LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
     switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -147,6 +172,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCLBUTTONDOWN:
         return NonClientButtonDown(*w, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+        return NonClientDoubleClick(*w, wParam, lParam);
+    case WM_CANCELMODE:
+        return CancelMode(hwnd);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam))
             SetFocus(hwnd);

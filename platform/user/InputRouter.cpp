@@ -10,9 +10,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr DWORD DoubleClickMs = 500;
-constexpr int DoubleClickSlop = 4;
-
 struct LastClick {
     HWND hwnd = nullptr;
     UINT message = 0;
@@ -60,20 +57,26 @@ WPARAM MouseKeys() {
     return flags;
 }
 
-// A second press of the same button soon and near enough becomes a double click, for classes
-// that ask for them.
-UINT WithDoubleClick(const Window& w, UINT message, POINT client) {
+// A second press of the same button soon and near enough becomes a double click where it is
+// `wanted`: in the client area of classes that ask for them, in every frame. `hostTookFirst`: the
+// host's window manager took the first press (it moved the window by the caption).
+UINT WithDoubleClick(const Window& w, UINT message, POINT point, bool wanted, bool hostTookFirst) {
     DWORD now = static_cast<DWORD>(CurrentBackend().Milliseconds());
-    bool wanted = w.windowClass && (w.windowClass->info.style & CS_DBLCLKS);
-    if (wanted && lastClick.hwnd == w.handle && lastClick.message == message &&
-        now - lastClick.time <= DoubleClickMs &&
-        std::abs(client.x - lastClick.point.x) <= DoubleClickSlop &&
-        std::abs(client.y - lastClick.point.y) <= DoubleClickSlop) {
+    bool second = hostTookFirst || (lastClick.hwnd == w.handle && lastClick.message == message &&
+                                    now - lastClick.time <= DoubleClickMs &&
+                                    std::abs(point.x - lastClick.point.x) <= DoubleClickSlop &&
+                                    std::abs(point.y - lastClick.point.y) <= DoubleClickSlop);
+    if (wanted && second) {
         lastClick = LastClick{};
         return message + 2; // each button's DBLCLK message follows its UP message
     }
-    lastClick = LastClick{w.handle, message, now, client};
+    lastClick = LastClick{w.handle, message, now, point};
     return message;
+}
+
+bool ButtonsHeld() {
+    const KeyState& k = User().keys;
+    return k.IsAsyncDown(VK_LBUTTON) || k.IsAsyncDown(VK_RBUTTON) || k.IsAsyncDown(VK_MBUTTON);
 }
 
 // A private message carries its event: the kind and a size or key in wParam, a point in lParam.
@@ -150,9 +153,13 @@ void InputRouter::Route(const BackendEvent& event) {
         break;
     case BackendEvent::Kind::FocusGained:
     case BackendEvent::Kind::FocusLost:
-        // Only the caret's blink follows it (no window procedure runs): a program in the
-        // background wakes for nothing.
+        // The caret's blink follows at once: a program in the background wakes for nothing.
+        // Activation and the end of a drag wait in the queue like the window manager's changes.
         User().caret.SetHostFocus(event.kind == BackendEvent::Kind::FocusGained);
+        RouteHostWindow(event);
+        break;
+    case BackendEvent::Kind::KeyTakenByHost:
+        User().altAlone = false;
         break;
     }
 }
@@ -213,9 +220,48 @@ void InputRouter::DeliverHostWindow(const MSG& msg) {
     case BackendEvent::Kind::Restore:
         ApplyHostState(h, kind, place, size);
         break;
+    case BackendEvent::Kind::FocusGained:
+        HostFocusCame(*top);
+        break;
+    case BackendEvent::Kind::FocusLost:
+        CancelModes();
+        break;
     default:
         break;
     }
+}
+
+// The window manager gave the keyboard to a window (a click on its caption, the task list): the
+// program activates it, so its keys reach its focus. A window disabled under a dialog passes
+// the keyboard on to the active dialog, as a click on it would.
+void InputRouter::HostFocusCame(Window& top) {
+    UserState& user = User();
+    if (TakesInput(top)) {
+        if (user.active != top.handle && top.IsVisibleFlag())
+            SetActiveWindow(top.handle);
+        return;
+    }
+    Window* active = user.FindWindow(user.active);
+    if (active && active != &top && active->hostWindow && active->IsVisibleFlag())
+        CurrentBackend().FocusHostWindow(active->hostWindow);
+}
+
+// The keyboard went elsewhere in the middle of a drag, a scroll or a menu: what a real desktop
+// does then ends it. The buttons count as released, and the window holding the capture (or the
+// active one) hears WM_CANCELMODE; its default processing lets the capture go and closes what is
+// being tracked.
+void InputRouter::CancelModes() {
+    UserState& user = User();
+    bool tracking = user.scrollTracker->IsActive() || user.menuTracker->IsActive();
+    if (!user.capture && !tracking && !ButtonsHeld())
+        return;
+    for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+        user.keys.ApplyAsync(button, false);
+        user.keys.ApplySync(button, false);
+    }
+    HWND target = user.capture ? user.capture : user.active;
+    if (target && user.FindWindow(target))
+        SendMessage(target, WM_CANCELMODE, 0, 0);
 }
 
 void InputRouter::DeliverToTracker(const MSG& msg) {
@@ -340,13 +386,17 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         POINT client = screen;
         ScreenToClient(target, &client);
         if (isDown)
-            message = WithDoubleClick(*w, message, client);
+            message =
+                WithDoubleClick(*w, message, client,
+                                w->windowClass && (w->windowClass->info.style & CS_DBLCLKS), false);
         user.queue.Post(
             MakeMessage(target, message, MouseKeys(),
                         MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y))));
         return;
     }
     UINT ncMessage = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    if (isDown)
+        ncMessage = WithDoubleClick(*w, ncMessage, screen, true, event.secondClick);
     user.queue.Post(
         MakeMessage(target, ncMessage, static_cast<WPARAM>(hit),
                     MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));

@@ -43,4 +43,6 @@ private:
     static void DeliverHostWindow(const MSG& msg);
     static void DeliverToTracker(const MSG& msg);
     static void ApplyHostState(HWND h, BackendEvent::Kind kind, POINT place, SIZE size);
+    static void HostFocusCame(Window& top);
+    static void CancelModes();
 };

@@ -121,6 +121,16 @@ void ScrollTracker::HandleMouse(POINT screen, bool, bool up) {
     }
 }
 
+void ScrollTracker::EndWhereThePointerIs() {
+    Window* w = User().FindWindow(hwnd_);
+    if (!w) {
+        Cancel();
+        return;
+    }
+    POINT origin = WindowGeometry::WindowOriginScreen(*w);
+    HandleMouse(POINT{origin.x + pointer_.x, origin.y + pointer_.y}, false, true);
+}
+
 void ScrollTracker::Send(WPARAM code, int pos) {
     HWND h = hwnd_;
     // The 16-bit packing of the message keeps the low word; GetScrollTrackPos has all 32 bits.

@@ -15,6 +15,8 @@ public:
     bool IsActive() const { return hwnd_ != nullptr; }
     void HandleMouse(POINT screen, bool down, bool up);
     void Cancel();
+    // Ends the tracking as a release where the pointer was last seen would.
+    void EndWhereThePointerIs();
     void WindowGone(HWND hwnd);
 
 private:

@@ -139,6 +139,13 @@ Backend::HostState HostStateOf(const Window& w) {
            : (w.style & WS_MAXIMIZE) ? Backend::HostState::Maximized
                                      : Backend::HostState::Normal;
 }
+// A shown window's new state reaches the host before its new rectangle does: the host keeps the
+// normal place and size for restoring (a maximised rectangle asked for first would become it),
+// and places a maximised window itself.
+void TellHostTheState(const Window& w) {
+    if (!w.IsChild() && w.hostWindow && w.IsVisibleFlag())
+        CurrentBackend().SetHostWindowState(w.hostWindow, HostStateOf(w));
+}
 } // namespace
 
 BOOL WindowManager::Show(Window& w, int command) {
@@ -151,8 +158,6 @@ BOOL WindowManager::Show(Window& w, int command) {
     Window* again = User().FindWindow(h);
     if (!again)
         return wasVisible;
-    if (!again->IsChild() && again->hostWindow && wasVisible)
-        CurrentBackend().SetHostWindowState(again->hostWindow, HostStateOf(*again));
     if (!wasVisible) {
         SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
         if (!(again = User().FindWindow(h)))
@@ -172,8 +177,13 @@ BOOL WindowManager::Show(Window& w, int command) {
     bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
                      command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
     again = User().FindWindow(h);
-    if (again && activates && !again->IsChild())
+    if (again && activates && !again->IsChild()) {
+        // A window activated while hidden (a dialog setting its focus as it is made) gets the
+        // host's keyboard now that its host window is there.
+        if (User().active == h && !wasVisible && again->hostWindow)
+            CurrentBackend().FocusHostWindow(again->hostWindow);
         Activate(h);
+    }
     return wasVisible;
 }
 
@@ -208,17 +218,20 @@ void WindowManager::ApplyPlacement(Window& w, int command) {
         if (!wasMinMax)
             w.normalRect = w.rect;
         w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        TellHostTheState(w);
         break;
     case SW_SHOWMAXIMIZED:
         if (!wasMinMax)
             w.normalRect = w.rect;
         w.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        TellHostTheState(w);
         SetRect(w, MaximizedRect(w), true);
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
         if (wasMinMax) {
             w.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            TellHostTheState(w);
             SetRect(w, w.normalRect, true);
         }
         break;
@@ -269,10 +282,18 @@ HWND WindowManager::Activate(HWND hwnd) {
     return old;
 }
 
+// The window a dialog or message box belongs to comes back first; failing that, the topmost.
 void WindowManager::ActivateNextTopLevel(HWND leaving) {
+    auto takes = [leaving](const Window* w) {
+        return w && w->handle != leaving && w->IsVisibleFlag() && !(w->style & WS_DISABLED);
+    };
+    Window* gone = User().FindWindow(leaving);
+    if (Window* owner = gone ? User().FindWindow(gone->owner) : nullptr; takes(owner)) {
+        Activate(owner->handle);
+        return;
+    }
     for (HWND h : User().topLevels) {
-        Window* w = User().FindWindow(h);
-        if (h != leaving && w && w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
+        if (takes(User().FindWindow(h))) {
             Activate(h);
             return;
         }

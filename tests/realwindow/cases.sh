@@ -604,8 +604,8 @@ test_message_boxes_come_and_go_without_a_host_error() {
 # visible_named TITLE: how many windows with exactly TITLE are on the screen.
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
-# The window manager's close button on the main window while "Unable to open file" is up: the
-# main window is disabled under the box and takes no close. The program runs on, and File Exit
+# The window manager closing the main window while "Unable to open file" is up: the main window
+# is disabled under the box and takes no close. The program runs on, and File Exit
 # ends it cleanly.
 test_the_close_box_under_a_message_box_is_refused() {
     local place=$WORK/close-under-box
@@ -620,7 +620,8 @@ test_the_close_box_under_a_message_box_is_refused() {
     # The box has the program's name for its caption, as the main window has.
     eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
     screenshot close-under-box
-    click_close_box
+    # The window manager's close of the main window itself, as its window list gives it.
+    wmctrl -i -c "$WINDOW" || fail "the window manager took no close request"
     settle 0.5
     kill -0 "$DEMO_PID" 2>/dev/null || fail "the program ended: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
     [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "the close went through: the box or the window is gone"
@@ -693,3 +694,266 @@ test_the_editor_keeps_one_title_bar_and_saves_a_utf8_name_in_place() {
     file_is "$place/$name" $'new old line\r\n' || fail "No changed the file"
 }
 
+# setting KEY FILE: the number the settings file holds for KEY.
+setting() { sed -n "s/^$1=\([-0-9]*\).*/\1/p" "$2" | tr -d '\r'; }
+
+# saved_place_is LEFT TOP WIDTH HEIGHT INI: the settings file holds this place and size.
+saved_place_is() {
+    local saved
+    saved="$(setting WinLeftPos "$5") $(setting WinTopPos "$5") $(setting WinRightPos "$5") $(setting WinBottomPos "$5")"
+    [ "$saved" = "$1 $2 $(($1 + $3)) $(($2 + $4))" ] ||
+        fail "the settings file holds $saved, not $1,$2 $3x$4"
+}
+
+# host_place_is LEFT TOP WIDTH HEIGHT: the host window is at this place with this size.
+host_place_is() {
+    window_geometry
+    [ "$WX $WY $WW $WH" = "$1 $2 $3 $4" ] ||
+        fail "the host window is at $WX,$WY ${WW}x$WH, not $1,$2 $3x$4"
+}
+
+# exit_by_menu: File Exit, and the program ends cleanly.
+exit_by_menu() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+# A window moved and sized by the window manager comes back exactly there at the next start, and
+# at the one after (no creep by the frame's size, start after start).
+test_the_editor_comes_back_where_it_was_left() {
+    local place=$WORK/placement
+    rm -rf "$place"
+    mkdir -p "$place/bin" "$place/home/.config"
+    export HOME=$place/home XDG_CONFIG_HOME=$place/home/.config
+    # A copy of the program of its own keeps its settings beside it.
+    cp "$EDITOR_PROGRAM" "$place/bin/tavedit"
+    local ini=$place/bin/tavedit.ini
+    printf '[TavrinEdit 1.0]\r\nWinLeftPos=201\r\nWinTopPos=170\r\nWinRightPos=701\r\nWinBottomPos=520\r\n' >"$ini"
+    export EDITOR_RUN=$place/bin/tavedit KEEP_SETTINGS=1
+    start_editor "$place"
+    host_place_is 201 170 500 350
+    # Moved and sized through the window manager.
+    xdotool windowmove --sync "$WINDOW" 233 187 >/dev/null 2>&1 || true
+    xdotool windowsize --sync "$WINDOW" 517 389 >/dev/null 2>&1 || true
+    settle 0.5
+    exit_by_menu
+    saved_place_is 233 187 517 389 "$ini"
+    local round
+    for round in 1 2; do
+        start_editor "$place"
+        host_place_is 233 187 517 389
+        screenshot "placement-$round"
+        exit_by_menu
+        saved_place_is 233 187 517 389 "$ini"
+    done
+    # Dragged by its own caption: the window manager moves it, and it comes back there.
+    start_editor "$place"
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + 41)) $((CY + 23))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+    exit_by_menu
+    saved_place_is 274 210 517 389 "$ini"
+    start_editor "$place"
+    host_place_is 274 210 517 389
+    exit_by_menu
+    saved_place_is 274 210 517 389 "$ini"
+}
+
+# new_document: File New, an empty document to type into.
+new_document() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key n
+    settle 0.3
+}
+
+# save_as NAME: saves the document under NAME in the folder the editor started in.
+save_as() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    settle 0.5
+    type_text "$1"
+    xdotool key Return
+}
+
+# On a bare X server nobody hands the keyboard on: the program takes it for its main window at
+# start, for each dialog and message box, and back for the window under a box that goes. The
+# pointer stays off every window, so no key reaches a window by being under it.
+test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
+    local place=$WORK/bare-focus
+    mkdir -p "$place"
+    (
+        trap 'stop_demo; stop_display' EXIT
+        start_display "$place" bare || fail "no second display"
+        xdotool mousemove --sync 1020 760
+        start_editor "$place"
+        xdotool mousemove --sync 1020 760
+        new_document
+        type_text 'ab'
+        # The dialog's own message (a missing folder), back to the dialog, then Esc.
+        xdotool key alt+f
+        settle 0.2
+        xdotool key o
+        settle 0.5
+        type_text 'gone/x.txt'
+        xdotool key Return
+        # The dialog's message box has the dialog's caption.
+        eventually [ "$(visible_named 'Open')" -eq 2 ] || fail "the dialog's message did not come up"
+        settle
+        xdotool key Return
+        eventually [ "$(visible_named 'Open')" -eq 1 ] || fail "Enter did not reach the message box"
+        settle
+        xdotool key Escape
+        settle 0.5
+        eventually [ "$(visible_named 'Open')" -eq 0 ] || fail "Esc did not reach the Open dialog"
+        type_text 'c'
+        # The editor's message about a file it cannot open, under its main window.
+        xdotool key alt+f
+        settle 0.2
+        xdotool key o
+        settle 0.5
+        type_text 'missing.txt'
+        xdotool key Return
+        # The box has the program's name for its caption; the main window has the document's.
+        eventually [ "$(visible_named 'TavrinEdit 1.0')" -eq 1 ] || fail "no message box came up"
+        settle
+        xdotool key Return
+        settle 0.5
+        type_text 'd'
+        save_as 'kept.txt'
+        eventually file_is "$place/kept.txt" 'abcd' ||
+            fail "the keys went astray: kept.txt holds '$(cat "$place/kept.txt" 2>/dev/null)'"
+        exit_by_menu
+        ! grep -q "refused" "$DEMO_ERR" || fail "the host reported an error: $(head -n 2 "$DEMO_ERR")"
+    ) || exit 1
+}
+
+# With the help window in front, the window manager giving the main window the keyboard (its own
+# activation, or a click on the main window's caption, which the window manager takes) makes
+# the keys typed next reach the editor.
+test_the_main_window_takes_the_keyboard_back_from_the_help_window() {
+    local place=$WORK/help-focus
+    mkdir -p "$place"
+    start_editor "$place"
+    new_document
+    local main=$WINDOW help
+    xdotool key F1
+    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    [ -n "$help" ] || fail "the help window did not open"
+    settle 0.5
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    type_text 'one'
+    xdotool windowactivate --sync "$help" >/dev/null 2>&1
+    settle 0.5
+    WINDOW=$main
+    caption_point
+    click_at "$CX" "$CY"
+    settle 0.5
+    type_text 'two'
+    WINDOW=$help
+    screenshot help-focus-help
+    WINDOW=$main
+    screenshot help-focus-main
+    save_as 'typed.txt'
+    eventually file_is "$place/typed.txt" 'onetwo' ||
+        fail "typed.txt holds '$(cat "$place/typed.txt" 2>/dev/null)'"
+    exit_by_menu
+}
+
+# A double click on the caption maximises the window (its first press goes to the window
+# manager, which moves the window by it) and another restores it where it was.
+test_a_double_click_on_the_caption_maximises_and_restores() {
+    local place=$WORK/caption-double-click
+    mkdir -p "$place"
+    start_editor "$place"
+    window_geometry
+    local before="$WX $WY $WW $WH"
+    caption_point
+    double_click_at "$CX" "$CY"
+    settle 0.5
+    window_geometry
+    [ "$WW" -eq 1024 ] || fail "the double click did not maximise the window ($WX,$WY ${WW}x$WH)"
+    screenshot caption-maximised
+    caption_point
+    double_click_at "$CX" "$CY"
+    settle 0.5
+    window_geometry
+    [ "$WX $WY $WW $WH" = "$before" ] || fail "restored to $WX,$WY ${WW}x$WH, not $before"
+    exit_by_menu
+}
+
+# Alt+Space is the window manager's (openbox opens its own window menu with it), also right after
+# it maximised the window: the Alt released after it opens no menu bar in the program, which
+# still selects its menu bar on an Alt pressed alone.
+test_alt_space_is_the_window_managers_and_opens_no_menu_bar() {
+    start_demo altspace
+    # The window manager's menu maximises the window ("Ma_ximize").
+    xdotool key alt+space
+    settle 0.5
+    xdotool key x
+    wait_for_log '^size 2 rect .* zoomed=1' 30
+    xdotool key alt+space
+    settle 0.5
+    screenshot alt-space
+    xdotool key Escape
+    settle
+    ! grep -q '^syscommand 0xf100$' "$DEMO_LOG" || fail "the Alt of Alt+Space opened the menu bar"
+    xdotool key alt
+    wait_for_log '^syscommand 0xf100$'
+    xdotool key Escape
+    close_by_window_manager
+    wait_exit 0
+}
+
+# The window manager handing the keyboard to another window in the middle of a drag ends the
+# drag: neither the moves after it, the button still held, nor those after coming back select
+# any further, and the text typed on coming back replaces only what was selected before.
+test_losing_the_keyboard_mid_drag_ends_the_selection() {
+    local place=$WORK/drag-focus
+    mkdir -p "$place"
+    for ((i = 0; i < 30; i++)); do printf 'line %02d\r\n' "$i"; done >"$place/lines.txt"
+    EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" lines.txt
+    local main=$WINDOW help
+    xdotool key F1
+    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    [ -n "$help" ] || fail "the help window did not open"
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    window_geometry
+    # Press on the first line, drag down to the third, then the keyboard goes to the help window.
+    xdotool mousemove --sync $((WX + 8)) $((WY + 60)) mousedown 1
+    settle 0.2
+    xdotool mousemove --sync $((WX + 8)) $((WY + 95))
+    settle 0.3
+    xdotool windowactivate --sync "$help" >/dev/null 2>&1
+    settle 0.5
+    xdotool mousemove --sync $((WX + 8)) $((WY + 200))
+    settle 0.3
+    xdotool mouseup 1
+    settle
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    settle 0.5
+    # Back in the window, moves without the button select nothing.
+    xdotool mousemove --sync $((WX + 8)) $((WY + 150))
+    settle 0.2
+    xdotool mousemove --sync $((WX + 8)) $((WY + 170))
+    settle 0.3
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually grep -q '^X' "$place/lines.txt" || fail "the selection was not replaced and saved"
+    local first
+    first=$(head -n 1 "$place/lines.txt" | tr -d '\r')
+    [ "$first" = "Xline 02" ] || [ "$first" = "Xline 03" ] ||
+        fail "the drag went on after the keyboard left: the first line is now '$first'"
+    exit_by_menu
+}

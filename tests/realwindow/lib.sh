@@ -9,6 +9,10 @@ fail() {
     exit 1
 }
 
+# A test that calls a helper or tool that does not exist fails there, instead of going on as if
+# the step had been done.
+command_not_found_handle() { fail "no such command: $1"; }
+
 # start_demo NAME [ARGS...]: starts the program with its output in $WORK/NAME.out and .err.
 start_demo() {
     local name=$1
@@ -26,13 +30,14 @@ start_demo() {
 # start_editor DIRECTORY [ARGS...]: starts the editor in DIRECTORY (where its file dialog opens)
 # with the settings of a first start and ARGS as its command line, its output in
 # $WORK/editor.out and .err. EDITOR_TITLE (a pattern) names the window to wait for when the
-# command line opens files; EDITOR_RUN runs another copy of the program.
+# command line opens files; EDITOR_RUN runs another copy of the program; KEEP_SETTINGS=1 keeps
+# the settings file beside it.
 start_editor() {
     local place=$1 program=${EDITOR_RUN:-$EDITOR_PROGRAM}
     shift
     DEMO_LOG=$WORK/editor.out
     DEMO_ERR=$WORK/editor.err
-    rm -f "${program%/*}/tavedit.ini"
+    [ -n "${KEEP_SETTINGS:-}" ] || rm -f "${program%/*}/tavedit.ini"
     (cd "$place" && exec "$program" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
     WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name "${EDITOR_TITLE:-^TavrinEdit 1.0\$}" 2>/dev/null | head -n 1)
