@@ -143,13 +143,7 @@ test_host_moves_maximise_and_minimise_reach_the_program() {
     grep -q "^move 0 rect $WX $WY $((WX + WW)) $((WY + WH)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
         fail "GetWindowRect did not follow the move to $WX,$WY"
     # The window manager moves the window by its own caption, dragged with the mouse.
-    caption_point
-    xdotool mousemove --sync "$CX" "$CY" mousedown 1
-    sleep 0.2
-    xdotool mousemove --sync $((CX + 60)) $((CY + 40))
-    sleep 0.2
-    xdotool mouseup 1
-    settle
+    drag_caption 60 40
     window_geometry
     [ "$WX" -eq 260 ] && [ "$WY" -eq 190 ] || fail "dragging the caption left the window at $WX,$WY"
     grep -q "^move 0 rect 260 190 $((260 + WW)) $((190 + WH)) zoomed=0 iconic=0$" "$DEMO_LOG" ||
@@ -250,13 +244,7 @@ test_at_scale_two_text_and_frames_are_drawn_at_the_screens_pixels() {
     click_at $((WX + 2 * (pl + 10) + 1)) $((WY + 2 * (pt + 5) + 1))
     wait_for_log '^pane-down 10 5$'
     # The caption, dragged, moves the window through the window manager (the host's hit test).
-    caption_point
-    xdotool mousemove --sync "$CX" "$CY" mousedown 1
-    sleep 0.2
-    xdotool mousemove --sync $((CX + 60)) $((CY + 40))
-    sleep 0.2
-    xdotool mouseup 1
-    settle
+    drag_caption 60 40
     window_geometry
     [ "$WX" -eq 60 ] && [ "$WY" -eq 40 ] || fail "dragging the caption left the window at $WX,$WY"
     grep -q "^move 0 rect 30 20 $((30 + r - l)) $((20 + b - t)) " "$DEMO_LOG" ||
@@ -750,13 +738,7 @@ test_the_editor_comes_back_where_it_was_left() {
     done
     # Dragged by its own caption: the window manager moves it, and it comes back there.
     start_editor "$place"
-    caption_point
-    xdotool mousemove --sync "$CX" "$CY" mousedown 1
-    sleep 0.2
-    xdotool mousemove --sync $((CX + 41)) $((CY + 23))
-    sleep 0.2
-    xdotool mouseup 1
-    settle
+    drag_caption 41 23
     exit_by_menu
     saved_place_is 274 210 517 389 "$ini"
     start_editor "$place"

@@ -177,6 +177,18 @@ caption_point() {
     CY=$((WY + 10))
 }
 
+# drag_caption DX DY: drags the window by its own caption with the mouse, as a person moves it;
+# the window manager does the moving (the host's hit test hands it the press).
+drag_caption() {
+    caption_point
+    xdotool mousemove --sync "$CX" "$CY" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((CX + $1)) $((CY + $2))
+    sleep 0.2
+    xdotool mouseup 1
+    settle
+}
+
 # click_at X Y / double_click_at X Y: screen coordinates.
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 double_click_at() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; }

@@ -2,7 +2,17 @@
 #include "backend/Backend.h"
 
 namespace {
-using HostFocusTest = UserTest;
+
+class HostFocusTest : public UserTest {
+protected:
+    // The window a typed character reaches, or none when it reaches no window or several.
+    HWND TypedCharacterGoesTo(const char* text) {
+        ClearLog();
+        driver.TypeText(text);
+        driver.RunUntilIdle();
+        return Logged(WM_CHAR).size() == 1 ? Logged(WM_CHAR)[0].hwnd : nullptr;
+    }
+};
 
 // A message box or a dialog that goes away hands the keyboard back to its owner: the owner is
 // active, has the focus and, on the host, the keyboard (which a bare X server would otherwise
@@ -33,11 +43,7 @@ TEST_F(HostFocusTest, AClosedMessageBoxOrOwnedWindowGivesTheKeyboardBackToItsOwn
     driver.RunUntilIdle();
     EXPECT_EQ(driver.ActiveWindow(), main);
     EXPECT_EQ(driver.HostKeyboard(), main);
-    ClearLog();
-    driver.TypeText("k");
-    driver.RunUntilIdle();
-    ASSERT_EQ(Logged(WM_CHAR).size(), 1u);
-    EXPECT_EQ(Logged(WM_CHAR)[0].hwnd, main);
+    EXPECT_EQ(TypedCharacterGoesTo("k"), main);
 }
 
 // A dialog of the main window closing while the help window is open gives the keyboard back to
@@ -81,11 +87,7 @@ TEST_F(HostFocusTest, TheWindowManagerGivingAWindowTheKeyboardActivatesIt) {
     driver.RunUntilIdle();
     EXPECT_EQ(driver.ActiveWindow(), main);
     EXPECT_EQ(driver.Focus(), pane);
-    ClearLog();
-    driver.TypeText("x");
-    driver.RunUntilIdle();
-    ASSERT_EQ(Logged(WM_CHAR).size(), 1u);
-    EXPECT_EQ(Logged(WM_CHAR)[0].hwnd, pane);
+    EXPECT_EQ(TypedCharacterGoesTo("x"), pane);
 
     // The same again changes nothing: no second activation.
     ClearLog();
