@@ -97,8 +97,8 @@ TextLine* TextBuffer::LineAt(LineNumber n, TextLine* known, LineNumber knownNo) 
     if (distance(startNo) > Lines.Spacing()) {
         if (startNo < n)
             Lines.MarkRun(start, startNo, n - startNo);
-        else
-            Lines.MarkRun(known, n, startNo - n);
+        else // short of the start, which may be a mark itself
+            Lines.MarkRun(known, n, startNo - n - 1);
     }
     return known;
 }

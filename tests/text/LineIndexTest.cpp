@@ -199,6 +199,21 @@ TEST(LineIndex, AFarWalkMarksItsWay) {
     EXPECT_EQ(FindsEveryLine(b), "");
 }
 
+// A walk down from a mark below an unmarked stretch marks its way too.
+TEST(LineIndex, AWalkBackFromAMarkMarksItsWay) {
+    KeptBuffer b(16);
+    Type(b, NumberedLines(10000));
+    TextLine* last = b.LineAt(9000);
+    b.SetSelection(0, b.LineAt(1), last->Length, last);
+    b.DeleteSelection();
+    ASSERT_EQ(b.History.Undo(), 0);
+    b.TopOfBuffer(); // the nearest known line to line 8000 is the first mark below the stretch
+    uint32_t before = b.Index().Count();
+    EXPECT_EQ(LineText(b.LineAt(8000)), "line 8000");
+    EXPECT_GE(b.Index().Count(), before + 1000u / 16 - 1);
+    EXPECT_EQ(FindsEveryLine(b), "");
+}
+
 // The loader marks the lines as it builds them; a load that fails leaves no mark on lines that
 // were released.
 TEST(LineIndex, LoadingMarksTheLinesAndAFailedLoadLeavesNone) {
