@@ -1,8 +1,11 @@
 // The text engine on a 100 MB source-like file, each figure beside a reference measured in the
 // same run: loading against memchr for CR, CopyOut against memcpy, typing at the end of a very
-// long buffer, and the memory a loaded file holds.
+// long buffer, the memory a loaded file holds, and Find with case folding against exact Find on
+// the longest lines.
+#include "FlagBits.h"
 #include "SourceText.h"
 #include "TextBuffer.h"
+#include "TextSearch.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -141,6 +144,34 @@ void InsertBytes_AtEnd(benchmark::State& state) {
     state.counters["lines"] = double(buffer.LineCount);
 }
 BENCHMARK(InsertBytes_AtEnd)->Arg(25000)->Arg(2500000);
+
+// 100 lines of 65,000 upper-case letters and a lower-case word that is not there: folded (arg 0)
+// against exact (arg 1), the reference. Every letter is a candidate for one case and none for
+// the other, which once made the folded search read the rest of the line at every candidate.
+void Find_Absent_Word_Long_Lines(benchmark::State& state) {
+    bool matchCase = state.range(0) != 0;
+    QuietBuffer buffer;
+    std::string text;
+    for (int line = 0; line < 100; ++line) {
+        for (int i = 0; i < 65000; ++i)
+            text += static_cast<char>('A' + (i * 7 + line) % 23); // letters A to W
+        text += "\r\n";
+    }
+    if (!Load(buffer, text))
+        return state.SkipWithError("load failed");
+    uint8_t options = 0;
+    SetFlag(&options, TextSearch::FromTop);
+    if (matchCase)
+        SetFlag(&options, TextSearch::MatchCase);
+    for (auto _ : state)
+        if (TextSearch::FindNext(buffer, "axe", options))
+            state.SkipWithError("the absent word was found");
+}
+BENCHMARK(Find_Absent_Word_Long_Lines)
+    ->ArgName("exact")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "TextSearch.h"
 
 #include "FlagBits.h"
+#include "MatchCandidates.h"
 
 #include <cstring>
 
@@ -32,35 +33,21 @@ bool TextSearch::IsWholeWord(const TextLine* line, uint16_t column, uint16_t len
     return column + length >= line->Length || !IsLetter(bytes[column + length]);
 }
 
-// The column of the first match at or after `from`, or -1. Candidates are found with memchr on
-// the first byte (both cases of a letter when case does not matter).
+// The column of the first match at or after `from`, or -1.
 long TextSearch::FindInLine(const TextLine* line, uint16_t from, const char* text, uint16_t length,
                             uint8_t options) {
     if (from + length > line->Length)
         return -1;
     bool matchCase = TestFlag(&options, MatchCase);
     bool wholeWords = TestFlag(&options, WholeWords);
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    unsigned char other = first;
-    if (!matchCase && IsLetter(first))
-        other = first ^ 0x20;
+    MatchCandidates candidates(text, length, !matchCase);
     const char* bytes = line->Text;
-    uint16_t last = static_cast<uint16_t>(line->Length - length); // the last column a match fits
-    for (uint16_t column = from; column <= last;) {
-        const char* a =
-            static_cast<const char*>(std::memchr(bytes + column, first, last - column + 1));
-        const char* b =
-            other == first
-                ? nullptr
-                : static_cast<const char*>(std::memchr(bytes + column, other, last - column + 1));
-        const char* candidate = !a ? b : !b ? a : (a < b ? a : b);
-        if (!candidate)
-            return -1;
-        column = static_cast<uint16_t>(candidate - bytes);
+    const char* end = bytes + (line->Length - length) + 1; // past the last place a match fits
+    for (const char* at = bytes + from; (at = candidates.Next(at, end)); ++at) {
+        uint16_t column = static_cast<uint16_t>(at - bytes);
         if (MatchesAt(line, column, text, length, matchCase) &&
             (!wholeWords || IsWholeWord(line, column, length)))
             return column;
-        ++column;
     }
     return -1;
 }

@@ -54,6 +54,9 @@ TEST(TextSearch, FindsEachMatchInTurnAfterTheCursor) {
         {{"abc aBc ABC abC"}, "ABC", 0, {{0, 0, 3}, {0, 4, 7}, {0, 8, 11}, {0, 12, 15}}},
         {{"abc aBc ABC"}, "ABC", MatchCase, {{0, 8, 11}}},
         {{"\xE9t\xC9"}, "\xC9", 0, {{0, 2, 3}}},
+        {{"AaAaAb aB"}, "ab", 0, {{0, 4, 6}, {0, 7, 9}}},
+        {{"BBBBBb xbx Xbx"}, "XB", WholeWords, {}},
+        {{"BBBBBb xb Xb x"}, "XB", WholeWords, {{0, 7, 9}, {0, 10, 12}}},
         {{"no", "end at the end"}, "end", MatchCase, {{1, 0, 3}, {1, 11, 14}}},
         {{"ab", "cd"}, "bc", 0, {}},
         {{"abc"}, "", 0, {}},
@@ -79,4 +82,53 @@ TEST(TextSearch, AFailedSearchChangesNothing) {
     EXPECT_EQ(TextSearch::FindNext(buffer, "three", FromTop), 0);
     EXPECT_TRUE(StateOf(buffer) == before);
     EXPECT_TRUE(buffer.Codes.empty());
+}
+
+// Every hit, by a plain comparison at every column: what the search must find on any line.
+std::vector<Hit> HitsByEveryColumn(const std::vector<std::string>& lines, const std::string& text,
+                                   uint8_t options) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    auto isLetter = [&](char c) { return fold(c) >= 'a' && fold(c) <= 'z'; };
+    std::vector<Hit> hits;
+    for (LineNumber n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        for (size_t at = 0; at + text.size() <= line.size();) {
+            bool same = true;
+            for (size_t i = 0; i < text.size() && same; ++i)
+                same = options & MatchCase ? line[at + i] == text[i]
+                                           : fold(line[at + i]) == fold(text[i]);
+            size_t after = at + text.size();
+            if (same && options & WholeWords)
+                same = (at == 0 || !isLetter(line[at - 1])) &&
+                       (after == line.size() || !isLetter(line[after]));
+            if (!same) {
+                ++at;
+                continue;
+            }
+            hits.push_back({n, uint16_t(at), uint16_t(after)});
+            at = after;
+        }
+    }
+    return hits;
+}
+
+// Lines of a few letters in both cases, long enough that matches fall on every side of each
+// 16 bytes the candidates are looked for in.
+TEST(TextSearch, FindsWhatAComparisonAtEveryColumnFinds) {
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7fff; };
+    const char alphabet[] = "aAbB x";
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> lines(3);
+        for (std::string& line : lines)
+            for (unsigned i = 0, n = next() % 70; i < n; ++i)
+                line += alphabet[next() % 6];
+        std::string text;
+        for (unsigned i = 0, n = 1 + next() % 4; i < n; ++i)
+            text += alphabet[next() % 6];
+        uint8_t options = uint8_t((next() % 2 ? MatchCase : 0) | (next() % 2 ? WholeWords : 0));
+        ASSERT_EQ(AllHits(lines, text.c_str(), options | FromTop),
+                  HitsByEveryColumn(lines, text, options))
+            << "round " << round << ", text '" << text << "', options " << int(options);
+    }
 }
