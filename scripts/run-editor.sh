@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the editor and runs it.
+# Installs what is needed, builds the editor and runs it on the files named, if any.
+# Usage: run-editor.sh [FILE...]   (names are taken from the folder the command is run in)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)"
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" -j "$(nproc)"
 
-if [ -x build/release/shell/tavedit ]; then
-    exec build/release/shell/tavedit
-fi
-echo "run-editor: the text engine and platform libraries are built; the editor program itself is not part of the build yet."
+exec "$root/build/release/shell/tavedit" "$@"

@@ -143,7 +143,7 @@ void InfoBar::PaintValues(HDC dc, const RECT& client) {
         Rectangle(dc, field.left, TextTop, field.right + 1, TextHeight + 6);
     }
     Write(dc, Fields[MemoryField].label * cw, "Mem");
-    FormatMemory(text, sizeof text, GetFreeSpace(0));
+    FormatMemory(text, sizeof text, GetAvailableMemory());
     WriteValue(dc, MemoryField, client, text);
     Write(dc, Fields[CountField].label * cw, "Lines");
     std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(document->LineCount));

@@ -68,6 +68,9 @@ int ReadLinkTarget(LPCSTR path, LPSTR buffer, UINT size);
 // buffer holds as much as fits (zero-terminated) and `size` is returned.
 int GetModuleFileName(HMODULE module, LPSTR buffer, int size);
 DWORD GetFreeSpace(UINT flags); // free memory in bytes (at most 0xFFFFFFFF)
+// Free memory in bytes, however much there is: what the program can still take without the
+// host's swapping, as the host counts it.
+unsigned long long GetAvailableMemory();
 
 // ---- Profiles --------------------------------------------------------------------------------
 // Sections and keys match without regard to ASCII case. A file name without a '/' lies in the

@@ -62,7 +62,7 @@ int GetModuleFileName(HMODULE, LPSTR buffer, int size) {
     return path.size() <= room ? static_cast<int>(n) : size;
 }
 
-DWORD GetFreeSpace(UINT) {
+unsigned long long GetAvailableMemory() {
     unsigned long long bytes = 0;
     if (!AvailableFromMeminfo(bytes)) {
         struct sysinfo info;
@@ -70,5 +70,10 @@ DWORD GetFreeSpace(UINT) {
             return 0;
         bytes = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
     }
+    return bytes;
+}
+
+DWORD GetFreeSpace(UINT) {
+    unsigned long long bytes = GetAvailableMemory();
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(bytes);
 }

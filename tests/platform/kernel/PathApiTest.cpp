@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -76,6 +78,23 @@ TEST(PathApiTest, ModuleFileNameIsTheRealExecutable) {
 TEST(PathApiTest, FreeSpaceIsPlausible) {
     DWORD free = GetFreeSpace(0);
     EXPECT_GT(free, 1024u * 1024u);
+}
+
+// What the host says is available, read apart from the platform.
+unsigned long long MemAvailable() {
+    std::ifstream meminfo("/proc/meminfo");
+    unsigned long long kilobytes = 0;
+    for (std::string line; std::getline(meminfo, line);)
+        if (std::sscanf(line.c_str(), "MemAvailable: %llu kB", &kilobytes) == 1)
+            return kilobytes * 1024;
+    return 0;
+}
+
+TEST(PathApiTest, FreeMemoryIsWhatTheHostHasAvailableHoweverMuch) {
+    unsigned long long host = MemAvailable();
+    ASSERT_GT(host, 0u) << "no MemAvailable in /proc/meminfo";
+    unsigned long long free = GetAvailableMemory();
+    EXPECT_NEAR(double(free), double(host), double(host) / 20) << "beyond 4 GB too";
 }
 
 } // namespace
