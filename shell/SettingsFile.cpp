@@ -31,6 +31,10 @@ const BitKey BitKeys[] = {
 
 // Beyond the usual keys: LF files opened and saved as such.
 const char UnixFilesKey[] = "UnixFiles";
+// Beyond the usual keys: the font's style, kept only once it has not been regular.
+const char FontWeightKey[] = "FontWeight";
+const char FontItalicKey[] = "FontItalic";
+constexpr int16_t HeaviestWeight = 1000;
 
 struct ValueKey {
     const char* key;
@@ -47,7 +51,7 @@ const ValueKey PositionKeys[] = {
 
 // The keys of one write of the file with their values, in the order they are written.
 struct KeyList {
-    static constexpr int Room = 23;
+    static constexpr int Room = 32;
     const char* Keys[Room];
     const char* Values[Room];
     char Numbers[Room][16];
@@ -79,6 +83,11 @@ int16_t ReadNumber(const char* key, int fallback, const char* iniPath) {
     return static_cast<int16_t>(value);
 }
 
+bool HasKey(const char* key, const char* iniPath) {
+    char text[2];
+    return GetPrivateProfileString(SettingsFile::Section, key, "", text, sizeof text, iniPath) > 0;
+}
+
 } // namespace
 
 void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& font) {
@@ -99,6 +108,11 @@ void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& 
     font.lfHeight = ReadNumber("FontHeight", fallback.lfHeight, iniPath);
     if (font.lfHeight < -MaxFontPixels || font.lfHeight > MaxFontPixels)
         font.lfHeight = fallback.lfHeight;
+
+    font.lfWeight = ReadNumber(FontWeightKey, fallback.lfWeight, iniPath);
+    if (font.lfWeight < 0 || font.lfWeight > HeaviestWeight)
+        font.lfWeight = fallback.lfWeight;
+    font.lfItalic = ReadNumber(FontItalicKey, 0, iniPath) != 0;
 
     for (const BitKey& bitKey : BitKeys) // any number but 0 means on
         settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
@@ -134,7 +148,12 @@ bool SettingsFile::Write(const char* iniPath, const SettingsRecord& settings, co
     for (const BitKey& bitKey : BitKeys)
         list.Add(bitKey.key, settings.Test(bitKey.bit) ? "1" : "0");
     // Off by default: a file that never had it on keeps its usual keys.
-    if (settings.UnixFiles() || ReadNumber(UnixFilesKey, -1, iniPath) != -1)
+    if (settings.UnixFiles() || HasKey(UnixFilesKey, iniPath))
         list.Add(UnixFilesKey, settings.UnixFiles() ? "1" : "0");
+    bool regularWeight = font.lfWeight == FW_DONTCARE || font.lfWeight == FW_NORMAL;
+    if (!regularWeight || HasKey(FontWeightKey, iniPath))
+        list.AddNumber(FontWeightKey, font.lfWeight);
+    if (font.lfItalic || HasKey(FontItalicKey, iniPath))
+        list.Add(FontItalicKey, font.lfItalic ? "1" : "0");
     return WritePrivateProfileKeys(Section, list.Keys, list.Values, list.Count, iniPath) != FALSE;
 }

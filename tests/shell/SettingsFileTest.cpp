@@ -124,6 +124,43 @@ TEST_F(SettingsFileTest, ValuesRoundTripAndUnknownKeysSurvive) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
 }
 
+TEST_F(SettingsFileTest, AFontStyleComesBackAndRegularAddsNoKeys) {
+    const struct {
+        LONG weight;
+        BYTE italic;
+        std::vector<std::string> styleKeys; // as written, after the other font keys
+    } steps[] = {
+        {FW_NORMAL, 0, {}},
+        {FW_BOLD, 0, {"FontWeight"}},
+        {FW_BOLD, 1, {"FontWeight", "FontItalic"}},
+        {FW_NORMAL, 0, {"FontWeight", "FontItalic"}}, // once written, kept as regular again
+    };
+    for (const auto& step : steps) {
+        SettingsRecord settings;
+        LOGFONT font{};
+        SettingsFile::Read(ini.c_str(), settings, font);
+        font.lfWeight = step.weight;
+        font.lfItalic = step.italic;
+        ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+        std::vector<std::string> styleKeys;
+        for (const std::string& key : Keys())
+            if (key == "FontWeight" || key == "FontItalic")
+                styleKeys.push_back(key);
+        EXPECT_EQ(styleKeys, step.styleKeys) << step.weight << " " << int(step.italic);
+
+        LOGFONT again{};
+        SettingsFile::Read(ini.c_str(), settings, again);
+        EXPECT_EQ(again.lfWeight, step.styleKeys.empty() ? 0 : step.weight);
+        EXPECT_EQ(again.lfItalic, step.italic);
+    }
+    WriteFile("[TavrinEdit 1.0]\nFontWeight=5000\nFontItalic=7\n");
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    EXPECT_EQ(font.lfWeight, 0) << "no face is that heavy";
+    EXPECT_EQ(font.lfItalic, 1) << "any number but 0 means on";
+}
+
 TEST_F(SettingsFileTest, ATabWidthOutOfRangeFallsBackToEight) {
     for (const char* width : {"0", "65", "-3", "64", "1"}) {
         WriteFile(std::string("[TavrinEdit 1.0]\nTabWidth=") + width + "\n");
