@@ -1,5 +1,6 @@
 // A modal dialog that picks one line of a list: OK, or a double click on a line, takes the
-// selected index. The dialogs built on it say what the list holds.
+// selected index. The dialogs built on it say what the list holds; the list is made wide enough
+// for its longest line.
 #pragma once
 
 #include "YModalDialog.h"
@@ -20,6 +21,8 @@ protected:
     virtual void FillList(YListBox& list) = 0;
 
 private:
+    void FitListToEntries(HWND list);
+
     DWORD ListStyle;
     YListBox* List = nullptr;
 };

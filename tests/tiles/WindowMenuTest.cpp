@@ -115,8 +115,8 @@ protected:
         std::vector<std::string> entries;
         int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
-            char text[256] = {};
-            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
+            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
             entries.push_back(text);
         }
         return entries;
@@ -322,4 +322,47 @@ TEST_F(WindowMenuTest, NextAndPreviousWithNoWindowLeaveTheFocusAlone) {
     EXPECT_NE(focusBefore, nullptr);
     EXPECT_EQ(focusAfter, focusBefore);
     EXPECT_EQ(title, "TavrinEdit 1.0");
+}
+
+TEST_F(WindowMenuTest, TheChooserIsWideEnoughForTheLongestNameUpToTheScreen) {
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    struct Look {
+        int dialog = 0, list = 0, widest = 0;
+        bool onScreen = false;
+    };
+    auto look = [this](const std::string& stem) {
+        Look seen;
+        Run({Do([&](TavrinEdit& m) { Tiles(m, 10, stem, 0); }),
+             [this] { driver.PressKey('W', TestDriver::Alt); }, [this] { driver.PressKey('M'); },
+             [&] {
+                 HWND dialog = GetActiveWindow();
+                 HWND list = GetDlgItem(dialog, 100);
+                 RECT d, l;
+                 GetWindowRect(dialog, &d);
+                 GetWindowRect(list, &l);
+                 seen.dialog = d.right - d.left;
+                 seen.list = l.right - l.left;
+                 seen.onScreen = d.left >= 0 && d.right <= GetSystemMetrics(SM_CXSCREEN);
+                 HDC dc = GetDC(list);
+                 SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+                 for (const std::string& entry : Entries(list)) {
+                     SIZE size{};
+                     GetTextExtentPoint(dc, entry.c_str(), int(entry.size()), &size);
+                     seen.widest = std::max(seen.widest, int(size.cx));
+                 }
+                 ReleaseDC(list, dc);
+                 driver.PressKey(VK_ESCAPE);
+             }});
+        return seen;
+    };
+    Look shortNames = look("w");
+    Look longNames = look("/home/someone/projects/a-rather-long-folder-name/src/w");
+    Look endless = look(std::string(400, 'n'));
+    EXPECT_LT(shortNames.widest, shortNames.list) << "short names keep the dialog as laid out";
+    EXPECT_GT(longNames.dialog, shortNames.dialog);
+    EXPECT_GE(longNames.list, longNames.widest + GetSystemMetrics(SM_CXVSCROLL))
+        << "the longest name is shown whole beside the scroll bar";
+    EXPECT_TRUE(longNames.onScreen);
+    EXPECT_EQ(endless.dialog, screen) << "no wider than the screen";
+    EXPECT_TRUE(endless.onScreen);
 }
