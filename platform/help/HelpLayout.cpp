@@ -68,18 +68,40 @@ size_t HelpLayout::Table(const Blocks& blocks, size_t first, int width, const Me
             break;
         starts.push_back(start + gap);
     }
-    for (const std::vector<std::string>& cells : lines) {
-        // A line without columns that is too wide wraps like text; a table's rows are kept whole.
-        if (cells.size() == 1 && measure(cells[0], false) > width) {
-            Wrap(cells[0], false, width, measure, rows);
-            continue;
-        }
+    for (const std::vector<std::string>& cells : lines)
+        TableRow(cells, starts, width, measure, rows);
+    return end;
+}
+
+// A row wider than the window goes on below in its last column, wrapped there; where that column
+// leaves too little room, the whole row wraps like text. Nothing is cut.
+void HelpLayout::TableRow(const std::vector<std::string>& cells, const std::vector<int>& starts,
+                          int width, const Measure& measure, std::vector<Row>& rows) {
+    size_t last = cells.size() - 1;
+    int lastStart = starts[last];
+    if (lastStart + measure(cells[last], false) <= width) {
         Row row{{}, false};
         for (size_t column = 0; column < cells.size(); ++column)
             row.cells.push_back({cells[column], starts[column]});
         rows.push_back(std::move(row));
+        return;
     }
-    return end;
+    if (last == 0 || width - lastStart < width / 3) {
+        std::string text;
+        for (const std::string& cell : cells)
+            text += (text.empty() ? "" : " ") + cell;
+        Wrap(text, false, width, measure, rows);
+        return;
+    }
+    std::vector<Row> pieces;
+    Wrap(cells[last], false, width - lastStart, measure, pieces);
+    Row first{{}, false};
+    for (size_t column = 0; column < last; ++column)
+        first.cells.push_back({cells[column], starts[column]});
+    first.cells.push_back({pieces[0].cells[0].text, lastStart});
+    rows.push_back(std::move(first));
+    for (size_t i = 1; i < pieces.size(); ++i)
+        rows.push_back({{{pieces[i].cells[0].text, lastStart}}, false});
 }
 
 size_t HelpLayout::FittingPrefix(const std::string& text, bool bold, int width,

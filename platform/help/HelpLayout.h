@@ -1,7 +1,8 @@
 // The rows a help document takes in a window of a given width: paragraphs wrapped at spaces
 // (a word wider than the window is broken where it must be), headings bold, blank rows where
 // the file has blank lines and before each heading. Kept lines that follow each other form a
-// table: their tab-separated cells line up in columns as wide as their widest cell.
+// table: their tab-separated cells line up in columns as wide as their widest cell, and a row
+// wider than the window wraps within its last column.
 #pragma once
 
 #include "HelpDocument.h"
@@ -35,6 +36,8 @@ private:
     // Lays out the kept lines from `first` on that form one table; returns the block after them.
     static size_t Table(const Blocks& blocks, size_t first, int width, const Measure& measure,
                         std::vector<Row>& rows);
+    static void TableRow(const std::vector<std::string>& cells, const std::vector<int>& starts,
+                         int width, const Measure& measure, std::vector<Row>& rows);
     // How many bytes of text (at least one) fit into width.
     static size_t FittingPrefix(const std::string& text, bool bold, int width,
                                 const Measure& measure);

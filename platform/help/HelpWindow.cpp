@@ -274,6 +274,10 @@ void HelpWindow::OnVScroll(int code) {
 }
 
 void HelpWindow::OnKeyDown(UINT key) {
+    if (key == VK_ESCAPE) { // closes the window, as its Close command does
+        PostMessage(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
     static const struct {
         UINT key;
         int code;

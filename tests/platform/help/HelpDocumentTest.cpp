@@ -106,3 +106,28 @@ TEST(HelpDocumentTest, AHeadingAfterTextGetsABlankRowAndNothingIsLostAtAnyWidth)
         EXPECT_TRUE((heading - 1)->cells.empty()) << "a blank row before the heading";
     }
 }
+
+TEST(HelpDocumentTest, ATableRowWiderThanTheWindowWrapsInsteadOfBeingCut) {
+    HelpDocument document;
+    document.Parse(" F1\tHelp on every key there is\n F3\tAgain\n");
+    const struct {
+        int width;
+        std::vector<std::pair<std::string, int>> rows; // the last cell of each row and its x
+    } cases[] = {
+        {400, {{"Help on every key there is", 60}, {"Again", 60}}},
+        {200, {{"Help on every", 60}, {"key there is", 60}, {"Again", 60}}},
+        // Too narrow for the column: the row wraps as text from the left edge.
+        {80,
+         {{" F1 Help", 0}, {"on every", 0}, {"key", 0}, {"there is", 0}, {" F3", 0}, {"Again", 0}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<HelpLayout::Row> rows = HelpLayout::Build(document, c.width, TenPerByte);
+        std::vector<std::pair<std::string, int>> lastCells;
+        for (const HelpLayout::Row& row : rows) {
+            lastCells.push_back({row.cells.back().text, row.cells.back().x});
+            EXPECT_LE(row.cells.back().x + TenPerByte(row.cells.back().text, false), c.width)
+                << "within the window at " << c.width;
+        }
+        EXPECT_EQ(lastCells, c.rows) << c.width;
+    }
+}

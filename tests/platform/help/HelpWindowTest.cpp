@@ -139,6 +139,18 @@ TEST_F(HelpWindowTest, ASecondCallBringsTheWindowForwardAndQuitClosesIt) {
     EXPECT_TRUE(IsWindow(owner));
 }
 
+TEST_F(HelpWindowTest, EscClosesTheWindow) {
+    HWND help = OpenHelp();
+    ASSERT_NE(help, nullptr);
+    driver.PressKey(VK_DOWN);
+    EXPECT_TRUE(IsWindow(help)) << "other keys scroll";
+    driver.PressKey(VK_ESCAPE);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(help));
+    EXPECT_TRUE(HelpWindow::All().empty());
+    EXPECT_TRUE(IsWindow(owner));
+}
+
 TEST_F(HelpWindowTest, AFileThatCannotBeReadIsReportedAndOpensNothing) {
     const std::string missing = dir + "/Missing.hlp";
     for (const std::string& path : {missing, dir}) {
