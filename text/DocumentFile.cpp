@@ -72,18 +72,31 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A new file of our own in the folder, under a short name of its own whatever the length of the
-// document's name. HFILE_ERROR when none can be made there.
-HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t permissions,
-                     std::string& made) {
+// A short name of our own in the folder, whatever the length of the document's name, taken by
+// `make`; false when no name could be taken there.
+template <typename Make>
+bool TakeNameInFolder(const std::string& folder, const char* purpose, std::string& made,
+                      Make make) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         made = folder + purpose + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        HFILE file = CreateNewFile(made.c_str(), permissions);
-        if (file != HFILE_ERROR || errno != EEXIST)
-            return file;
+        if (make(made.c_str()))
+            return true;
+        if (errno != EEXIST)
+            return false;
     }
-    return HFILE_ERROR;
+    return false;
+}
+
+// A new file of our own in the folder. HFILE_ERROR when none can be made there.
+HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t permissions,
+                     std::string& made) {
+    HFILE file = HFILE_ERROR;
+    TakeNameInFolder(folder, purpose, made, [&](const char* name) {
+        file = CreateNewFile(name, permissions);
+        return file != HFILE_ERROR;
+    });
+    return file;
 }
 
 // Gives a file made for the document the document's owner, group and permissions. Where the
@@ -129,25 +142,48 @@ bool Finish(HFILE file, const std::string& path, bool ok) {
     return ok;
 }
 
-// A copy of the document's old bytes under a name no file has, beside it or, in a folder the
-// user may not write, in the system's folder for temporary files. Empty when none can be made.
-std::string CopyAside(const std::string& target, const struct stat& document,
-                      const char* backupPath, char* block) {
+// A copy of the document's old bytes in a new file in the folder; empty when none can be made.
+// The copy is readable by its owner alone unless it is to take the document's own rights.
+std::string CopyToFolder(const std::string& target, const struct stat& document,
+                         const std::string& folder, const char* purpose, bool documentsRights,
+                         char* block) {
     std::string copy;
-    HFILE file = HFILE_ERROR;
-    if (backupPath) {
-        DeleteFile(backupPath);
-        copy = backupPath;
-        file = CreateNewFile(backupPath, document.st_mode & 0700);
-    } else {
-        file = CreateInFolder(FolderOf(target), "tavrin-rescue-", document.st_mode & 0700, copy);
-        if (file == HFILE_ERROR)
-            file = CreateInFolder(P_tmpdir "/", "tavrin-rescue-", document.st_mode & 0700, copy);
-    }
+    HFILE file = CreateInFolder(folder, purpose, 0600, copy);
     if (file == HFILE_ERROR)
         return std::string();
-    TakeOwnerAndMode(file, document, document.st_mode & 0777);
+    if (documentsRights)
+        TakeOwnerAndMode(file, document, document.st_mode & 0777);
     return Finish(file, copy, CopyBytes(target.c_str(), file, block)) ? copy : std::string();
+}
+
+// Keeps the old file under the backup name: a second name for it where the file system allows
+// and the file is not to be rewritten in place, else a copy. Either is made under a name of its own
+// and only then replaces an older backup, so that a failure leaves the older backup as it was.
+bool KeepBackup(const std::string& target, const struct stat& document, const char* backupPath,
+                bool mayLink, char* block) {
+    std::string folder = FolderOf(backupPath), made;
+    bool linked =
+        mayLink && TakeNameInFolder(folder, ".tavrin-backup-", made, [&](const char* name) {
+            return LinkFile(target.c_str(), name) != FALSE;
+        });
+    if (!linked)
+        made = CopyToFolder(target, document, folder, ".tavrin-backup-", true, block);
+    if (made.empty())
+        return false;
+    if (RenameFile(made.c_str(), backupPath))
+        return true;
+    DeleteFile(made.c_str());
+    return false;
+}
+
+// A copy of the document's old bytes, beside it or, in a folder the user may not write, in the
+// system's folder for temporary files. Empty when none can be made.
+std::string RescueCopy(const std::string& target, const struct stat& document, char* block) {
+    std::string copy =
+        CopyToFolder(target, document, FolderOf(target), "tavrin-rescue-", true, block);
+    if (copy.empty())
+        copy = CopyToFolder(target, document, P_tmpdir "/", "tavrin-rescue-", true, block);
+    return copy;
 }
 
 // Writes the buffer into a new file of its own at path, flushed to the disk.
@@ -178,13 +214,9 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     bool ok = WriteText(buffer, file, block) && fsync(file) == 0;
     if (!Finish(file, temporary, ok))
         return DocumentFile::WriteFailed;
-    if (backupPath) {
-        DeleteFile(backupPath);
-        if (!LinkFile(target.c_str(), backupPath) &&
-            CopyAside(target, document, backupPath, block).empty()) {
-            DeleteFile(temporary.c_str());
-            return DocumentFile::BackupFailed;
-        }
+    if (backupPath && !KeepBackup(target, document, backupPath, true, block)) {
+        DeleteFile(temporary.c_str());
+        return DocumentFile::BackupFailed;
     }
     if (!RenameFile(temporary.c_str(), target.c_str())) {
         DeleteFile(temporary.c_str());
@@ -212,9 +244,16 @@ bool Rewrite(const std::string& target, const TextBuffer* buffer, const char* co
 DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
                                  const struct stat& document, const char* backupPath, char* block,
                                  std::string* keptCopy) {
-    std::string copy = CopyAside(target, document, backupPath, block);
-    if (copy.empty())
-        return backupPath ? DocumentFile::BackupFailed : DocumentFile::WriteFailed;
+    std::string copy;
+    if (backupPath) {
+        if (!KeepBackup(target, document, backupPath, false, block))
+            return DocumentFile::BackupFailed;
+        copy = backupPath;
+    } else {
+        copy = RescueCopy(target, document, block);
+        if (copy.empty())
+            return DocumentFile::WriteFailed;
+    }
     bool written = Rewrite(target, &buffer, nullptr, block);
     bool whole = written || Rewrite(target, nullptr, copy.c_str(), block);
     if (!whole) {

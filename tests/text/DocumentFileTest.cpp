@@ -528,3 +528,35 @@ TEST_F(DocumentFileTest, ACopyThatCouldNotBePutBackIsKept) {
         EXPECT_EQ(Entries().size(), 3u) << "the two names and the copy";
     }
 }
+
+// A full disk while the backup is made leaves the older backup as it was: the new backup is
+// written under a name of its own and takes the backup's name only once it is whole.
+TEST_F(DocumentFileTest, AFullDiskKeepsTheOlderBackup) {
+    const struct {
+        const char* name;
+        bool linked; // a second hard link makes the save rewrite the file in place
+        DocumentFile::Result expected;
+    } cases[] = {
+        {"replaced", false, DocumentFile::WriteFailed},
+        {"rewritten in place", true, DocumentFile::BackupFailed},
+    };
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        fs::path file = Write("doc.txt", "old\r\n");
+        Write("doc.bak", "older still");
+        if (c.linked)
+            fs::create_hard_link(file, directory / "second-name.txt");
+        std::vector<std::string> before = Entries();
+        KernelFaults::SetWriteFault([](unsigned long, size_t) { return -1L; }); // the disk is full
+        EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+                  c.expected);
+        KernelFaults::SetWriteFault(nullptr);
+        EXPECT_EQ(Read(file), "old\r\n");
+        EXPECT_EQ(Read(directory / "doc.bak"), "older still");
+        EXPECT_EQ(Entries(), before) << "nothing left behind";
+    }
+}
