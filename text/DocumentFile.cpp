@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -99,15 +101,51 @@ HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t perm
     return file;
 }
 
-// Gives a file made for the document the document's owner, group and permissions. Where the
-// owner or group cannot be kept, only the owner's permissions are given: the document's text is
+// A copy of one extended attribute between open files; false when it cannot be read or given.
+bool CopyAttribute(int from, int to, const char* name) {
+    ssize_t size = fgetxattr(from, name, nullptr, 0);
+    if (size < 0)
+        return false;
+    std::unique_ptr<char[]> value(new (std::nothrow) char[size + 1]);
+    if (!value)
+        return false;
+    size = fgetxattr(from, name, value.get(), size);
+    return size >= 0 && fsetxattr(to, name, value.get(), size, 0) == 0;
+}
+
+// Gives a file made for the document every extended attribute of the document, its access list
+// included; false when any cannot be read or given. A file system without them has none to give.
+bool CopyAttributes(const std::string& document, HFILE file) {
+    HFILE source = _lopen(document.c_str(), OF_READ);
+    if (source == HFILE_ERROR)
+        return false;
+    ssize_t size = flistxattr(source, nullptr, 0);
+    bool ok = size == 0 || (size < 0 && errno == ENOTSUP);
+    std::unique_ptr<char[]> names(size > 0 ? new (std::nothrow) char[size] : nullptr);
+    if (names)
+        size = flistxattr(source, names.get(), size);
+    if (names && size >= 0) {
+        ok = true;
+        for (const char* name = names.get(); ok && name < names.get() + size;
+             name += std::strlen(name) + 1)
+            ok = CopyAttribute(source, file, name);
+    }
+    _lclose(source);
+    return ok;
+}
+
+// Gives a file made for the document the document's owner, group, extended attributes and
+// permissions, in that order: the access list is in place before any wider permission is. Where
+// any of them cannot be kept, only the owner's permissions are given: the document's text is
 // never readable by more people than the document.
-bool TakeOwnerAndMode(HFILE file, const struct stat& document, mode_t permissions) {
+bool TakeDocumentsRights(HFILE file, const std::string& target, const struct stat& document,
+                         mode_t permissions) {
     struct stat made;
     if (fstat(file, &made) != 0)
         return false;
     bool sameOwner = made.st_uid == document.st_uid && made.st_gid == document.st_gid;
-    if (!sameOwner && fchown(file, document.st_uid, document.st_gid) != 0) {
+    if ((!sameOwner && fchown(file, document.st_uid, document.st_gid) != 0) ||
+        !CopyAttributes(target, file)) {
         fchmod(file, permissions & 0700);
         return false;
     }
@@ -152,7 +190,7 @@ std::string CopyToFolder(const std::string& target, const struct stat& document,
     if (file == HFILE_ERROR)
         return std::string();
     if (documentsRights)
-        TakeOwnerAndMode(file, document, document.st_mode & 0777);
+        TakeDocumentsRights(file, target, document, document.st_mode & 0777);
     return Finish(file, copy, CopyBytes(target.c_str(), file, block)) ? copy : std::string();
 }
 
@@ -205,7 +243,8 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     std::string temporary;
     HFILE file =
         CreateInFolder(FolderOf(target), ".tavrin-save-", document.st_mode & 0700, temporary);
-    if (file == HFILE_ERROR || !TakeOwnerAndMode(file, document, document.st_mode & 07777)) {
+    if (file == HFILE_ERROR ||
+        !TakeDocumentsRights(file, target, document, document.st_mode & 07777)) {
         if (file != HFILE_ERROR)
             Finish(file, temporary, false);
         inPlace = true; // nothing done yet: the caller rewrites the file in place

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -147,6 +148,38 @@ std::string RandomFile(std::mt19937& random, size_t size) {
         byte = pick < 8 ? Special[pick] : char(pick < 12 ? 'a' + random() % 26 : random() % 256);
     }
     return bytes;
+}
+
+// An access list, as the file system stores it, that keeps a 0644 file from the user nobody.
+std::string AccessListDenyingNobody() {
+    struct Entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    const uint32_t version = 2, anyone = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 6, anyone}, // the owner: read and write
+        {0x02, 0, 65534},  // nobody: nothing
+        {0x04, 4, anyone}, // the group: read
+        {0x10, 4, anyone}, // the mask
+        {0x20, 4, anyone}, // everyone else: read
+    };
+    std::string bytes(reinterpret_cast<const char*>(&version), sizeof version);
+    bytes.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return bytes;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+    char value[256];
+    ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, size);
+}
+
+// Whether the user nobody, run as a process of its own, can read the file.
+bool NobodyCanRead(const fs::path& path) {
+    std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups cat '" +
+                          path.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 } // namespace
@@ -559,4 +592,81 @@ TEST_F(DocumentFileTest, AFullDiskKeepsTheOlderBackup) {
         EXPECT_EQ(Read(directory / "doc.bak"), "older still");
         EXPECT_EQ(Entries(), before) << "nothing left behind";
     }
+}
+
+// A save keeps every extended attribute of the file, its access list included, whether it
+// replaces the file or rewrites it in place; the backup keeps them too, so a user the list
+// denies reads neither.
+TEST_F(DocumentFileTest, ASaveKeepsExtendedAttributesAndTheAccessList) {
+    fs::path probe = Write("probe", "");
+    if (setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no user attributes";
+    const std::string denyNobody = AccessListDenyingNobody();
+    if (setxattr(probe.c_str(), "system.posix_acl_access", denyNobody.data(), denyNobody.size(),
+                 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no access lists";
+    const bool asNobody = getuid() == 0; // only the superuser can become nobody
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_exec |
+                                   fs::perms::others_exec); // nobody reaches the files
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "replaced");
+        fs::path file = Write(linked ? "linked.txt" : "doc.txt", "secret\r\n");
+        fs::path backup = directory / (linked ? "linked.bak" : "doc.bak");
+        chmod(file.c_str(), 0644);
+        ASSERT_EQ(setxattr(file.c_str(), "user.note", "kept", 4, 0), 0);
+        ASSERT_EQ(setxattr(file.c_str(), "system.posix_acl_access", denyNobody.data(),
+                           denyNobody.size(), 0),
+                  0);
+        if (linked)
+            fs::create_hard_link(file, directory / "second-name.txt");
+        if (asNobody) {
+            ASSERT_FALSE(NobodyCanRead(file)) << "the list must deny nobody to begin with";
+        }
+        ino_t before = OwnerOf(file).inode;
+
+        ASSERT_EQ(DocumentFile::Save(buffer, file.c_str(), backup.c_str()), DocumentFile::Done);
+        EXPECT_EQ(Read(file), "new");
+        EXPECT_EQ(OwnerOf(file).inode == before, linked) << "the way the file was saved";
+        for (const fs::path& saved : {file, backup}) {
+            SCOPED_TRACE(saved.filename());
+            EXPECT_EQ(Attribute(saved, "user.note"), "kept");
+            EXPECT_EQ(Attribute(saved, "system.posix_acl_access"), denyNobody);
+            if (asNobody) {
+                EXPECT_FALSE(NobodyCanRead(saved));
+            }
+        }
+        fs::remove(directory / "second-name.txt");
+    }
+    if (!asNobody)
+        std::cout << "[ NOTE ] not the superuser: nobody's reading is not tried\n";
+}
+
+// An attribute the user may not give to a new file (one of the security names, which only the
+// superuser sets) keeps the file where it is: it is rewritten in place, attributes and all.
+TEST_F(DocumentFileTest, AnAttributeThatCannotBeGivenMakesTheSaveRewriteInPlace) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "setting a security attribute and becoming nobody need the superuser";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    fs::path folder = directory / "theirs";
+    fs::create_directory(folder);
+    fs::path file = folder / "doc.txt";
+    std::ofstream(file, std::ios::binary) << "old\r\n";
+    if (setxattr(file.c_str(), "security.tavrin", "label", 5, 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no security attributes";
+    ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+    ino_t before = OwnerOf(file).inode;
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+
+    EXPECT_EQ(SaveAsNobody(buffer, file), DocumentFile::Done);
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(OwnerOf(file).inode, before) << "rewritten in place";
+    EXPECT_EQ(Attribute(file, "security.tavrin"), "label");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "nothing else left in the folder";
 }
