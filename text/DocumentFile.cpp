@@ -214,13 +214,53 @@ bool KeepBackup(const std::string& target, const struct stat& document, const ch
     return false;
 }
 
-// A copy of the document's old bytes, beside it or, in a folder the user may not write, in the
-// system's folder for temporary files. Empty when none can be made.
+// Makes a host folder and the folders above it where missing, each closed to others; true when
+// the folder is the user's own and closed to others.
+bool MakeClosedFolder(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        if (mkdir(folder.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// A folder for rescue copies that only the user can enter, in the user's state or else cache
+// folder, as the desktop's base folders say; empty when neither can be made.
+std::string ClosedFolderOfTheUser() {
+    const char* home = std::getenv("HOME");
+    struct {
+        const char* variable;
+        const char* underHome;
+    } const bases[] = {{"XDG_STATE_HOME", "/.local/state"}, {"XDG_CACHE_HOME", "/.cache"}};
+    for (const auto& base : bases) {
+        const char* set = std::getenv(base.variable);
+        std::string folder;
+        if (set && set[0] == '/')
+            folder = set;
+        else if (home && home[0] == '/')
+            folder = std::string(home) + base.underHome;
+        else
+            continue;
+        folder += "/tavrin";
+        char name[PATH_MAX];
+        if (MakeClosedFolder(folder) && HostNameToProgram(folder.c_str(), name, sizeof name))
+            return std::string(name) + "/";
+    }
+    return std::string();
+}
+
+// A copy of the document's old bytes that its owner alone may read, beside it or, in a folder
+// the user may not write, in a folder only the user can enter. Empty when none can be made.
 std::string RescueCopy(const std::string& target, const struct stat& document, char* block) {
     std::string copy =
-        CopyToFolder(target, document, FolderOf(target), "tavrin-rescue-", true, block);
-    if (copy.empty())
-        copy = CopyToFolder(target, document, P_tmpdir "/", "tavrin-rescue-", true, block);
+        CopyToFolder(target, document, FolderOf(target), "tavrin-rescue-", false, block);
+    std::string closedFolder;
+    if (copy.empty() && !(closedFolder = ClosedFolderOfTheUser()).empty())
+        copy = CopyToFolder(target, document, closedFolder, "tavrin-rescue-", false, block);
     return copy;
 }
 

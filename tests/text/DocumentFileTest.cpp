@@ -69,14 +69,18 @@ long FailAfterFirstWrite(unsigned long call, size_t requested) {
     return call > 1 ? -1 : static_cast<long>(requested);
 }
 
-// Runs the save in a child process that has become the unprivileged user nobody; the save's
-// result, or -1 when the child could not become nobody. Only the superuser can do this.
-int SaveAsNobody(const TextBuffer& buffer, const fs::path& path, pid_t* child = nullptr) {
+// Runs the save in a child process that has become the unprivileged user nobody, with its state
+// folder where given; the save's result, or -1 when the child could not become nobody. Only the
+// superuser can do this.
+int SaveAsNobody(const TextBuffer& buffer, const fs::path& path, pid_t* child = nullptr,
+                 const fs::path& stateHome = fs::path()) {
     const passwd* nobody = getpwnam("nobody");
     if (!nobody)
         return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        if (!stateHome.empty())
+            setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
             setuid(nobody->pw_uid) != 0)
             _exit(255);
@@ -409,6 +413,9 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         {"a folder the user may not write", 0, user, group, 0644, DocumentFile::Done},
         {"an owner the user may not give", user, 0, group, 0664, DocumentFile::Done},
     };
+    fs::path home = directory / "home-of-nobody";
+    fs::create_directory(home);
+    ASSERT_EQ(chown(home.c_str(), user, group), 0);
     RecordingBuffer buffer;
     Fill(buffer, {"new"});
     for (const auto& c : cases) {
@@ -425,7 +432,7 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         Owner before = OwnerOf(file);
 
         pid_t child = 0;
-        EXPECT_EQ(SaveAsNobody(buffer, file, &child), c.expected);
+        EXPECT_EQ(SaveAsNobody(buffer, file, &child, home / "state"), c.expected);
         EXPECT_EQ(Read(file), c.expected == DocumentFile::Done ? "new" : "old\r\n");
         EXPECT_TRUE(OwnerOf(file) == before) << "owner, group, permissions and the file itself";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
@@ -434,6 +441,9 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         std::string pattern = P_tmpdir "/tavrin-rescue-" + std::to_string(child) + "-*";
         EXPECT_EQ(glob(pattern.c_str(), 0, nullptr, &rescued), GLOB_NOMATCH) << "nor elsewhere";
         globfree(&rescued);
+        if (fs::exists(home / "state" / "tavrin")) {
+            EXPECT_TRUE(fs::is_empty(home / "state" / "tavrin")) << "no rescue copy left";
+        }
     }
 }
 
@@ -669,4 +679,85 @@ TEST_F(DocumentFileTest, AnAttributeThatCannotBeGivenMakesTheSaveRewriteInPlace)
     EXPECT_EQ(Attribute(file, "security.tavrin"), "label");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
         << "nothing else left in the folder";
+}
+
+// A save that rewrites the file in place first copies its old bytes aside; when the rewrite and
+// the putting back both fail, that rescue copy is kept. It is readable by its owner alone, and
+// lies beside the document or, when the document's folder is read-only, in a folder of the
+// user's own under $XDG_STATE_HOME, never where other users look.
+TEST_F(DocumentFileTest, ARescueCopyIsReadableByItsOwnerAlone) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "a folder read-only for its owner needs another user than the superuser";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        bool besideTheDocument;
+    } cases[] = {
+        {"a folder the user may write", 0755, true},
+        {"a read-only folder", 0555, false},
+    };
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path home = directory / "home", folder = home / "documents";
+        fs::remove_all(home);
+        fs::create_directories(folder);
+        fs::path file = folder / "doc.txt";
+        std::ofstream(file, std::ios::binary) << "private words\r\n";
+        fs::create_hard_link(file, folder / "second-name.txt"); // rewritten in place
+        for (const fs::path& path : {home, folder, file})
+            ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        chmod(home.c_str(), 0700);
+        chmod(file.c_str(), 0644);
+        chmod(folder.c_str(), c.folderMode);
+
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+            unsetenv("XDG_CACHE_HOME");
+            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                setuid(nobody->pw_uid) != 0)
+                _exit(255);
+            std::string kept;
+            KernelFaults::SetWriteFault(FailAfterFirstWrite); // the copy is written, then nothing
+            int result = DocumentFile::Save(buffer, file.c_str(), nullptr, &kept);
+            ssize_t written = write(channel[1], kept.c_str(), kept.size());
+            _exit(written == ssize_t(kept.size()) ? result : 255);
+        }
+        close(channel[1]);
+        char kept[PATH_MAX] = {};
+        ssize_t length = read(channel[0], kept, sizeof kept - 1);
+        close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), DocumentFile::CopyKept);
+        ASSERT_GT(length, 0);
+        fs::path copy(std::string(kept, length));
+
+        EXPECT_EQ(Read(copy), "private words\r\n");
+        EXPECT_EQ(OwnerOf(copy).mode, 0600u);
+        if (c.besideTheDocument) {
+            EXPECT_EQ(copy.parent_path(), folder);
+        } else {
+            ASSERT_EQ(copy.string().rfind((home / "state").string() + "/", 0), 0u) << copy;
+            for (fs::path up = copy.parent_path(); up != home; up = up.parent_path()) {
+                EXPECT_EQ(OwnerOf(up).mode, 0700u) << up;
+                EXPECT_EQ(OwnerOf(up).uid, nobody->pw_uid) << up;
+            }
+        }
+        glob_t rescued{};
+        std::string pattern = P_tmpdir "/tavrin-rescue-" + std::to_string(child) + "-*";
+        EXPECT_EQ(glob(pattern.c_str(), 0, nullptr, &rescued), GLOB_NOMATCH);
+        for (size_t i = 0; i < rescued.gl_pathc; ++i)
+            fs::remove(rescued.gl_pathv[i]);
+        globfree(&rescued);
+    }
 }
