@@ -109,14 +109,20 @@ bool TavrinEdit::SaveUnderName(TavEditBuffer& document) {
     MakeBackupName(name, backup);
     bool keepBackup = Settings.BAKFiles() && backup[0] && FileExists(name);
     int result = document.Save(name, keepBackup ? backup : nullptr);
+    // A backup that cannot be made (a read-only folder, a name with no room for the extension)
+    // never keeps the document from being saved: the user may go on without it.
+    if (result == DocumentBuffer::BackupNotMade) {
+        if (AskQuestion("ERROR:  Could not create the backup file '%s'.\n"
+                        "Save the file without a backup?",
+                        backup) != IDYES)
+            return false;
+        result = document.Save(name, nullptr);
+    }
     if (result > 0) {
         document.ClearModified();
         return true;
     }
-    if (result == DocumentBuffer::BackupNotMade)
-        ShowInfo("ERROR:  Could not create the backup file '%s'.", backup);
-    else
-        ShowInfo("ERROR:  Could not save the file '%s'", name);
+    ShowInfo("ERROR:  Could not save the file '%s'", name);
     return false;
 }
 
