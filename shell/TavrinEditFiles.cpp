@@ -47,6 +47,16 @@ void MakeBackupName(const char* name, char (&backup)[PATH_MAX]) {
         MakePath(backup, PATH_MAX, directory, base, "bak");
 }
 
+// Whether the path names an existing file other than the document's own (an untitled document
+// has none), whatever the names: a link or a second hard link to its own file is its own.
+bool IsAnotherFile(const char* path, TavEditBuffer& document) {
+    struct stat chosen, own;
+    if (FileStatus(path, &chosen, TRUE) != 0)
+        return false;
+    return document.IsUntitled() || FileStatus(document.GetName(), &own, TRUE) != 0 ||
+           chosen.st_dev != own.st_dev || chosen.st_ino != own.st_ino;
+}
+
 TavEditBuffer* DocumentAt(PtrList& list, int index) {
     PtrListIter documents(list);
     void* item = documents.FirstItem();
@@ -130,8 +140,11 @@ bool TavrinEdit::FileSaveAs(TavEditBuffer* document) {
     if (!document)
         return false;
     char path[PATH_MAX];
-    if (!AskFileName(HWindow, true, path))
-        return false;
+    do {
+        if (!AskFileName(HWindow, true, path))
+            return false;
+    } while (IsAnotherFile(path, *document) &&
+             AskQuestion("'%s' already exists. Replace it?", path) != IDYES);
     document->SetName(path);
     document->ClearUntitled();
     return FileSave(document);

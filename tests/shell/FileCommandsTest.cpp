@@ -223,7 +223,11 @@ TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
                       m.FileNew();
                       Type(m.CurrentDocument(), "new");
                   })},
-                  ThroughDialog('A', file)}));
+                  ThroughDialog('A', file),
+                  {[&] {
+                      if (c.fileExists) // Yes, replace it
+                          driver.PressKey('Y');
+                  }}}));
         EXPECT_EQ(Read(file), "new") << c.name;
         if (backup == file)
             continue;
@@ -270,6 +274,73 @@ TEST_F(FileCommandsTest, UntitledDocumentsAreNumberedAndSavedThroughSaveAs) {
     EXPECT_FALSE(untitledAfterSave);
     EXPECT_EQ(Read(file), "x");
     EXPECT_NE(title.find("Saved Name.TXT"), std::string::npos) << title;
+}
+
+// Save As over an existing file that is not the document's own asks first; No goes back to the
+// dialog with the other file untouched. The document's own file and a new name are not asked
+// about.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAnotherFile) {
+    const struct {
+        const char* name;
+        const char* target;
+        UINT answer; // 0: no question expected
+    } cases[] = {
+        {"another file, No", "other.txt", 'N'},
+        {"another file, Yes", "other.txt", 'Y'},
+        {"the document's own file", "doc.txt", 0},
+        {"a new name", "new.txt", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path own = Write("doc.txt", "old\r\n");
+        fs::path other = Write("other.txt", "precious\r\n");
+        fs::remove(directory / "new.txt");
+        fs::path target = directory / c.target;
+        std::vector<std::string> seen;
+        std::string backInDialog, name;
+        bool modified = false;
+        std::vector<Step> steps = Join({{Do([&](TavrinEdit& m) {
+                                            TavEditBuffer* document = m.CreateBuffer();
+                                            document->Load(own.c_str());
+                                            document->SetName(own.c_str());
+                                            m.CreateBufferWin(document);
+                                            Type(document, "new ");
+                                        })},
+                                        ThroughDialog('A', target)});
+        if (c.answer) {
+            steps.push_back(Answer(seen, c.answer));
+            if (c.answer == 'N')
+                steps.push_back([&] {
+                    backInDialog = driver.WindowText(GetActiveWindow());
+                    driver.PressKey(VK_ESCAPE);
+                });
+        }
+        steps.push_back([&] { // any further box would be an unasked-for question
+            if (HWND box = GetActiveWindow(); box && GetDlgItem(box, 0xFFFF)) {
+                seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
+                driver.PressKey(VK_RETURN);
+            }
+        });
+        steps.push_back(Do([&](TavrinEdit& m) {
+            name = m.CurrentDocument()->GetName();
+            modified = m.CurrentDocument()->IsModified();
+        }));
+        int code = Run(steps);
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        std::vector<std::string> asked;
+        if (c.answer)
+            asked.push_back("'" + target.string() + "' already exists. Replace it?");
+        EXPECT_EQ(seen, asked);
+        bool saved = c.answer != 'N';
+        EXPECT_EQ(Read(other), c.answer == 'Y' ? "new old\r\n" : "precious\r\n");
+        EXPECT_EQ(Read(target), saved ? "new old\r\n" : "precious\r\n");
+        EXPECT_EQ(name, saved ? target.string() : own.string());
+        EXPECT_EQ(modified, !saved);
+        if (c.answer == 'N') {
+            EXPECT_EQ(backInDialog, "Save As") << "No goes back to the dialog";
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, UntitledNumbersGoOnPastNinetyNine) {
