@@ -450,7 +450,9 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
     struct stat document;
     if (FileStatus(target.c_str(), &document, TRUE) != 0)
         return WriteNewFile(buffer, target, block.bytes.get());
-    if (!S_ISREG(document.st_mode) || !MayWrite(target))
+    // A file with no write bit for anyone is read-only for every user, the superuser included,
+    // whom the system would let write it.
+    if (!S_ISREG(document.st_mode) || (document.st_mode & 0222) == 0 || !MayWrite(target))
         return CannotCreate;
     if (backupPath && IsSameFile(backupPath, document))
         backupPath = nullptr; // the document is its own backup: no copy can be kept there

@@ -34,7 +34,8 @@ public:
     static bool HoldsLineFeedLines(const char* path);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names. A file the
-    // user may not write is refused (CannotCreate), as creating it would be. The new bytes go to
+    // user may not write, or with no write bit for anyone, is refused (CannotCreate), as creating
+    // it would be. The new bytes go to
     // a new file with the old one's owner, group, extended attributes (access lists included)
     // and permissions from its first byte, which replaces the old file once written; a file that
     // must stay the same file (other hard links, a folder the user may not write, an owner or an

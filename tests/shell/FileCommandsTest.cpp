@@ -569,7 +569,8 @@ protected:
                                          std::function<void()> restore = {}, bool backups = false) {
         std::vector<std::string> seen;
         bool modified = false;
-        Run(Join({{Do([&](TavrinEdit& m) {
+        int code = Run(
+            Join({{Do([&](TavrinEdit& m) {
                       backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
                       TavEditBuffer* document = m.CreateBuffer();
                       EXPECT_EQ(document->Load(file.c_str()), 1);
@@ -590,6 +591,8 @@ protected:
                   {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
         if (restore)
             restore();
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
         EXPECT_TRUE(modified) << "a failed save leaves the document modified";
         return seen;
     }
@@ -605,6 +608,22 @@ protected:
         return {answer, answer, answer};
     }
 };
+
+// A file with no write bit for anyone is read-only for every user, the superuser included: the
+// save is refused as for any file that cannot be written, and the file keeps its bytes.
+TEST_F(FailingSaveTest, AFileWithNoWriteBitIsRefusedForEveryUser) {
+    for (mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        fs::path file = Write("doc.txt", "old bytes\r\n");
+        chmod(file.c_str(), mode);
+        auto seen = SaveChanged(file, [] {});
+        EXPECT_EQ(Read(file), "old bytes\r\n");
+        EXPECT_EQ(seen, (std::vector<std::string>{"Unable to create file '" + file.string() + "'.",
+                                                  "ERROR:  Could not save the file '" +
+                                                      file.string() + "'"}));
+        fs::remove(file);
+    }
+}
 
 TEST_F(FailingSaveTest, AWriteRefusedPartWayLeavesTheOldFile) {
     fs::path file = Write("doc.txt", "old bytes\r\n");
