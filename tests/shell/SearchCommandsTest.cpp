@@ -74,6 +74,7 @@ protected:
             uint16_t separator = 0;
             document->InsertText(text.data(), static_cast<uint16_t>(text.size()), false, separator);
             document->ClearModified();
+            document->History.Clear(); // as a file just opened
             window.CreateBufferWin(document);
             document->GotoLine(line);
             document->SetColumn(column);
@@ -482,7 +483,7 @@ TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
     for (const Case& c : cases) {
         seen.clear();
         std::vector<std::string> looks;
-        bool modified = true;
+        bool modified = true, canUndo = true, modifiedAfterUndo = true;
         std::vector<Step> steps = Replace("cat", c.replacement, {}, true);
         steps.insert(steps.begin() + 2, [&c] { failAllocations = c.outOfMemory; });
         steps.push_back(Answer(VK_RETURN));
@@ -490,8 +491,17 @@ TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
             failAllocations = false;
             looks.push_back(Marked(Document()));
             modified = Document().IsModified();
+            canUndo = Document().History.CanUndo();
+            driver.PressKey(VK_END); // a change of the user's own, then undone
+            driver.TypeText("Z");
         });
-        Run(c.lines, 0, 0, steps);
+        steps.push_back([&] { driver.PressKey('Z', TestDriver::Ctrl); });
+        steps.push_back([&] { modifiedAfterUndo = Document().IsModified(); });
+        int code = Run(c.lines, 0, 0, steps);
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        EXPECT_FALSE(canUndo) << c.name << ": the failed replacement left a step to undo";
+        EXPECT_FALSE(modifiedAfterUndo) << c.name << ": the save point is where the text was";
         std::string first = c.lines[0];
         size_t at = first.find("cat");
         std::string expected = first.substr(0, at) + "[cat]|" + first.substr(at + 3) + "\ncat";
