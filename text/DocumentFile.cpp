@@ -275,8 +275,9 @@ DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& p
 
 // The old file stays where it is until the new one replaces it in one step; the backup is a
 // second name for the old file, made just before. The new file is made with the old one's owner,
-// group and permissions before its first byte; where it cannot be (a folder the user may not
-// write, an owner the user may not give), the file is rewritten in place instead.
+// group, extended attributes and permissions before its first byte; where it cannot be (a folder
+// the user may not write, an owner or an attribute the user may not give), the file is rewritten
+// in place instead.
 DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string& target,
                                      const struct stat& document, const char* backupPath,
                                      char* block, bool& inPlace) {
