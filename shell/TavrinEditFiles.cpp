@@ -47,6 +47,16 @@ void MakeBackupName(const char* name, char (&backup)[PATH_MAX]) {
         MakePath(backup, PATH_MAX, directory, base, "bak");
 }
 
+// Whether the path names an existing file other than the document's own (an untitled document
+// has none), whatever the names: a link or a second hard link to its own file is its own.
+bool IsAnotherFile(const char* path, TavEditBuffer& document) {
+    struct stat chosen, own;
+    if (FileStatus(path, &chosen, TRUE) != 0)
+        return false;
+    return document.IsUntitled() || FileStatus(document.GetName(), &own, TRUE) != 0 ||
+           chosen.st_dev != own.st_dev || chosen.st_ino != own.st_ino;
+}
+
 TavEditBuffer* DocumentAt(PtrList& list, int index) {
     PtrListIter documents(list);
     void* item = documents.FirstItem();
@@ -109,14 +119,20 @@ bool TavrinEdit::SaveUnderName(TavEditBuffer& document) {
     MakeBackupName(name, backup);
     bool keepBackup = Settings.BAKFiles() && backup[0] && FileExists(name);
     int result = document.Save(name, keepBackup ? backup : nullptr);
+    // A backup that cannot be made (a read-only folder, a name with no room for the extension)
+    // never keeps the document from being saved: the user may go on without it.
+    if (result == DocumentBuffer::BackupNotMade) {
+        if (AskQuestion("ERROR:  Could not create the backup file '%s'.\n"
+                        "Save the file without a backup?",
+                        backup) != IDYES)
+            return false;
+        result = document.Save(name, nullptr);
+    }
     if (result > 0) {
         document.ClearModified();
         return true;
     }
-    if (result == DocumentBuffer::BackupNotMade)
-        ShowInfo("ERROR:  Could not create the backup file '%s'.", backup);
-    else
-        ShowInfo("ERROR:  Could not save the file '%s'", name);
+    ShowInfo("ERROR:  Could not save the file '%s'", name);
     return false;
 }
 
@@ -124,8 +140,11 @@ bool TavrinEdit::FileSaveAs(TavEditBuffer* document) {
     if (!document)
         return false;
     char path[PATH_MAX];
-    if (!AskFileName(HWindow, true, path))
-        return false;
+    do {
+        if (!AskFileName(HWindow, true, path))
+            return false;
+    } while (IsAnotherFile(path, *document) &&
+             AskQuestion("'%s' already exists. Replace it?", path) != IDYES);
     document->SetName(path);
     document->ClearUntitled();
     return FileSave(document);

@@ -160,7 +160,8 @@ void TavrinEdit::TextSearchAgain() {
     ReplaceSelection(*document);
 }
 
-// A number past the last line, however large, goes to the last line. The selection stays.
+// A number past the last line, however large, goes to the last line. The move clears the
+// selection: one left on another line would be replaced by what is typed next, far from the caret.
 void TavrinEdit::TextGotoLine() {
     if (!CurrentDocument())
         return;
@@ -170,6 +171,7 @@ void TavrinEdit::TextGotoLine() {
     TavEditBuffer& document = *CurrentDocument();
     int64_t last = int64_t(document.LineCount) - 1;
     int64_t target = dialog.Entered - 1 < last ? dialog.Entered - 1 : last;
+    document.ClearSelection();
     document.GotoLine(static_cast<LineNumber>(target));
     CurrentWindow->MakeCursorVisible();
 }

@@ -26,6 +26,7 @@ int DocumentBuffer::Undo() {
     int code = History.Undo();
     if (code)
         Notify(static_cast<uint16_t>(code));
+    ShowCursorEverywhere();
     return code;
 }
 
@@ -33,7 +34,15 @@ int DocumentBuffer::Redo() {
     int code = History.Redo();
     if (code)
         Notify(static_cast<uint16_t>(code));
+    ShowCursorEverywhere();
     return code;
+}
+
+// The views redraw before the step puts the cursor back, which may be far from what they show:
+// each scrolls it into view, as after any command.
+void DocumentBuffer::ShowCursorEverywhere() {
+    for (uint16_t i = 0; i < AttachedCount; ++i)
+        Windows[i]->MakeCursorVisible();
 }
 
 bool DocumentBuffer::SetName(const char* name) {

@@ -59,6 +59,8 @@ public:
     int Save(const char* path) { return Save(path, nullptr); }
 
 private:
+    void ShowCursorEverywhere();
+
     char Name[PATH_MAX] = {};
     uint16_t AttachedCount = 0;
     TavEditWindow* Windows[MaxWindowsPerDocument + 1] = {};

@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -72,29 +74,78 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A new file of our own in the folder, under a short name of its own whatever the length of the
-// document's name. HFILE_ERROR when none can be made there.
-HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t permissions,
-                     std::string& made) {
+// A short name of our own in the folder, whatever the length of the document's name, taken by
+// `make`; false when no name could be taken there.
+template <typename Make>
+bool TakeNameInFolder(const std::string& folder, const char* purpose, std::string& made,
+                      Make make) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         made = folder + purpose + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        HFILE file = CreateNewFile(made.c_str(), permissions);
-        if (file != HFILE_ERROR || errno != EEXIST)
-            return file;
+        if (make(made.c_str()))
+            return true;
+        if (errno != EEXIST)
+            return false;
     }
-    return HFILE_ERROR;
+    return false;
 }
 
-// Gives a file made for the document the document's owner, group and permissions. Where the
-// owner or group cannot be kept, only the owner's permissions are given: the document's text is
+// A new file of our own in the folder. HFILE_ERROR when none can be made there.
+HFILE CreateInFolder(const std::string& folder, const char* purpose, mode_t permissions,
+                     std::string& made) {
+    HFILE file = HFILE_ERROR;
+    TakeNameInFolder(folder, purpose, made, [&](const char* name) {
+        file = CreateNewFile(name, permissions);
+        return file != HFILE_ERROR;
+    });
+    return file;
+}
+
+// A copy of one extended attribute between open files; false when it cannot be read or given.
+bool CopyAttribute(int from, int to, const char* name) {
+    ssize_t size = fgetxattr(from, name, nullptr, 0);
+    if (size < 0)
+        return false;
+    std::unique_ptr<char[]> value(new (std::nothrow) char[size + 1]);
+    if (!value)
+        return false;
+    size = fgetxattr(from, name, value.get(), size);
+    return size >= 0 && fsetxattr(to, name, value.get(), size, 0) == 0;
+}
+
+// Gives a file made for the document every extended attribute of the document, its access list
+// included; false when any cannot be read or given. A file system without them has none to give.
+bool CopyAttributes(const std::string& document, HFILE file) {
+    HFILE source = _lopen(document.c_str(), OF_READ);
+    if (source == HFILE_ERROR)
+        return false;
+    ssize_t size = flistxattr(source, nullptr, 0);
+    bool ok = size == 0 || (size < 0 && errno == ENOTSUP);
+    std::unique_ptr<char[]> names(size > 0 ? new (std::nothrow) char[size] : nullptr);
+    if (names)
+        size = flistxattr(source, names.get(), size);
+    if (names && size >= 0) {
+        ok = true;
+        for (const char* name = names.get(); ok && name < names.get() + size;
+             name += std::strlen(name) + 1)
+            ok = CopyAttribute(source, file, name);
+    }
+    _lclose(source);
+    return ok;
+}
+
+// Gives a file made for the document the document's owner, group, extended attributes and
+// permissions, in that order: the access list is in place before any wider permission is. Where
+// any of them cannot be kept, only the owner's permissions are given: the document's text is
 // never readable by more people than the document.
-bool TakeOwnerAndMode(HFILE file, const struct stat& document, mode_t permissions) {
+bool TakeDocumentsRights(HFILE file, const std::string& target, const struct stat& document,
+                         mode_t permissions) {
     struct stat made;
     if (fstat(file, &made) != 0)
         return false;
     bool sameOwner = made.st_uid == document.st_uid && made.st_gid == document.st_gid;
-    if (!sameOwner && fchown(file, document.st_uid, document.st_gid) != 0) {
+    if ((!sameOwner && fchown(file, document.st_uid, document.st_gid) != 0) ||
+        !CopyAttributes(target, file)) {
         fchmod(file, permissions & 0700);
         return false;
     }
@@ -129,25 +180,88 @@ bool Finish(HFILE file, const std::string& path, bool ok) {
     return ok;
 }
 
-// A copy of the document's old bytes under a name no file has, beside it or, in a folder the
-// user may not write, in the system's folder for temporary files. Empty when none can be made.
-std::string CopyAside(const std::string& target, const struct stat& document,
-                      const char* backupPath, char* block) {
+// A copy of the document's old bytes in a new file in the folder; empty when none can be made.
+// The copy is readable by its owner alone unless it is to take the document's own rights.
+std::string CopyToFolder(const std::string& target, const struct stat& document,
+                         const std::string& folder, const char* purpose, bool documentsRights,
+                         char* block) {
     std::string copy;
-    HFILE file = HFILE_ERROR;
-    if (backupPath) {
-        DeleteFile(backupPath);
-        copy = backupPath;
-        file = CreateNewFile(backupPath, document.st_mode & 0700);
-    } else {
-        file = CreateInFolder(FolderOf(target), "tavrin-rescue-", document.st_mode & 0700, copy);
-        if (file == HFILE_ERROR)
-            file = CreateInFolder(P_tmpdir "/", "tavrin-rescue-", document.st_mode & 0700, copy);
-    }
+    HFILE file = CreateInFolder(folder, purpose, 0600, copy);
     if (file == HFILE_ERROR)
         return std::string();
-    TakeOwnerAndMode(file, document, document.st_mode & 0777);
+    if (documentsRights)
+        TakeDocumentsRights(file, target, document, document.st_mode & 0777);
     return Finish(file, copy, CopyBytes(target.c_str(), file, block)) ? copy : std::string();
+}
+
+// Keeps the old file under the backup name: a second name for it where the file system allows
+// and the file is not to be rewritten in place, else a copy. Either is made under a name of its own
+// and only then replaces an older backup, so that a failure leaves the older backup as it was.
+bool KeepBackup(const std::string& target, const struct stat& document, const char* backupPath,
+                bool mayLink, char* block) {
+    std::string folder = FolderOf(backupPath), made;
+    bool linked =
+        mayLink && TakeNameInFolder(folder, ".tavrin-backup-", made, [&](const char* name) {
+            return LinkFile(target.c_str(), name) != FALSE;
+        });
+    if (!linked)
+        made = CopyToFolder(target, document, folder, ".tavrin-backup-", true, block);
+    if (made.empty())
+        return false;
+    if (RenameFile(made.c_str(), backupPath))
+        return true;
+    DeleteFile(made.c_str());
+    return false;
+}
+
+// Makes a host folder and the folders above it where missing, each closed to others; true when
+// the folder is the user's own and closed to others.
+bool MakeClosedFolder(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        if (mkdir(folder.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// A folder for rescue copies that only the user can enter, in the user's state or else cache
+// folder, as the desktop's base folders say; empty when neither can be made.
+std::string ClosedFolderOfTheUser() {
+    const char* home = std::getenv("HOME");
+    struct {
+        const char* variable;
+        const char* underHome;
+    } const bases[] = {{"XDG_STATE_HOME", "/.local/state"}, {"XDG_CACHE_HOME", "/.cache"}};
+    for (const auto& base : bases) {
+        const char* set = std::getenv(base.variable);
+        std::string folder;
+        if (set && set[0] == '/')
+            folder = set;
+        else if (home && home[0] == '/')
+            folder = std::string(home) + base.underHome;
+        else
+            continue;
+        folder += "/tavrin";
+        char name[PATH_MAX];
+        if (MakeClosedFolder(folder) && HostNameToProgram(folder.c_str(), name, sizeof name))
+            return std::string(name) + "/";
+    }
+    return std::string();
+}
+
+// A copy of the document's old bytes that its owner alone may read, beside it or, in a folder
+// the user may not write, in a folder only the user can enter. Empty when none can be made.
+std::string RescueCopy(const std::string& target, const struct stat& document, char* block) {
+    std::string copy =
+        CopyToFolder(target, document, FolderOf(target), "tavrin-rescue-", false, block);
+    std::string closedFolder;
+    if (copy.empty() && !(closedFolder = ClosedFolderOfTheUser()).empty())
+        copy = CopyToFolder(target, document, closedFolder, "tavrin-rescue-", false, block);
+    return copy;
 }
 
 // Writes the buffer into a new file of its own at path, flushed to the disk.
@@ -161,15 +275,17 @@ DocumentFile::Result WriteNewFile(const TextBuffer& buffer, const std::string& p
 
 // The old file stays where it is until the new one replaces it in one step; the backup is a
 // second name for the old file, made just before. The new file is made with the old one's owner,
-// group and permissions before its first byte; where it cannot be (a folder the user may not
-// write, an owner the user may not give), the file is rewritten in place instead.
+// group, extended attributes and permissions before its first byte; where it cannot be (a folder
+// the user may not write, an owner or an attribute the user may not give), the file is rewritten
+// in place instead.
 DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string& target,
                                      const struct stat& document, const char* backupPath,
                                      char* block, bool& inPlace) {
     std::string temporary;
     HFILE file =
         CreateInFolder(FolderOf(target), ".tavrin-save-", document.st_mode & 0700, temporary);
-    if (file == HFILE_ERROR || !TakeOwnerAndMode(file, document, document.st_mode & 07777)) {
+    if (file == HFILE_ERROR ||
+        !TakeDocumentsRights(file, target, document, document.st_mode & 07777)) {
         if (file != HFILE_ERROR)
             Finish(file, temporary, false);
         inPlace = true; // nothing done yet: the caller rewrites the file in place
@@ -178,13 +294,9 @@ DocumentFile::Result SaveByReplacing(const TextBuffer& buffer, const std::string
     bool ok = WriteText(buffer, file, block) && fsync(file) == 0;
     if (!Finish(file, temporary, ok))
         return DocumentFile::WriteFailed;
-    if (backupPath) {
-        DeleteFile(backupPath);
-        if (!LinkFile(target.c_str(), backupPath) &&
-            CopyAside(target, document, backupPath, block).empty()) {
-            DeleteFile(temporary.c_str());
-            return DocumentFile::BackupFailed;
-        }
+    if (backupPath && !KeepBackup(target, document, backupPath, true, block)) {
+        DeleteFile(temporary.c_str());
+        return DocumentFile::BackupFailed;
     }
     if (!RenameFile(temporary.c_str(), target.c_str())) {
         DeleteFile(temporary.c_str());
@@ -212,9 +324,16 @@ bool Rewrite(const std::string& target, const TextBuffer* buffer, const char* co
 DocumentFile::Result SaveInPlace(const TextBuffer& buffer, const std::string& target,
                                  const struct stat& document, const char* backupPath, char* block,
                                  std::string* keptCopy) {
-    std::string copy = CopyAside(target, document, backupPath, block);
-    if (copy.empty())
-        return backupPath ? DocumentFile::BackupFailed : DocumentFile::WriteFailed;
+    std::string copy;
+    if (backupPath) {
+        if (!KeepBackup(target, document, backupPath, false, block))
+            return DocumentFile::BackupFailed;
+        copy = backupPath;
+    } else {
+        copy = RescueCopy(target, document, block);
+        if (copy.empty())
+            return DocumentFile::WriteFailed;
+    }
     bool written = Rewrite(target, &buffer, nullptr, block);
     bool whole = written || Rewrite(target, nullptr, copy.c_str(), block);
     if (!whole) {
@@ -332,7 +451,9 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
     struct stat document;
     if (FileStatus(target.c_str(), &document, TRUE) != 0)
         return WriteNewFile(buffer, target, block.bytes.get());
-    if (!S_ISREG(document.st_mode) || !MayWrite(target))
+    // A file with no write bit for anyone is read-only for every user, the superuser included,
+    // whom the system would let write it.
+    if (!S_ISREG(document.st_mode) || (document.st_mode & 0222) == 0 || !MayWrite(target))
         return CannotCreate;
     if (backupPath && IsSameFile(backupPath, document))
         backupPath = nullptr; // the document is its own backup: no copy can be kept there

@@ -34,13 +34,15 @@ public:
     static bool HoldsLineFeedLines(const char* path);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names. A file the
-    // user may not write is refused (CannotCreate), as creating it would be. The new bytes go to
-    // a new file with the old one's owner, group and permissions from its first byte, which
-    // replaces the old file once written; a file that must stay the same file (other hard links,
-    // a folder the user may not write, an owner the user may not give) is rewritten in place
-    // from a copy of its old bytes. With a backup path, the old file is kept there (an older
-    // backup is replaced), unless that path is the document's own file; when the backup cannot
-    // be made nothing is written. A failed write leaves the target as it was, except CopyKept.
+    // user may not write, or with no write bit for anyone, is refused (CannotCreate), as creating
+    // it would be. The new bytes go to
+    // a new file with the old one's owner, group, extended attributes (access lists included)
+    // and permissions from its first byte, which replaces the old file once written; a file that
+    // must stay the same file (other hard links, a folder the user may not write, an owner or an
+    // attribute the user may not give) is rewritten in place from a copy of its old bytes. With a
+    // backup path, the old file is kept there (an older backup is replaced), unless that path is
+    // the document's own file; when the backup cannot be made nothing is written. A failed write
+    // leaves the target as it was, except CopyKept.
     static Result Save(const TextBuffer& buffer, const char* path, const char* backupPath = nullptr,
                        std::string* keptCopy = nullptr);
 };

@@ -74,9 +74,38 @@ void EditHistory::BeginStep() {
     }
 }
 
+// A group whose changes came to nothing (a replacement taken back because it did not fit)
+// leaves no step: Undo would do nothing, and the save point would no longer match the text.
 void EditHistory::EndStep() {
-    if (GroupDepth > 0 && --GroupDepth == 0)
+    if (GroupDepth > 0 && --GroupDepth == 0) {
+        if (GroupHasStep && Newest && ChangedNothing(*Newest))
+            ForgetNewest();
+        GroupHasStep = false;
         EndRun();
+    }
+}
+
+// One record that put back, at the same place, just the bytes it took out of one line.
+bool EditHistory::ChangedNothing(const Step& step) const {
+    const Record* record = step.First;
+    if (!record || record != step.Last || record->Text.LineCount != 0 ||
+        record->To.LineNo != record->From.LineNo || record->To.Column < record->From.Column ||
+        record->To.Column - record->From.Column != record->Text.Length)
+        return false;
+    const TextLine* line = Buffer.LineAt(record->From.LineNo);
+    return line && record->To.Column <= line->Length &&
+           (record->Text.Length == 0 || std::memcmp(line->Text + record->From.Column,
+                                                    record->Text.Bytes, record->Text.Length) == 0);
+}
+
+void EditHistory::ForgetNewest() {
+    Step* step = Newest;
+    Newest = step->Prev;
+    (Newest ? Newest->Next : Oldest) = nullptr;
+    if (step->Serial == SavedSerial)
+        SavedSerial = NoSerial;
+    FreeStep(step);
+    FollowSavePoint();
 }
 
 void EditHistory::MarkSaved() {

@@ -78,6 +78,8 @@ private:
     bool Continues(Change change, TextPlace at) const;
     void Commit(Step* step, Change change, TextPlace cursorAfter);
     bool Abandon(Step* step);
+    bool ChangedNothing(const Step& step) const;
+    void ForgetNewest();
     bool MergeRemoval(Record& last, TextPlace from, TextPlace to, const char* bytes, uint16_t n);
     Record* NewRecord();
     void FreeRecord(Record* record);

@@ -17,10 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <set>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -220,7 +223,11 @@ TEST_F(FileCommandsTest, BackupsFollowTheSettingAndTheName) {
                       m.FileNew();
                       Type(m.CurrentDocument(), "new");
                   })},
-                  ThroughDialog('A', file)}));
+                  ThroughDialog('A', file),
+                  {[&] {
+                      if (c.fileExists) // Yes, replace it
+                          driver.PressKey('Y');
+                  }}}));
         EXPECT_EQ(Read(file), "new") << c.name;
         if (backup == file)
             continue;
@@ -267,6 +274,73 @@ TEST_F(FileCommandsTest, UntitledDocumentsAreNumberedAndSavedThroughSaveAs) {
     EXPECT_FALSE(untitledAfterSave);
     EXPECT_EQ(Read(file), "x");
     EXPECT_NE(title.find("Saved Name.TXT"), std::string::npos) << title;
+}
+
+// Save As over an existing file that is not the document's own asks first; No goes back to the
+// dialog with the other file untouched. The document's own file and a new name are not asked
+// about.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAnotherFile) {
+    const struct {
+        const char* name;
+        const char* target;
+        UINT answer; // 0: no question expected
+    } cases[] = {
+        {"another file, No", "other.txt", 'N'},
+        {"another file, Yes", "other.txt", 'Y'},
+        {"the document's own file", "doc.txt", 0},
+        {"a new name", "new.txt", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path own = Write("doc.txt", "old\r\n");
+        fs::path other = Write("other.txt", "precious\r\n");
+        fs::remove(directory / "new.txt");
+        fs::path target = directory / c.target;
+        std::vector<std::string> seen;
+        std::string backInDialog, name;
+        bool modified = false;
+        std::vector<Step> steps = Join({{Do([&](TavrinEdit& m) {
+                                            TavEditBuffer* document = m.CreateBuffer();
+                                            document->Load(own.c_str());
+                                            document->SetName(own.c_str());
+                                            m.CreateBufferWin(document);
+                                            Type(document, "new ");
+                                        })},
+                                        ThroughDialog('A', target)});
+        if (c.answer) {
+            steps.push_back(Answer(seen, c.answer));
+            if (c.answer == 'N')
+                steps.push_back([&] {
+                    backInDialog = driver.WindowText(GetActiveWindow());
+                    driver.PressKey(VK_ESCAPE);
+                });
+        }
+        steps.push_back([&] { // any further box would be an unasked-for question
+            if (HWND box = GetActiveWindow(); box && GetDlgItem(box, 0xFFFF)) {
+                seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
+                driver.PressKey(VK_RETURN);
+            }
+        });
+        steps.push_back(Do([&](TavrinEdit& m) {
+            name = m.CurrentDocument()->GetName();
+            modified = m.CurrentDocument()->IsModified();
+        }));
+        int code = Run(steps);
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        std::vector<std::string> asked;
+        if (c.answer)
+            asked.push_back("'" + target.string() + "' already exists. Replace it?");
+        EXPECT_EQ(seen, asked);
+        bool saved = c.answer != 'N';
+        EXPECT_EQ(Read(other), c.answer == 'Y' ? "new old\r\n" : "precious\r\n");
+        EXPECT_EQ(Read(target), saved ? "new old\r\n" : "precious\r\n");
+        EXPECT_EQ(name, saved ? target.string() : own.string());
+        EXPECT_EQ(modified, !saved);
+        if (c.answer == 'N') {
+            EXPECT_EQ(backInDialog, "Save As") << "No goes back to the dialog";
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, UntitledNumbersGoOnPastNinetyNine) {
@@ -495,7 +569,8 @@ protected:
                                          std::function<void()> restore = {}, bool backups = false) {
         std::vector<std::string> seen;
         bool modified = false;
-        Run(Join({{Do([&](TavrinEdit& m) {
+        int code = Run(
+            Join({{Do([&](TavrinEdit& m) {
                       backups ? Settings.SetBAKFiles() : Settings.ClearBAKFiles();
                       TavEditBuffer* document = m.CreateBuffer();
                       EXPECT_EQ(document->Load(file.c_str()), 1);
@@ -516,6 +591,8 @@ protected:
                   {Do([&](TavrinEdit& m) { modified = m.CurrentDocument()->IsModified(); })}}));
         if (restore)
             restore();
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
         EXPECT_TRUE(modified) << "a failed save leaves the document modified";
         return seen;
     }
@@ -531,6 +608,22 @@ protected:
         return {answer, answer, answer};
     }
 };
+
+// A file with no write bit for anyone is read-only for every user, the superuser included: the
+// save is refused as for any file that cannot be written, and the file keeps its bytes.
+TEST_F(FailingSaveTest, AFileWithNoWriteBitIsRefusedForEveryUser) {
+    for (mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        fs::path file = Write("doc.txt", "old bytes\r\n");
+        chmod(file.c_str(), mode);
+        auto seen = SaveChanged(file, [] {});
+        EXPECT_EQ(Read(file), "old bytes\r\n");
+        EXPECT_EQ(seen, (std::vector<std::string>{"Unable to create file '" + file.string() + "'.",
+                                                  "ERROR:  Could not save the file '" +
+                                                      file.string() + "'"}));
+        fs::remove(file);
+    }
+}
 
 TEST_F(FailingSaveTest, AWriteRefusedPartWayLeavesTheOldFile) {
     fs::path file = Write("doc.txt", "old bytes\r\n");
@@ -569,46 +662,151 @@ TEST_F(FailingSaveTest, AFullDiskLeavesTheOldFile) {
         umount(small.c_str());
 }
 
-TEST_F(FailingSaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
-    // The superuser writes into any directory, so it gets a file system mounted read-only.
+TEST_F(FailingSaveTest, AReadOnlyFileSystemLeavesTheOldFile) {
+    // A read-only folder holding a writable file is saved in place after a question (see
+    // ABackupThatCannotBeMadeAsksWhetherToSaveWithoutIt); a read-only file system is not.
     fs::path place = directory / "read-only";
     fs::create_directories(place);
-    bool root = getuid() == 0;
-    if (root && mount("tavrin", place.c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "no file system can be mounted here";
+    if (getuid() != 0 || mount("tavrin", place.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a file system needs the superuser";
     fs::path file = place / "doc.txt";
     std::ofstream(file, std::ios::binary) << "old bytes\r\n";
-    auto lock = [&] {
-        if (root)
-            mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-        else
-            fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec);
-    };
-    auto unlock = [&] {
-        if (!root)
-            fs::permissions(place, fs::perms::owner_all);
-    };
-    auto seen = SaveChanged(file, lock, unlock, true);
+    auto lock = [&] { mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr); };
+    auto seen = SaveChanged(file, lock, {}, true);
     std::string after = Read(file);
-    if (root)
-        umount(place.c_str());
+    umount(place.c_str());
     EXPECT_EQ(after, "old bytes\r\n");
     ASSERT_FALSE(seen.empty());
-    // On a read-only file system the file itself cannot be written; in a read-only folder it
-    // could, in place, but no backup can be kept there.
-    EXPECT_EQ(seen.back(), root ? "ERROR:  Could not save the file '" + file.string() + "'"
-                                : "ERROR:  Could not create the backup file '" +
-                                      (place / "doc.bak").string() + "'.");
+    EXPECT_EQ(seen.back(), "ERROR:  Could not save the file '" + file.string() + "'");
 }
 
-TEST_F(FailingSaveTest, ABackupThatCannotBeMadeStopsTheSave) {
-    fs::path file = Write("doc.txt", "old bytes\r\n");
-    fs::create_directories(directory / "doc.bak"); // a directory is in the backup's way
-    auto seen = SaveChanged(
-        file, [] {}, {}, true);
-    EXPECT_EQ(Read(file), "old bytes\r\n");
-    EXPECT_EQ(seen, std::vector<std::string>{"ERROR:  Could not create the backup file '" +
-                                             (directory / "doc.bak").string() + "'."});
+// What a person saw and what the program was like after a save with backups on, answered with
+// a key; passed back whole from a child process that ran as another user.
+struct BackupQuestionOutcome {
+    std::vector<std::string> seen;
+    bool modified = false;
+    bool finished = false;
+    int code = -1;
+
+    std::string Encode() const {
+        std::string text =
+            std::to_string(modified) + std::to_string(finished) + std::to_string(code);
+        for (const std::string& message : seen)
+            text += '\x1F' + message;
+        return text;
+    }
+    static BackupQuestionOutcome Decode(const std::string& text) {
+        BackupQuestionOutcome outcome;
+        if (text.size() < 3)
+            return outcome;
+        outcome.modified = text[0] == '1';
+        outcome.finished = text[1] == '1';
+        outcome.code = std::atoi(text.substr(2, text.find('\x1F') - 2).c_str());
+        for (size_t at = text.find('\x1F'); at != std::string::npos;) {
+            size_t next = text.find('\x1F', at + 1);
+            outcome.seen.push_back(
+                text.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+            at = next;
+        }
+        return outcome;
+    }
+};
+
+// When the backup cannot be made (a read-only folder holding a writable file, a name with no
+// room left for the backup's extension) the user is asked whether to save without it: Yes saves
+// the file and makes no backup, No leaves file and document as they were. A document never
+// becomes one that cannot be saved.
+TEST_F(FailingSaveTest, ABackupThatCannotBeMadeAsksWhetherToSaveWithoutIt) {
+    const passwd* nobody = getpwnam("nobody");
+    const struct {
+        const char* name;
+        std::string file, backup;
+        bool readOnlyFolder; // saved by the user nobody, in a folder nobody may not write
+        UINT answer;
+    } cases[] = {
+        {"a name of 252 bytes without extension", std::string(252, 'n'),
+         std::string(252, 'n') + ".bak", false, 'Y'},
+        {"a name of 254 bytes ending .c", std::string(252, 'c') + ".c",
+         std::string(252, 'c') + ".bak", false, 'N'},
+        {"a read-only folder, Yes", "doc.txt", "doc.bak", true, 'Y'},
+        {"a read-only folder, No", "doc.txt", "doc.bak", true, 'N'},
+    };
+    fs::path home = directory / "home", folder = directory / "folder";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnlyFolder && (getuid() != 0 || !nobody)) {
+            std::cout << "[ SKIPPED ] " << c.name << ": becoming nobody needs the superuser\n";
+            continue;
+        }
+        fs::remove_all(folder);
+        fs::remove_all(home);
+        fs::create_directories(folder);
+        fs::create_directories(home);
+        fs::path file = folder / c.file;
+        std::ofstream(file, std::ios::binary) << "old\r\n";
+        if (c.readOnlyFolder) {
+            fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+            for (const fs::path& path : {home, folder, file})
+                ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        auto save = [&] {
+            BackupQuestionOutcome outcome;
+            outcome.code = Run(
+                {Do([&](TavrinEdit& m) {
+                     Settings.SetBAKFiles();
+                     TavEditBuffer* document = m.CreateBuffer();
+                     document->Load(file.c_str());
+                     document->SetName(file.c_str());
+                     m.CreateBufferWin(document);
+                     Type(document, "new ");
+                     PostMessage(m.GetHandle(), WM_COMMAND, 103, 0);
+                 }),
+                 Answer(outcome.seen, c.answer), AnswerAll(outcome.seen)[0],
+                 Do([&](TavrinEdit& m) { outcome.modified = m.CurrentDocument()->IsModified(); })});
+            outcome.finished = driver.ScriptFinished();
+            return outcome;
+        };
+        BackupQuestionOutcome outcome;
+        if (!c.readOnlyFolder) {
+            outcome = save();
+        } else {
+            int channel[2];
+            ASSERT_EQ(pipe(channel), 0);
+            pid_t child = fork();
+            if (child == 0) {
+                close(channel[0]);
+                setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+                if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                    setuid(nobody->pw_uid) != 0)
+                    _exit(1);
+                std::string text = save().Encode();
+                _exit(write(channel[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 1);
+            }
+            close(channel[1]);
+            std::string text;
+            char piece[4096];
+            for (ssize_t n; (n = read(channel[0], piece, sizeof piece)) > 0;)
+                text.append(piece, n);
+            close(channel[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            outcome = BackupQuestionOutcome::Decode(text);
+        }
+        EXPECT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        EXPECT_EQ(outcome.seen,
+                  std::vector<std::string>{"ERROR:  Could not create the backup file '" +
+                                           (folder / c.backup).string() +
+                                           "'.\nSave the file without a backup?"});
+        bool yes = c.answer == 'Y';
+        EXPECT_EQ(Read(file), yes ? "new old\r\n" : "old\r\n");
+        EXPECT_EQ(outcome.modified, !yes);
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "no backup and nothing else left beside the file";
+    }
 }
 
 TEST_F(FailingSaveTest, LinkedTargetsStayLinkedAndKeepTheirBytes) {

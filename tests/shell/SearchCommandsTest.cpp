@@ -61,9 +61,9 @@ class SearchCommandsTest : public ::testing::Test {
 protected:
     // Runs the program on a document of `lines` with the cursor at (line, column), then the
     // steps, one each time its loop is idle; ends it when they run out.
-    void Run(const std::vector<std::string>& lines, LineNumber line, uint16_t column,
-             std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
-        program.Run([&, steps = std::move(steps)](TavrinEdit& window) {
+    int Run(const std::vector<std::string>& lines, LineNumber line, uint16_t column,
+            std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
+        int code = program.Run([&, steps = std::move(steps)](TavrinEdit& window) {
             main = &window;
             if (before)
                 before(window);
@@ -74,12 +74,14 @@ protected:
             uint16_t separator = 0;
             document->InsertText(text.data(), static_cast<uint16_t>(text.size()), false, separator);
             document->ClearModified();
+            document->History.Clear(); // as a file just opened
             window.CreateBufferWin(document);
             document->GotoLine(line);
             document->SetColumn(column);
             driver.SetIdleScript(steps);
         });
         main = nullptr;
+        return code;
     }
 
     TavEditBuffer& Document() { return *main->CurrentDocument(); }
@@ -481,7 +483,7 @@ TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
     for (const Case& c : cases) {
         seen.clear();
         std::vector<std::string> looks;
-        bool modified = true;
+        bool modified = true, canUndo = true, modifiedAfterUndo = true;
         std::vector<Step> steps = Replace("cat", c.replacement, {}, true);
         steps.insert(steps.begin() + 2, [&c] { failAllocations = c.outOfMemory; });
         steps.push_back(Answer(VK_RETURN));
@@ -489,8 +491,17 @@ TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
             failAllocations = false;
             looks.push_back(Marked(Document()));
             modified = Document().IsModified();
+            canUndo = Document().History.CanUndo();
+            driver.PressKey(VK_END); // a change of the user's own, then undone
+            driver.TypeText("Z");
         });
-        Run(c.lines, 0, 0, steps);
+        steps.push_back([&] { driver.PressKey('Z', TestDriver::Ctrl); });
+        steps.push_back([&] { modifiedAfterUndo = Document().IsModified(); });
+        int code = Run(c.lines, 0, 0, steps);
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        EXPECT_FALSE(canUndo) << c.name << ": the failed replacement left a step to undo";
+        EXPECT_FALSE(modifiedAfterUndo) << c.name << ": the save point is where the text was";
         std::string first = c.lines[0];
         size_t at = first.find("cat");
         std::string expected = first.substr(0, at) + "[cat]|" + first.substr(at + 3) + "\ncat";
@@ -501,7 +512,8 @@ TEST_F(SearchCommandsTest, AReplacementThatDoesNotFitLeavesTheTextAsItWas) {
     LineHeap::AllocationGate = nullptr;
 }
 
-// Goto takes a line number from 1; the column follows the goal column and the selection stays.
+// Goto takes a line number from 1; the column follows the goal column. A move by Goto clears the
+// selection; a cancelled Goto keeps it.
 TEST_F(SearchCommandsTest, GotoLineGoesToTheLineEnteredOrTheLast) {
     struct Entry {
         std::string typed;
@@ -528,7 +540,7 @@ TEST_F(SearchCommandsTest, GotoLineGoesToTheLineEnteredOrTheLast) {
     for (const Case& c : cases) {
         seen.clear();
         std::string at;
-        bool selectionKept = false;
+        bool selectionKept = false, cancelled = c.entries.back().key == VK_ESCAPE;
         std::vector<Step> steps = {
             [this] { Document().SetSelection(0, Document().FirstLine, 5, Document().FirstLine); }};
         for (const std::vector<Step>& part : {TextCommand('G')})
@@ -549,8 +561,34 @@ TEST_F(SearchCommandsTest, GotoLineGoesToTheLineEnteredOrTheLast) {
         std::string name = c.entries.front().typed;
         EXPECT_EQ(at, c.at) << name;
         EXPECT_EQ(seen, c.messages) << name;
-        EXPECT_TRUE(selectionKept) << name;
+        EXPECT_EQ(selectionKept, cancelled) << name;
     }
+}
+
+// Text is typed where the caret is: after Goto, a selection made on another line is not replaced.
+TEST_F(SearchCommandsTest, TypingAfterGotoLeavesTheLineOfAnEarlierSelectionAlone) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back("line " + std::to_string(i));
+    std::string after;
+    std::vector<Step> steps = {[this] {
+        for (int i = 0; i < 5; ++i)
+            driver.PressKey(VK_DOWN);
+        driver.PressKey(VK_END, TestDriver::Shift); // "line 6" selected
+    }};
+    for (const Step& step : TextCommand('G'))
+        steps.push_back(step);
+    steps.push_back([this] {
+        TypeOver("9");
+        driver.PressKey(VK_RETURN);
+    });
+    steps.push_back([this] { driver.TypeText("X"); });
+    steps.push_back([&] { after = Marked(Document()); });
+    int code = Run(lines, 0, 0, steps);
+    EXPECT_TRUE(driver.ScriptFinished());
+    EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+    EXPECT_EQ(after, "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\n"
+                     "line 9X|\nline 10\nline 11\nline 12");
 }
 
 // The dialogs show the remembered texts and settings, the radio buttons turn each other off,

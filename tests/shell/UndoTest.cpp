@@ -44,8 +44,8 @@ protected:
 
     // Opens the file as a person would, splits the main window into two tiles of it, then runs
     // the steps.
-    void Run(std::vector<Step> steps) {
-        program.Run([&](TavrinEdit& window) {
+    int Run(std::vector<Step> steps) {
+        return program.Run([&](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             Settings.ClearRepPrompt();
@@ -218,6 +218,68 @@ TEST_F(UndoTest, ReplaceAllIsOneStep) {
         Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }),
         Expect({"0ne", "tw0"}, true, "and redone"),
     }}));
+}
+
+// After Undo and Redo the cursor is in view in every tile of the document, as after any
+// command, however far the step took it from what the tiles showed.
+TEST_F(UndoTest, TheCursorIsInViewInEveryTileAfterUndoAndRedo) {
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 1; i <= 5000; ++i)
+            out << "line " << i << (i < 5000 ? "\r\n" : "");
+    }
+    const struct {
+        const char* name;
+        std::function<void(TestDriver&)> edit; // then Ctrl+Z, then Ctrl+Y
+    } cases[] = {
+        {"everything selected from the end and deleted",
+         [](TestDriver& d) {
+             d.PressKey(VK_END, TestDriver::Ctrl);
+             d.PressKey('E', TestDriver::Alt);
+             d.PressKey('S'); // Select All
+             d.PressKey(VK_DELETE);
+         }},
+        {"typed at the end, then back to the top",
+         [](TestDriver& d) {
+             d.PressKey(VK_END, TestDriver::Ctrl);
+             d.TypeText("!");
+             d.PressKey(VK_HOME, TestDriver::Ctrl);
+         }},
+        {"typed at the top, then to the end",
+         [](TestDriver& d) {
+             d.PressKey(VK_HOME, TestDriver::Ctrl);
+             d.TypeText("!");
+             d.PressKey(VK_END, TestDriver::Ctrl);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> outOfView;
+        auto look = [&](const char* when) {
+            return [this, &outOfView, when] {
+                TavEditBuffer* document = main->CurrentDocument();
+                int tiles = 0;
+                for (TavEditWindow* tile = document->FirstWindow(); tile;
+                     tile = document->NextWindow(), ++tiles) {
+                    int64_t row = int64_t(document->LineNo) - tile->TopLineNo;
+                    int64_t column = int64_t(document->Column) - tile->LeftColumn;
+                    if (row < 0 || row >= std::max<int>(tile->Rows(), 1) || column < 0 ||
+                        column >= std::max<int>(tile->Columns(), 1))
+                        outOfView.push_back(
+                            std::string(when) + ": line " + std::to_string(document->LineNo + 1) +
+                            ", a tile shows from line " + std::to_string(tile->TopLineNo + 1));
+                }
+                if (tiles != 2)
+                    outOfView.push_back(std::string(when) + ": not two tiles");
+            };
+        };
+        int code = Run({Keys([&] { c.edit(driver); }),
+                        Keys([this] { driver.PressKey('Z', TestDriver::Ctrl); }), look("undone"),
+                        Keys([this] { driver.PressKey('Y', TestDriver::Ctrl); }), look("redone")});
+        EXPECT_TRUE(driver.ScriptFinished());
+        EXPECT_EQ(code, TestDriver::ScriptEndedExitCode) << "still running at the end";
+        EXPECT_EQ(outOfView, std::vector<std::string>{});
+    }
 }
 
 } // namespace

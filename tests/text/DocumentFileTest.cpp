@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -68,14 +69,18 @@ long FailAfterFirstWrite(unsigned long call, size_t requested) {
     return call > 1 ? -1 : static_cast<long>(requested);
 }
 
-// Runs the save in a child process that has become the unprivileged user nobody; the save's
-// result, or -1 when the child could not become nobody. Only the superuser can do this.
-int SaveAsNobody(const TextBuffer& buffer, const fs::path& path, pid_t* child = nullptr) {
+// Runs the save in a child process that has become the unprivileged user nobody, with its state
+// folder where given; the save's result, or -1 when the child could not become nobody. Only the
+// superuser can do this.
+int SaveAsNobody(const TextBuffer& buffer, const fs::path& path, pid_t* child = nullptr,
+                 const fs::path& stateHome = fs::path()) {
     const passwd* nobody = getpwnam("nobody");
     if (!nobody)
         return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        if (!stateHome.empty())
+            setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
             setuid(nobody->pw_uid) != 0)
             _exit(255);
@@ -147,6 +152,38 @@ std::string RandomFile(std::mt19937& random, size_t size) {
         byte = pick < 8 ? Special[pick] : char(pick < 12 ? 'a' + random() % 26 : random() % 256);
     }
     return bytes;
+}
+
+// An access list, as the file system stores it, that keeps a 0644 file from the user nobody.
+std::string AccessListDenyingNobody() {
+    struct Entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    const uint32_t version = 2, anyone = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 6, anyone}, // the owner: read and write
+        {0x02, 0, 65534},  // nobody: nothing
+        {0x04, 4, anyone}, // the group: read
+        {0x10, 4, anyone}, // the mask
+        {0x20, 4, anyone}, // everyone else: read
+    };
+    std::string bytes(reinterpret_cast<const char*>(&version), sizeof version);
+    bytes.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return bytes;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+    char value[256];
+    ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, size);
+}
+
+// Whether the user nobody, run as a process of its own, can read the file.
+bool NobodyCanRead(const fs::path& path) {
+    std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups cat '" +
+                          path.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 } // namespace
@@ -376,6 +413,9 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         {"a folder the user may not write", 0, user, group, 0644, DocumentFile::Done},
         {"an owner the user may not give", user, 0, group, 0664, DocumentFile::Done},
     };
+    fs::path home = directory / "home-of-nobody";
+    fs::create_directory(home);
+    ASSERT_EQ(chown(home.c_str(), user, group), 0);
     RecordingBuffer buffer;
     Fill(buffer, {"new"});
     for (const auto& c : cases) {
@@ -392,7 +432,7 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         Owner before = OwnerOf(file);
 
         pid_t child = 0;
-        EXPECT_EQ(SaveAsNobody(buffer, file, &child), c.expected);
+        EXPECT_EQ(SaveAsNobody(buffer, file, &child, home / "state"), c.expected);
         EXPECT_EQ(Read(file), c.expected == DocumentFile::Done ? "new" : "old\r\n");
         EXPECT_TRUE(OwnerOf(file) == before) << "owner, group, permissions and the file itself";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
@@ -401,6 +441,9 @@ TEST_F(DocumentFileTest, ASaveHasTheRightsOfItsUserAndNoMore) {
         std::string pattern = P_tmpdir "/tavrin-rescue-" + std::to_string(child) + "-*";
         EXPECT_EQ(glob(pattern.c_str(), 0, nullptr, &rescued), GLOB_NOMATCH) << "nor elsewhere";
         globfree(&rescued);
+        if (fs::exists(home / "state" / "tavrin")) {
+            EXPECT_TRUE(fs::is_empty(home / "state" / "tavrin")) << "no rescue copy left";
+        }
     }
 }
 
@@ -526,5 +569,195 @@ TEST_F(DocumentFileTest, ACopyThatCouldNotBePutBackIsKept) {
             EXPECT_EQ(kept, backup.string());
         }
         EXPECT_EQ(Entries().size(), 3u) << "the two names and the copy";
+    }
+}
+
+// A full disk while the backup is made leaves the older backup as it was: the new backup is
+// written under a name of its own and takes the backup's name only once it is whole.
+TEST_F(DocumentFileTest, AFullDiskKeepsTheOlderBackup) {
+    const struct {
+        const char* name;
+        bool linked; // a second hard link makes the save rewrite the file in place
+        DocumentFile::Result expected;
+    } cases[] = {
+        {"replaced", false, DocumentFile::WriteFailed},
+        {"rewritten in place", true, DocumentFile::BackupFailed},
+    };
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        fs::path file = Write("doc.txt", "old\r\n");
+        Write("doc.bak", "older still");
+        if (c.linked)
+            fs::create_hard_link(file, directory / "second-name.txt");
+        std::vector<std::string> before = Entries();
+        KernelFaults::SetWriteFault([](unsigned long, size_t) { return -1L; }); // the disk is full
+        EXPECT_EQ(DocumentFile::Save(buffer, file.c_str(), (directory / "doc.bak").c_str()),
+                  c.expected);
+        KernelFaults::SetWriteFault(nullptr);
+        EXPECT_EQ(Read(file), "old\r\n");
+        EXPECT_EQ(Read(directory / "doc.bak"), "older still");
+        EXPECT_EQ(Entries(), before) << "nothing left behind";
+    }
+}
+
+// A save keeps every extended attribute of the file, its access list included, whether it
+// replaces the file or rewrites it in place; the backup keeps them too, so a user the list
+// denies reads neither.
+TEST_F(DocumentFileTest, ASaveKeepsExtendedAttributesAndTheAccessList) {
+    fs::path probe = Write("probe", "");
+    if (setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no user attributes";
+    const std::string denyNobody = AccessListDenyingNobody();
+    if (setxattr(probe.c_str(), "system.posix_acl_access", denyNobody.data(), denyNobody.size(),
+                 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no access lists";
+    const bool asNobody = getuid() == 0; // only the superuser can become nobody
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_exec |
+                                   fs::perms::others_exec); // nobody reaches the files
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "replaced");
+        fs::path file = Write(linked ? "linked.txt" : "doc.txt", "secret\r\n");
+        fs::path backup = directory / (linked ? "linked.bak" : "doc.bak");
+        chmod(file.c_str(), 0644);
+        ASSERT_EQ(setxattr(file.c_str(), "user.note", "kept", 4, 0), 0);
+        ASSERT_EQ(setxattr(file.c_str(), "system.posix_acl_access", denyNobody.data(),
+                           denyNobody.size(), 0),
+                  0);
+        if (linked)
+            fs::create_hard_link(file, directory / "second-name.txt");
+        if (asNobody) {
+            ASSERT_FALSE(NobodyCanRead(file)) << "the list must deny nobody to begin with";
+        }
+        ino_t before = OwnerOf(file).inode;
+
+        ASSERT_EQ(DocumentFile::Save(buffer, file.c_str(), backup.c_str()), DocumentFile::Done);
+        EXPECT_EQ(Read(file), "new");
+        EXPECT_EQ(OwnerOf(file).inode == before, linked) << "the way the file was saved";
+        for (const fs::path& saved : {file, backup}) {
+            SCOPED_TRACE(saved.filename());
+            EXPECT_EQ(Attribute(saved, "user.note"), "kept");
+            EXPECT_EQ(Attribute(saved, "system.posix_acl_access"), denyNobody);
+            if (asNobody) {
+                EXPECT_FALSE(NobodyCanRead(saved));
+            }
+        }
+        fs::remove(directory / "second-name.txt");
+    }
+    if (!asNobody)
+        std::cout << "[ NOTE ] not the superuser: nobody's reading is not tried\n";
+}
+
+// An attribute the user may not give to a new file (one of the security names, which only the
+// superuser sets) keeps the file where it is: it is rewritten in place, attributes and all.
+TEST_F(DocumentFileTest, AnAttributeThatCannotBeGivenMakesTheSaveRewriteInPlace) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "setting a security attribute and becoming nobody need the superuser";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    fs::path folder = directory / "theirs";
+    fs::create_directory(folder);
+    fs::path file = folder / "doc.txt";
+    std::ofstream(file, std::ios::binary) << "old\r\n";
+    if (setxattr(file.c_str(), "security.tavrin", "label", 5, 0) != 0)
+        GTEST_SKIP() << "the file system of " << directory << " keeps no security attributes";
+    ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+    ino_t before = OwnerOf(file).inode;
+    RecordingBuffer buffer;
+    Fill(buffer, {"new"});
+
+    EXPECT_EQ(SaveAsNobody(buffer, file), DocumentFile::Done);
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(OwnerOf(file).inode, before) << "rewritten in place";
+    EXPECT_EQ(Attribute(file, "security.tavrin"), "label");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "nothing else left in the folder";
+}
+
+// A save that rewrites the file in place first copies its old bytes aside; when the rewrite and
+// the putting back both fail, that rescue copy is kept. It is readable by its owner alone, and
+// lies beside the document or, when the document's folder is read-only, in a folder of the
+// user's own under $XDG_STATE_HOME, never where other users look.
+TEST_F(DocumentFileTest, ARescueCopyIsReadableByItsOwnerAlone) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "a folder read-only for its owner needs another user than the superuser";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        bool besideTheDocument;
+    } cases[] = {
+        {"a folder the user may write", 0755, true},
+        {"a read-only folder", 0555, false},
+    };
+    RecordingBuffer buffer;
+    FillLarge(buffer, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path home = directory / "home", folder = home / "documents";
+        fs::remove_all(home);
+        fs::create_directories(folder);
+        fs::path file = folder / "doc.txt";
+        std::ofstream(file, std::ios::binary) << "private words\r\n";
+        fs::create_hard_link(file, folder / "second-name.txt"); // rewritten in place
+        for (const fs::path& path : {home, folder, file})
+            ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        chmod(home.c_str(), 0700);
+        chmod(file.c_str(), 0644);
+        chmod(folder.c_str(), c.folderMode);
+
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+            unsetenv("XDG_CACHE_HOME");
+            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                setuid(nobody->pw_uid) != 0)
+                _exit(255);
+            std::string kept;
+            KernelFaults::SetWriteFault(FailAfterFirstWrite); // the copy is written, then nothing
+            int result = DocumentFile::Save(buffer, file.c_str(), nullptr, &kept);
+            ssize_t written = write(channel[1], kept.c_str(), kept.size());
+            _exit(written == ssize_t(kept.size()) ? result : 255);
+        }
+        close(channel[1]);
+        char kept[PATH_MAX] = {};
+        ssize_t length = read(channel[0], kept, sizeof kept - 1);
+        close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), DocumentFile::CopyKept);
+        ASSERT_GT(length, 0);
+        fs::path copy(std::string(kept, length));
+
+        EXPECT_EQ(Read(copy), "private words\r\n");
+        EXPECT_EQ(OwnerOf(copy).mode, 0600u);
+        if (c.besideTheDocument) {
+            EXPECT_EQ(copy.parent_path(), folder);
+        } else {
+            ASSERT_EQ(copy.string().rfind((home / "state").string() + "/", 0), 0u) << copy;
+            for (fs::path up = copy.parent_path(); up != home; up = up.parent_path()) {
+                EXPECT_EQ(OwnerOf(up).mode, 0700u) << up;
+                EXPECT_EQ(OwnerOf(up).uid, nobody->pw_uid) << up;
+            }
+        }
+        glob_t rescued{};
+        std::string pattern = P_tmpdir "/tavrin-rescue-" + std::to_string(child) + "-*";
+        EXPECT_EQ(glob(pattern.c_str(), 0, nullptr, &rescued), GLOB_NOMATCH);
+        for (size_t i = 0; i < rescued.gl_pathc; ++i)
+            fs::remove(rescued.gl_pathv[i]);
+        globfree(&rescued);
     }
 }

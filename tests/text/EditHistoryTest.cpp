@@ -277,6 +277,57 @@ TEST(EditHistoryTest, ModifiedFollowsTheSavePoint) {
     EXPECT_FALSE(b.History.CanRedo() && (b.History.Redo(), !b.IsModified()));
 }
 
+// A group of changes that came to nothing (a match taken out and put back) leaves no step and
+// the save point where it was; one that changed the text is a step, even when it changed a
+// byte for the same byte elsewhere.
+TEST(EditHistoryTest, AGroupThatChangedNothingLeavesNoStep) {
+    const struct {
+        const char* name;
+        Edit group;
+        bool stepExpected;
+    } cases[] = {
+        {"taken out and put back",
+         [](HistoryBuffer& b) {
+             Select(b, 0, 3, 0, 6); // "cat"
+             b.DeleteSelection();
+             Type(b, "cat");
+         },
+         false},
+        {"taken out and something else put in",
+         [](HistoryBuffer& b) {
+             Select(b, 0, 3, 0, 6); // "cat"
+             b.DeleteSelection();
+             Type(b, "dog");
+         },
+         true},
+        {"put back one place further on",
+         [](HistoryBuffer& b) {
+             Select(b, 0, 3, 0, 6); // "cat"
+             b.DeleteSelection();
+             b.SetPosition(4, b.FirstLine, 0);
+             Type(b, "cat");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryBuffer b;
+        Start(b, {"a cat sat"});
+        b.SetPosition(0, b.FirstLine, 0);
+        Type(b, "X"); // a step before the group, then saved
+        b.ClearModified();
+        b.History.MarkSaved();
+        b.History.BeginStep();
+        c.group(b);
+        b.History.EndStep();
+        EXPECT_EQ(b.IsModified(), c.stepExpected);
+        b.History.Undo();
+        EXPECT_EQ(Lines(b), c.stepExpected ? std::vector<std::string>{"Xa cat sat"}
+                                           : std::vector<std::string>{"a cat sat"});
+        EXPECT_EQ(b.IsModified(), !c.stepExpected) << "the save point follows the history";
+    }
+}
+
 TEST(EditHistoryTest, UndoPutsTheSelectionBack) {
     HistoryBuffer b;
     Start(b, {"abc", "def"});
