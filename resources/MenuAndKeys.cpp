@@ -1,5 +1,8 @@
-// The menu bar YAPPMENU and the accelerator table YAPPKEYS.
+// The menu bar YAPPMENU, the accelerator table YAPPKEYS, and YAPPDESKTOPKEYS: the same keys with
+// those of today's desktop editors beside them.
 #include "MenuAndKeys.h"
+
+#include <array>
 
 namespace {
 
@@ -77,10 +80,41 @@ const ACCEL Keys[] = {
     {FVIRTKEY, VK_F1, 600},
 };
 
+const ACCEL DesktopOnlyKeys[] = {
+    {FVIRTKEY | FCONTROL, 'N', 100}, {FVIRTKEY | FCONTROL, 'O', 101},
+    {FVIRTKEY | FCONTROL, 'S', 103}, {FVIRTKEY | FCONTROL | FSHIFT, 'S', 104},
+    {FVIRTKEY | FCONTROL, 'W', 102}, {FVIRTKEY | FCONTROL, 'Q', 108},
+    {FVIRTKEY | FCONTROL, 'P', 106}, {FVIRTKEY | FCONTROL, 'F', 300},
+    {FVIRTKEY | FCONTROL, 'H', 301}, {FVIRTKEY | FCONTROL, 'G', 303},
+    {FVIRTKEY | FCONTROL, 'A', 206},
+};
+
+template <size_t N, size_t M>
+constexpr std::array<ACCEL, N + M> Joined(const ACCEL (&first)[N], const ACCEL (&second)[M]) {
+    std::array<ACCEL, N + M> joined{};
+    for (size_t i = 0; i < N; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        joined[N + i] = second[i];
+    return joined;
+}
+
+const auto DesktopKeys = Joined(Keys, DesktopOnlyKeys);
+
 } // namespace
+
+const DesktopKeyLabel DesktopKeyLabels[] = {
+    {100, "Ctrl+N"}, {101, "Ctrl+O"}, {103, "Ctrl+S"}, {104, "Ctrl+Shift+S"},
+    {102, "Ctrl+W"}, {108, "Ctrl+Q"}, {106, "Ctrl+P"}, {300, "Ctrl+F"},
+    {301, "Ctrl+H"}, {303, "Ctrl+G"}, {206, "Ctrl+A"},
+};
+const size_t DesktopKeyLabelCount = sizeof DesktopKeyLabels / sizeof *DesktopKeyLabels;
 
 bool RegisterMenuAndKeys(HINSTANCE instance) {
     return RegisterResource(instance, RT_MENU, "YAPPMENU", MenuBar,
                             sizeof MenuBar / sizeof *MenuBar) &&
-           RegisterResource(instance, RT_ACCELERATOR, "YAPPKEYS", Keys, sizeof Keys / sizeof *Keys);
+           RegisterResource(instance, RT_ACCELERATOR, "YAPPKEYS", Keys,
+                            sizeof Keys / sizeof *Keys) &&
+           RegisterResource(instance, RT_ACCELERATOR, "YAPPDESKTOPKEYS", DesktopKeys.data(),
+                            static_cast<int>(DesktopKeys.size()));
 }

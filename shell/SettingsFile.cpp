@@ -29,8 +29,14 @@ const BitKey BitKeys[] = {
     {"RepPrompt", SettingBit::RepPrompt},
 };
 
-// Beyond the usual keys: LF files opened and saved as such.
-const char UnixFilesKey[] = "UnixFiles";
+// Beyond the usual keys, written only once they have been on.
+const struct {
+    const char* key;
+    SettingBit bit;
+} ExtraBitKeys[] = {
+    {"UnixFiles", SettingBit::UnixFiles},     // LF files opened and saved as such
+    {"DesktopKeys", SettingBit::DesktopKeys}, // the keys of today's desktop editors
+};
 // Beyond the usual keys: the font's style, kept only once it has not been regular.
 const char FontWeightKey[] = "FontWeight";
 const char FontItalicKey[] = "FontItalic";
@@ -84,8 +90,10 @@ int16_t ReadNumber(const char* key, int fallback, const char* iniPath) {
 }
 
 bool HasKey(const char* key, const char* iniPath) {
+    static const char Missing[] = "\x01";
     char text[2];
-    return GetPrivateProfileString(SettingsFile::Section, key, "", text, sizeof text, iniPath) > 0;
+    GetPrivateProfileString(SettingsFile::Section, key, Missing, text, sizeof text, iniPath);
+    return std::strcmp(text, Missing) != 0;
 }
 
 } // namespace
@@ -116,7 +124,8 @@ void SettingsFile::Read(const char* iniPath, SettingsRecord& settings, LOGFONT& 
 
     for (const BitKey& bitKey : BitKeys) // any number but 0 means on
         settings.Put(bitKey.bit, ReadNumber(bitKey.key, 1, iniPath) != 0);
-    settings.Put(SettingBit::UnixFiles, ReadNumber(UnixFilesKey, 0, iniPath) != 0);
+    for (const auto& extra : ExtraBitKeys)
+        settings.Put(extra.bit, ReadNumber(extra.key, 0, iniPath) != 0);
 }
 
 void SettingsFile::DefaultFont(LOGFONT& font) {
@@ -147,9 +156,10 @@ bool SettingsFile::Write(const char* iniPath, const SettingsRecord& settings, co
     list.Add("VersionMin", "00");
     for (const BitKey& bitKey : BitKeys)
         list.Add(bitKey.key, settings.Test(bitKey.bit) ? "1" : "0");
-    // Off by default: a file that never had it on keeps its usual keys.
-    if (settings.UnixFiles() || HasKey(UnixFilesKey, iniPath))
-        list.Add(UnixFilesKey, settings.UnixFiles() ? "1" : "0");
+    // Off by default: a file that never had them on keeps its usual keys.
+    for (const auto& extra : ExtraBitKeys)
+        if (settings.Test(extra.bit) || HasKey(extra.key, iniPath))
+            list.Add(extra.key, settings.Test(extra.bit) ? "1" : "0");
     bool regularWeight = font.lfWeight == FW_DONTCARE || font.lfWeight == FW_NORMAL;
     if (!regularWeight || HasKey(FontWeightKey, iniPath))
         list.AddNumber(FontWeightKey, font.lfWeight);

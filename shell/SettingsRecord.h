@@ -18,7 +18,8 @@ enum class SettingBit : unsigned {
     RepStartAtTop = 9,
     RepWholeWords = 10,
     RepPrompt = 11,
-    UnixFiles = 12, // files whose lines end in LF alone are opened and saved as such
+    UnixFiles = 12,   // files whose lines end in LF alone are opened and saved as such
+    DesktopKeys = 13, // the keys and clicks of today's desktop editors beside the usual ones
 };
 
 enum class SettingValue : unsigned {
@@ -77,6 +78,7 @@ public:
     TAVRIN_SETTING_BIT(RepWholeWords)
     TAVRIN_SETTING_BIT(RepPrompt)
     TAVRIN_SETTING_BIT(UnixFiles)
+    TAVRIN_SETTING_BIT(DesktopKeys)
 
     TAVRIN_SETTING_VALUE(WinLeftPos)
     TAVRIN_SETTING_VALUE(WinTopPos)

@@ -1,5 +1,6 @@
 #include "TavrinEdit.h"
 
+#include "DesktopKeys.h"
 #include "EditorTabs.h"
 #include "FlagBits.h"
 #include "InfoBar.h"
@@ -119,6 +120,8 @@ TavrinEdit::TavrinEdit() : YMainWindow("TavrinEdit") {
     SetShellFlag(InfoBarDirty);
     std::memset(SpaceFill, ' ', sizeof SpaceFill);
     TabSource::Install(&Tabs);
+    if (Settings.DesktopKeys())
+        DesktopKeys::Apply(HWindow, true);
     SetText(Caption);
     Show(SW_SHOW);
 }

@@ -1,5 +1,6 @@
 list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorTabs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListChooser.cpp

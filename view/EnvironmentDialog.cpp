@@ -14,6 +14,7 @@ constexpr Box BoxSettings[] = {
     {EnvironmentDialog::HorizScrollBarId, SettingBit::HorizScrollBar},
     {EnvironmentDialog::BAKFilesId, SettingBit::BAKFiles},
     {EnvironmentDialog::UnixFilesId, SettingBit::UnixFiles},
+    {EnvironmentDialog::DesktopKeysId, SettingBit::DesktopKeys},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "OptionCommands.h"
 
+#include "DesktopKeys.h"
 #include "EnvironmentDialog.h"
 #include "SettingsRecord.h"
 #include "TabWidthDialog.h"
@@ -57,9 +58,13 @@ void ChangeFont(TavrinEdit& mainWindow) {
     mainWindow.Update();
 }
 
-// The focused window shows the new scroll-bar settings as soon as the focus comes back to it.
+// The focused window shows the new scroll-bar settings as soon as the focus comes back to it;
+// the desktop keys work at once.
 void EnvironmentOptions(TavrinEdit& mainWindow) {
-    EnvironmentDialog dialog(&mainWindow);
+    bool desktopKeys = Settings.DesktopKeys();
+    { EnvironmentDialog dialog(&mainWindow); }
+    if (Settings.DesktopKeys() != desktopKeys)
+        DesktopKeys::Apply(mainWindow.GetHandle(), Settings.DesktopKeys());
 }
 
 void TabOptions(TavrinEdit& mainWindow) {

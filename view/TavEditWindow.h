@@ -3,6 +3,7 @@
 // Several windows may show one document; the text, cursor and selection are the document's.
 #pragma once
 
+#include "ClickCounter.h"
 #include "DocumentWindow.h"
 #include "TextBuffer.h"
 
@@ -88,6 +89,9 @@ public:
     int16_t ButtonDown = 0;
 
 private:
+    ClickCounter Clicks;
+    bool SelectedByClicks = false; // the selection is a word or line that clicks made
+
     WindowScrollBar* MakeBar(int bar);
     void FullRepaint();
     void FinishPage(TextLine* top, TextLine* cursorLine, LineNumber cursorLineNo, bool moveCursor);
@@ -107,10 +111,14 @@ private:
     int16_t OnKeyDown(UINT virtualKey);
     int16_t OnChar(unsigned char c);
     void MoveCursorByKey(UINT virtualKey, bool control);
+    void MoveByWord(bool forward);
+    void DeleteWord(bool forward);
     void ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old);
     bool DeleteSelectionFirst();
     void InsertTab();
     void ButtonPressed(POINT point, UINT keys);
+    void SelectByClicks(int clicks, const TextPosition& hit);
+    bool IsInsideClickSelection(const TextPosition& at) const;
     void ButtonReleased();
     void MouseMoved(POINT point, UINT keys);
     void DragInside(POINT point);

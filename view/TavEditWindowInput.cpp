@@ -1,12 +1,14 @@
 // The editing window's keyboard and mouse: keys and characters become the document's cursor,
 // selection and editing operations, and the left button places the cursor, selects by dragging
-// and scrolls while it is held outside the window. Nothing is drawn here: the document redraws
-// its windows from its notifications.
+// and scrolls while it is held outside the window. With the desktop keys on, Ctrl moves and
+// deletes by words, control characters are not typed, and a double or triple click selects a
+// word or a line. Nothing is drawn here: the document redraws its windows from its notifications.
 #include "TavEditWindow.h"
 
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
+#include "WordMotion.h"
 
 #include <algorithm>
 
@@ -34,6 +36,12 @@ bool IsCursorKey(UINT virtualKey) {
     }
 }
 
+// What the desktop keys leave untyped: control characters other than Enter, Backspace and Tab,
+// and the DEL that Ctrl+Backspace gives.
+bool IsRefusedByDesktopKeys(unsigned char c) {
+    return (c < ' ' && c != '\r' && c != '\b' && c != '\t') || c == 0x7F;
+}
+
 } // namespace
 
 // ---- Keyboard -------------------------------------------------------------------------------
@@ -49,6 +57,12 @@ int16_t TavEditWindow::OnKey(YMessage& message) {
 }
 
 int16_t TavEditWindow::OnKeyDown(UINT virtualKey) {
+    bool desktopControl = Settings.DesktopKeys() && IsHeld(VK_CONTROL);
+    if (desktopControl && (virtualKey == VK_DELETE || virtualKey == VK_BACK)) {
+        DeleteWord(virtualKey == VK_DELETE);
+        MakeCursorVisible();
+        return 1;
+    }
     if (virtualKey == VK_DELETE) {
         if (Buffer->HasSelection())
             Buffer->DeleteSelection();
@@ -72,9 +86,15 @@ int16_t TavEditWindow::OnKeyDown(UINT virtualKey) {
     return 1;
 }
 
-// Ctrl matters to Home and End only.
+// Ctrl matters to Home and End only, and with the desktop keys to Left and Right, which then move
+// by words; Ctrl+Home and Ctrl+End then also make their column the one Up and Down keep to.
 void TavEditWindow::MoveCursorByKey(UINT virtualKey, bool control) {
     TextLine* line = Buffer->CurLine;
+    bool desktop = Settings.DesktopKeys();
+    if (control && desktop && (virtualKey == VK_LEFT || virtualKey == VK_RIGHT)) {
+        MoveByWord(virtualKey == VK_RIGHT);
+        return;
+    }
     switch (virtualKey) {
     case VK_PRIOR:
         PageUp(true);
@@ -87,11 +107,15 @@ void TavEditWindow::MoveCursorByKey(UINT virtualKey, bool control) {
             Buffer->BottomOfBuffer();
         else
             Buffer->EndOfLine();
+        if (control && desktop)
+            Buffer->SetColumn(Buffer->Column);
         break;
     case VK_HOME:
         if (control)
             Buffer->TopOfBuffer();
         else
+            Buffer->SetColumn(0);
+        if (control && desktop)
             Buffer->SetColumn(0);
         break;
     case VK_LEFT:
@@ -113,6 +137,46 @@ void TavEditWindow::MoveCursorByKey(UINT virtualKey, bool control) {
     }
 }
 
+// To the start of the next word, or of the word before; across a line's end to the next or
+// previous line, as Right and Left do.
+void TavEditWindow::MoveByWord(bool forward) {
+    TextLine* line = Buffer->CurLine;
+    uint16_t column = std::min(Buffer->Column, line->Length);
+    if (forward && column == line->Length) {
+        if (line->Next)
+            Buffer->SetPosition(0, line->Next, Buffer->LineNo + 1);
+    } else if (!forward && column == 0) {
+        if (line->Prev)
+            Buffer->SetPosition(line->Prev->Length, line->Prev, Buffer->LineNo - 1);
+    } else {
+        Buffer->SetColumn(forward
+                              ? WordMotion::NextWordStart(line->Text, line->Length, column)
+                              : WordMotion::PreviousWordStart(line->Text, line->Length, column));
+    }
+}
+
+// Ctrl+Delete and Ctrl+Backspace: the selection, else the text up to where Ctrl+Right or
+// Ctrl+Left would go, as one step; at the line's end or start they join lines as Delete and
+// Backspace do.
+void TavEditWindow::DeleteWord(bool forward) {
+    if (Buffer->HasSelection()) {
+        Buffer->DeleteSelection();
+        return;
+    }
+    TextLine* line = Buffer->CurLine;
+    uint16_t column = std::min(Buffer->Column, line->Length);
+    uint16_t to = forward ? WordMotion::NextWordStart(line->Text, line->Length, column)
+                          : WordMotion::PreviousWordStart(line->Text, line->Length, column);
+    if (to == column) {
+        forward ? Buffer->DeleteForward() : Buffer->DeleteBack();
+        return;
+    }
+    Buffer->SetSelection(column, line, column, line);
+    Buffer->SetColumn(to);
+    Buffer->ExtendSelection(to, line);
+    Buffer->DeleteSelection();
+}
+
 // With Shift the selection's extent follows the cursor; without it the selection goes.
 void TavEditWindow::ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old) {
     if (!shift) {
@@ -128,6 +192,8 @@ void TavEditWindow::ApplySelectionRule(bool shift, bool startedEmpty, const Text
 }
 
 int16_t TavEditWindow::OnChar(unsigned char c) {
+    if (Settings.DesktopKeys() && IsRefusedByDesktopKeys(c))
+        return 1;
     switch (c) {
     case '\r':
         if (DeleteSelectionFirst())
@@ -226,7 +292,43 @@ void TavEditWindow::ButtonPressed(POINT point, UINT keys) {
             Focus();
         Update();
     }
+    SelectedByClicks = false;
+    if (Settings.DesktopKeys() && !(keys & MK_SHIFT))
+        SelectByClicks(Clicks.Press(point, GetTickCount()), hit);
     SetCapture(HWindow);
+}
+
+// The second click of a run selects the word under the pointer, the third the whole line with
+// its line break; the cursor goes to the selection's end.
+void TavEditWindow::SelectByClicks(int clicks, const TextPosition& hit) {
+    SelectedByClicks = clicks >= 2;
+    if (clicks == 2) {
+        uint16_t start = 0, end = 0;
+        WordMotion::RunAt(hit.Line->Text, hit.Line->Length, hit.Column, &start, &end);
+        const TextPosition from{start, hit.LineNo, hit.Line};
+        Buffer->SetSelection(from, from);
+        SelectTo({end, hit.LineNo, hit.Line});
+    } else if (clicks == 3) {
+        const TextPosition from{0, hit.LineNo, hit.Line};
+        Buffer->SetPosition(0, hit.Line, hit.LineNo);
+        Buffer->SetSelection(from, from);
+        if (hit.Line->Next)
+            SelectTo({0, hit.LineNo + 1, hit.Line->Next});
+        else
+            SelectTo({hit.Line->Length, hit.LineNo, hit.Line});
+    }
+}
+
+// A word or line just selected by clicks stays while the pointer only trembles inside it.
+bool TavEditWindow::IsInsideClickSelection(const TextPosition& at) const {
+    if (!SelectedByClicks || !Buffer->HasSelection())
+        return false;
+    const TextPosition& start = Buffer->SelectionStart();
+    const TextPosition& end = Buffer->SelectionEnd();
+    auto before = [](const TextPosition& a, const TextPosition& b) {
+        return a.LineNo < b.LineNo || (a.LineNo == b.LineNo && a.Column <= b.Column);
+    };
+    return before(start, at) && before(at, end);
 }
 
 void TavEditWindow::ButtonReleased() {
@@ -252,7 +354,9 @@ void TavEditWindow::MouseMoved(POINT point, UINT keys) {
 }
 
 void TavEditWindow::DragInside(POINT point) {
-    SelectTo(HitTest(point.x, point.y));
+    TextPosition hit = HitTest(point.x, point.y);
+    if (!IsInsideClickSelection(hit))
+        SelectTo(hit);
 }
 
 // The cursor goes to a position whose line number is known and the selection's extent follows

@@ -482,3 +482,132 @@ TEST_F(OptionCommandsTest, ToggleInfoBarTwiceReturnsToTheLayoutItHad) {
 }
 
 } // namespace
+
+// Off by default: the usual keys exactly (Ctrl+A types byte 1, Ctrl+Right moves one character).
+// Ticked, at once: the desktop's command keys, word moves and deletions, no control characters
+// typed, and a double or triple click selects a word or a line.
+TEST_F(OptionCommandsTest, DesktopKeysTickedGiveTheKeysAndClicksOfTodaysEditors) {
+    auto click = [this](int column, int row, DWORD waitMs = 0) {
+        TavEditWindow* tile = main->CurrentWindow;
+        driver.AdvanceClock(waitMs);
+        driver.Click(tile->GetHandle(),
+                     POINT{tile->LeftMargin() + column * tile->CharWidth() + 1,
+                           tile->TopMargin() + row * tile->CharHeight() + tile->CharHeight() / 2});
+    };
+    using Keys = std::vector<Step>; // each step after the one before has been handled
+    const auto ctrl = [this](UINT key, unsigned more = 0) {
+        driver.PressKey(key, TestDriver::Ctrl | more);
+    };
+    const struct {
+        const char* name;
+        bool on;
+        Keys keys;
+        std::string text;
+    } cases[] = {
+        {"Ctrl+A types byte 1 when off", false, {[&] { ctrl('A'); }}, "\x01one two, three|four"},
+        {"Ctrl+Right moves one character when off",
+         false,
+         {[&] { ctrl(VK_RIGHT), driver.TypeText("X"); }},
+         "oXne two, three|four"},
+        {"Ctrl+A then a letter replaces all",
+         true,
+         {[&] { ctrl('A'), driver.TypeText("q"); }},
+         "q"},
+        {"Ctrl+Right to each word's start",
+         true,
+         {[&] { ctrl(VK_RIGHT), ctrl(VK_RIGHT), ctrl(VK_RIGHT), driver.TypeText("X"); }},
+         "one two, Xthree|four"},
+        {"Ctrl+Right across the line's end",
+         true,
+         {[&] { driver.PressKey(VK_END), ctrl(VK_RIGHT), ctrl(VK_RIGHT), driver.TypeText("X"); }},
+         "one two, three|fourX"},
+        {"Ctrl+Left from the next line's start",
+         true,
+         {[&] { driver.PressKey(VK_DOWN), ctrl(VK_LEFT), ctrl(VK_LEFT), driver.TypeText("X"); }},
+         "one two, Xthree|four"},
+        {"Ctrl+Shift+Right selects a word",
+         true,
+         {[&] { ctrl(VK_RIGHT, TestDriver::Shift), driver.TypeText("Z"); }},
+         "Ztwo, three|four"},
+        {"Ctrl+Backspace deletes a word, one step",
+         true,
+         {[&] { driver.PressKey(VK_END), ctrl(VK_BACK), ctrl(VK_BACK); }},
+         "one two|four"},
+        {"... and Ctrl+Z gives it back",
+         true,
+         {[&] { driver.PressKey(VK_END), ctrl(VK_BACK), ctrl('Z'); }},
+         "one two, three|four"},
+        {"Ctrl+Delete deletes to the next word",
+         true,
+         {[&] { ctrl(VK_DELETE); }},
+         "two, three|four"},
+        {"Ctrl+Delete at the end joins the lines",
+         true,
+         {[&] { driver.PressKey(VK_END), ctrl(VK_DELETE); }},
+         "one two, threefour"},
+        {"control characters are not typed",
+         true,
+         {[&] { ctrl('J'), ctrl('B'), ctrl('K'), driver.PressKey(VK_ESCAPE); }},
+         "one two, three|four"},
+        {"Ctrl+End then Up keeps the end's column",
+         true,
+         {[&] { ctrl(VK_END), driver.PressKey(VK_UP), driver.TypeText("X"); }},
+         "one Xtwo, three|four"},
+        {"a double click selects a word",
+         true,
+         {[&] { click(5, 0), click(5, 0), driver.TypeText("Z"); }},
+         "one Z, three|four"},
+        {"clicks apart in time are single clicks",
+         true,
+         {[&] { click(5, 0); }, [&] { click(5, 0, 600), driver.TypeText("Z"); }},
+         "one tZwo, three|four"},
+        {"a triple click selects the line",
+         true,
+         {[&] { click(2, 0), click(2, 0), click(2, 0), driver.TypeText("Z"); }},
+         "Zfour"},
+    };
+    fs::path file = Write("words.txt", "one two, three\r\nfour");
+    for (const auto& c : cases) {
+        std::string text, label;
+        std::vector<Step> tick = Menu('O', 'E');
+        tick.push_back([&] {
+            if (c.on)
+                ClickItem(EnvironmentDialog::DesktopKeysId);
+            driver.PressKey(VK_RETURN);
+        });
+        Run(Join({tick, Open(file), c.keys, {[&] {
+                      text = Lines(main->CurrentDocument());
+                      char found[64] = {};
+                      GetMenuString(GetMenu(main->GetHandle()), 103, found, sizeof found,
+                                    MF_BYCOMMAND);
+                      label = found;
+                  }}}));
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(label, c.on ? "&Save\tCtrl+S" : "&Save") << c.name;
+    }
+}
+
+// With the desktop keys on, Ctrl+S saves and Ctrl+W closes; the setting is kept in the settings
+// file and comes back at the next start.
+TEST_F(OptionCommandsTest, DesktopKeysSaveByCtrlSAndComeBackAtTheNextStart) {
+    fs::path file = Write("keys.txt", "text");
+    bool stillOn = false;
+    Run(Join({Menu('O', 'E'),
+              {[&] {
+                  ClickItem(EnvironmentDialog::DesktopKeysId);
+                  driver.PressKey(VK_RETURN);
+              }},
+              Open(file),
+              {[&] {
+                  driver.TypeText("more ");
+                  driver.PressKey('S', TestDriver::Ctrl);
+              }},
+              Menu('F', 'X')}));
+    EXPECT_EQ(Read(file), "more text");
+    EXPECT_NE(program.IniText().find("DesktopKeys=1"), std::string::npos) << program.IniText();
+    Run({[&] {
+        stillOn = Settings.DesktopKeys();
+        driver.PressKey('Q', TestDriver::Ctrl);
+    }});
+    EXPECT_TRUE(stillOn);
+}
