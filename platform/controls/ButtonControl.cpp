@@ -1,6 +1,6 @@
-#include "controls/ButtonControl.h"
+#include "ButtonControl.h"
 
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
 #include "controls/LabelText.h"
 
 #include <algorithm>

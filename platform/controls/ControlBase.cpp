@@ -1,4 +1,4 @@
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 namespace {
 // The property that holds a control window's object.

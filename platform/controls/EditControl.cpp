@@ -1,7 +1,7 @@
-#include "controls/EditControl.h"
+#include "EditControl.h"
 
-#include "controls/ControlPaint.h"
-#include "controls/FontDC.h"
+#include "ControlPaint.h"
+#include "FontDC.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the mouse and the clipboard, scrolled sideways so that the caret stays in view.
 #pragma once
 
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 #include <string>
 

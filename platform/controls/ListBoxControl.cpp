@@ -1,7 +1,7 @@
-#include "controls/ListBoxControl.h"
+#include "ListBoxControl.h"
 
-#include "controls/ControlPaint.h"
-#include "controls/FontDC.h"
+#include "ControlPaint.h"
+#include "FontDC.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "controls/StaticControl.h"
+#include "StaticControl.h"
 
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
 #include "controls/LabelText.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "DialogBuilder.h"
+#include "dialog/DialogBuilder.h"
 
 #include "DialogState.h"
 #include "controls/ControlClasses.h"

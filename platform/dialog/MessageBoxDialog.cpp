@@ -1,7 +1,7 @@
 #include "MessageBoxDialog.h"
 
-#include "DialogBuilder.h"
-#include "ModalLoop.h"
+#include "dialog/DialogBuilder.h"
+#include "dialog/ModalLoop.h"
 #include "controls/LabelText.h"
 #include "gdi/SurfaceDC.h"
 

@@ -3,7 +3,6 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DialogFunctions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogNavigation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/IconPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalLoop.cpp
 )

@@ -1,6 +1,6 @@
 // Lines, rectangles, fills and inversion.
-#include "DeviceContext.h"
-#include "SurfaceDC.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/SurfaceDC.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "PrinterJob.h"
 
-#include "Codepage1252.h"
-#include "SurfaceDC.h"
+#include "kernel/Codepage1252.h"
+#include "gdi/SurfaceDC.h"
 #include "kernel/ChildProcess.h"
 #include "kernel/DefaultPrinter.h"
 #include "windlg.h"

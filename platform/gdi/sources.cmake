@@ -1,5 +1,4 @@
 list(APPEND PLATFORM_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Codepage1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp

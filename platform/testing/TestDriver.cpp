@@ -4,7 +4,7 @@
 #include "gdi/GdiObjectTable.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
-#include "user/KeyboardLayout.h"
+#include "backend/KeyboardLayout.h"
 #include "user/MenuTracker.h"
 #include "user/NonClientPainter.h"
 #include "user/UserState.h"

@@ -1,10 +1,10 @@
-#include "user/Caret.h"
+#include "Caret.h"
 #include "backend/Backend.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SurfacePainter.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 bool Caret::Create(HWND owner, int width, int height) {
     Window* w = User().FindWindow(owner);

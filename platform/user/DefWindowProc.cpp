@@ -1,12 +1,12 @@
 // The default processing of messages that every window procedure hands on.
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "user/NonClientPainter.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
+#include "MenuTracker.h"
+#include "NonClientPainter.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 #include "wingdi.h"
 
 #include <algorithm>

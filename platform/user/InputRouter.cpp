@@ -1,9 +1,9 @@
-#include "user/InputRouter.h"
-#include "user/MenuTracker.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
+#include "InputRouter.h"
+#include "MenuTracker.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 
 #include <algorithm>
 #include <cstdint>

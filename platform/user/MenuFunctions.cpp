@@ -1,8 +1,8 @@
 // The USER functions of menus, accelerators and the program's resources.
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
+#include "WindowManager.h"
 
 #include <algorithm>
 #include <cstring>

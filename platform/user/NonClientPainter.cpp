@@ -1,9 +1,9 @@
-#include "user/NonClientPainter.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/UiPaint.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "NonClientPainter.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "UiPaint.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 namespace {
 class WindowDC {

@@ -1,9 +1,9 @@
 // The USER functions of invalidation, painting, device contexts and scrolling pixels.
 #include "gdi/GdiObjectTable.h"
 #include "gdi/SurfaceDC.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 namespace {
 Window* Find(HWND hwnd) {

@@ -1,10 +1,10 @@
-#include "user/PaintManager.h"
+#include "PaintManager.h"
 #include "backend/Backend.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SurfacePainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gdi/Region.h"
-#include "user/Window.h"
+#include "Window.h"
 
 class PaintManager {
 public:

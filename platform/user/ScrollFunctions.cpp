@@ -1,8 +1,8 @@
 // The USER functions of the standard scroll bars.
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
+#include "WindowManager.h"
 
 namespace {
 ScrollBar* BarOf(Window& w, int bar) {

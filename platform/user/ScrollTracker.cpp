@@ -1,8 +1,8 @@
-#include "user/ScrollTracker.h"
+#include "ScrollTracker.h"
 #include "backend/Backend.h"
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 namespace {
 WPARAM CodeFor(ScrollBar::Part part) {

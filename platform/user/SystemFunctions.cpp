@@ -1,6 +1,6 @@
 // The USER functions of key state, beeps, system metrics and colours, cursors and icons.
 #include "backend/Backend.h"
-#include "user/UserState.h"
+#include "UserState.h"
 
 namespace {
 // Our look: the sizes of frames, bars and boxes, in pixels.

@@ -1,8 +1,8 @@
-#include "user/UserState.h"
+#include "UserState.h"
 #include "gdi/PendingDrawing.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
 
 UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),

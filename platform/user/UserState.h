@@ -4,15 +4,15 @@
 #pragma once
 
 #include "kernel/HandleTable.h"
-#include "user/Caret.h"
-#include "user/ClassRegistry.h"
-#include "user/Clipboard.h"
-#include "user/KeyState.h"
-#include "user/Menu.h"
-#include "user/MessageQueue.h"
-#include "user/ResourceRegistry.h"
-#include "user/TimerList.h"
-#include "user/Window.h"
+#include "Caret.h"
+#include "ClassRegistry.h"
+#include "Clipboard.h"
+#include "KeyState.h"
+#include "Menu.h"
+#include "MessageQueue.h"
+#include "ResourceRegistry.h"
+#include "TimerList.h"
+#include "Window.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gdi/Region.h"
-#include "user/ScrollBar.h"
+#include "ScrollBar.h"
 #include "winuser.h"
 
 #include <cairo.h>

@@ -1,12 +1,12 @@
 // The USER functions of classes, windows, their places, properties and texts.
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "dialog/IconPainter.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "MenuTracker.h"
+#include "user/IconPainter.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
+#include "WindowManager.h"
 
 #include <algorithm>
 #include <cstring>

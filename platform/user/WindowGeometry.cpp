@@ -1,5 +1,5 @@
-#include "user/WindowGeometry.h"
-#include "user/UserState.h"
+#include "WindowGeometry.h"
+#include "UserState.h"
 
 #include <algorithm>
 #include <cassert>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gdi/Region.h"
-#include "user/Window.h"
+#include "Window.h"
 
 class WindowGeometry {
 public:

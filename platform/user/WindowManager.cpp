@@ -1,11 +1,11 @@
-#include "user/WindowManager.h"
+#include "WindowManager.h"
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 
 #include <algorithm>
 

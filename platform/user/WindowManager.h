@@ -3,7 +3,7 @@
 // and destruction.
 #pragma once
 
-#include "user/Window.h"
+#include "Window.h"
 
 class WindowManager {
 public:

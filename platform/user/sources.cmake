@@ -5,9 +5,9 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClipboardFunctions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefWindowProc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IconPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputRouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuFunctions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuTracker.cpp
