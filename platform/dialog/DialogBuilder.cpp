@@ -2,15 +2,9 @@
 
 #include "DialogState.h"
 #include "controls/ControlClasses.h"
-#include "gdi/SurfaceDC.h"
 
 #include <cstring>
 #include <strings.h>
-
-LONG GetDialogBaseUnits() {
-    TEXTMETRIC metrics = SystemFontMetrics();
-    return MAKELONG(metrics.tmAveCharWidth, metrics.tmHeight);
-}
 
 int DialogBuilder::UnitsToPixelsX(int units) {
     return (units * LOWORD(GetDialogBaseUnits()) + 2) / 4;

@@ -1,5 +1,6 @@
 // The USER functions of key state, beeps, system metrics and colours, cursors and icons.
 #include "backend/Backend.h"
+#include "gdi/SurfaceDC.h"
 #include "UserState.h"
 
 namespace {
@@ -64,6 +65,12 @@ BOOL MessageBeep(UINT type) {
         // A beep that cannot be recorded is still a beep given.
     }
     return TRUE;
+}
+
+// Dialog units, the controls' own sizes and message boxes all come from the system font.
+LONG GetDialogBaseUnits() {
+    TEXTMETRIC metrics = SystemFontMetrics();
+    return MAKELONG(metrics.tmAveCharWidth, metrics.tmHeight);
 }
 
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
