@@ -11,6 +11,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemColors.cpp
 )
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GdiClipApi.cpp

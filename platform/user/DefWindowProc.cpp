@@ -13,8 +13,6 @@
 #include <cstring>
 
 namespace {
-// The number of system colours; class brushes up to this + 1 name a system colour.
-constexpr uintptr_t SystemColorCount = 21;
 
 LRESULT EraseBackground(Window& w, HDC dc) {
     HBRUSH brush = w.windowClass ? w.windowClass->info.hbrBackground : nullptr;
@@ -22,16 +20,7 @@ LRESULT EraseBackground(Window& w, HDC dc) {
         return 0;
     RECT client;
     GetClientRect(w.handle, &client);
-    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
-    if (value >= 1 && value <= SystemColorCount) {
-        HBRUSH system = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
-        if (!system)
-            return 0;
-        FillRect(dc, &client, system);
-        DeleteObject(system);
-        return 1;
-    }
-    FillRect(dc, &client, brush);
+    FillRect(dc, &client, brush); // a system colour's index + 1 included
     return 1;
 }
 
