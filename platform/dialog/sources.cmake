@@ -5,4 +5,5 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DialogState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalLoop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlatformStart.cpp
 )

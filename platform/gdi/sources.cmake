@@ -7,6 +7,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PdfPages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrinterJob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PendingDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintFailureReport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RectList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp

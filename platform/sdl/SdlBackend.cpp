@@ -2,7 +2,6 @@
 
 #include "HostText.h"
 #include "SdlHost.h"
-#include "kernel/DefaultPrinter.h"
 #include "gdi/PendingDrawing.h"
 #include "X11Connection.h"
 #include "winuser.h"
@@ -618,8 +617,6 @@ bool InstallSdlBackend() {
         return false;
     }
     SetCurrentBackend(installed);
-    // The platform's start: a new user's profile is given a printer to print on.
-    DefaultPrinter::EnsureNamed();
     return true;
 }
 

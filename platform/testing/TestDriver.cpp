@@ -1,4 +1,5 @@
 #include "TestDriver.h"
+#include "PlatformStart.h"
 #include "backend/HeadlessBackend.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObjectTable.h"
@@ -38,6 +39,7 @@ POINT LocalTo(HWND topLevel, POINT screen) {
 TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
     UserInspection::Reset();
     SetCurrentBackend(backend_.get());
+    PlatformStart::ForTests();
     // No script yet: a loop that waits for input that will never come is told to quit.
     SetIdleScript({});
 }
