@@ -161,6 +161,9 @@ void InputRouter::Route(const BackendEvent& event) {
     case BackendEvent::Kind::KeyTakenByHost:
         User().altAlone = false;
         break;
+    case BackendEvent::Kind::Refused:
+        MessageBeep(0);
+        break;
     }
 }
 
