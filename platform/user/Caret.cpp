@@ -7,7 +7,7 @@
 #include "WindowGeometry.h"
 
 bool Caret::Create(HWND owner, int width, int height) {
-    Window* w = User().FindWindow(owner);
+    Window* w = User().WindowOf(owner);
     if (!w)
         return false;
     Destroy();
@@ -124,14 +124,14 @@ void Caret::Sync() {
         Draw();
 }
 
-void Caret::Settle() {
-    if (IsOwed())
+void Caret::PutBack() {
+    if (NeedsPuttingBack())
         Draw();
 }
 
 void Caret::Draw() {
     drawn_ = !drawn_;
-    Window* w = User().FindWindow(owner_);
+    Window* w = User().WindowOf(owner_);
     if (!w)
         return;
     Window* top = WindowGeometry::TopLevelOf(w);

@@ -122,7 +122,7 @@ LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w)
         return 0;
     switch (message) {

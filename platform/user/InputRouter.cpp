@@ -114,7 +114,7 @@ POINT PointOf(LPARAM lParam) {
 
 Window* TopLevelForHost(int hostWindow) {
     for (HWND h : User().topLevels) {
-        Window* w = User().FindWindow(h);
+        Window* w = User().WindowOf(h);
         if (w && w->hostWindow == hostWindow)
             return w;
     }
@@ -199,7 +199,7 @@ void InputRouter::Deliver(const MSG& msg) {
 // changed the window); commands (close, minimise, maximise, restore) reach only a window that
 // takes input.
 void InputRouter::DeliverHostWindow(const MSG& msg) {
-    Window* top = User().FindWindow(msg.hwnd);
+    Window* top = User().WindowOf(msg.hwnd);
     if (!top || top->IsChild())
         return;
     HWND h = top->handle;
@@ -244,7 +244,7 @@ void InputRouter::HostFocusCame(Window& top) {
             SetActiveWindow(top.handle);
         return;
     }
-    Window* active = user.FindWindow(user.active);
+    Window* active = user.WindowOf(user.active);
     if (active && active != &top && active->hostWindow && active->IsVisibleFlag())
         CurrentBackend().FocusHostWindow(active->hostWindow);
 }
@@ -263,7 +263,7 @@ void InputRouter::CancelModes() {
         user.keys.ApplySync(button, false);
     }
     HWND target = user.capture ? user.capture : user.active;
-    if (target && user.FindWindow(target))
+    if (target && user.WindowOf(target))
         SendMessage(target, WM_CANCELMODE, 0, 0);
 }
 
@@ -289,7 +289,7 @@ void InputRouter::DeliverToTracker(const MSG& msg) {
 }
 
 void InputRouter::ApplyHostState(HWND h, BackendEvent::Kind kind, POINT place, SIZE size) {
-    Window* top = User().FindWindow(h);
+    Window* top = User().WindowOf(h);
     if (!top)
         return;
     UINT command = kind == BackendEvent::Kind::Minimize   ? SC_MINIMIZE
@@ -363,14 +363,14 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         return;
     }
     HWND target = user.capture ? user.capture : WindowFromPoint(screen);
-    Window* w = user.FindWindow(target);
+    Window* w = user.WindowOf(target);
     if (!w || !TakesInput(*w))
         return;
     if (isDown) {
         Window* owner = WindowGeometry::TopLevelOf(w);
         if (owner && owner->handle != user.active)
             SetActiveWindow(owner->handle);
-        if (!(w = user.FindWindow(target)))
+        if (!(w = user.WindowOf(target)))
             return;
     }
     // The window says which of its parts lies under the point (its default procedure asks the
@@ -380,7 +380,7 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         hit = static_cast<int>(
             SendMessage(target, WM_NCHITTEST, 0,
                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
-        if (!(w = user.FindWindow(target)) || hit == HTNOWHERE || hit == HTTRANSPARENT ||
+        if (!(w = user.WindowOf(target)) || hit == HTNOWHERE || hit == HTTRANSPARENT ||
             hit == HTERROR)
             return;
     }

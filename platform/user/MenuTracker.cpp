@@ -19,7 +19,7 @@ std::string ShortcutOf(const std::string& text) {
 }
 
 Window* OwnerWindow(HWND owner) {
-    return User().FindWindow(owner);
+    return User().WindowOf(owner);
 }
 
 POINT ToWindow(const Window& w, POINT screen) {

@@ -122,7 +122,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !User().FindWindow(hwnd))
+    if (hwnd && !User().WindowOf(hwnd))
         return FALSE;
     MSG msg{};
     msg.hwnd = hwnd;
@@ -135,7 +135,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w || !w->proc)
         return 0;
     // Copy the procedure: the call may subclass or destroy the window.
@@ -182,7 +182,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
     UserState& user = User();
-    if (hwnd && !user.FindWindow(hwnd))
+    if (hwnd && !user.WindowOf(hwnd))
         return 0;
     if (!hwnd)
         id = user.timers.NextFreeId();

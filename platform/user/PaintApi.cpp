@@ -7,7 +7,7 @@
 
 namespace {
 Window* Find(HWND hwnd) {
-    return User().FindWindow(hwnd);
+    return User().WindowOf(hwnd);
 }
 
 RECT ClientBounds(const Window& w) {

@@ -11,12 +11,12 @@ std::vector<HWND> UserInspection::TopLevels() {
 }
 
 int UserInspection::HostWindowOf(HWND topLevel) {
-    Window* w = User().FindWindow(topLevel);
+    Window* w = User().WindowOf(topLevel);
     return w ? w->hostWindow : 0;
 }
 
 bool UserInspection::ScreenRect(HWND hwnd, RECT& screen, bool& visible) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w)
         return false;
     screen = w->rect;
@@ -25,7 +25,7 @@ bool UserInspection::ScreenRect(HWND hwnd, RECT& screen, bool& visible) {
 }
 
 bool UserInspection::ImageOf(HWND hwnd, Image& image) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
     if (!top || !top->surface)
         return false;
@@ -37,7 +37,7 @@ bool UserInspection::ImageOf(HWND hwnd, Image& image) {
 }
 
 bool UserInspection::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) {
-    Window* w = User().FindWindow(topLevel);
+    Window* w = User().WindowOf(topLevel);
     if (!w)
         return false;
     std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);

@@ -8,12 +8,12 @@ UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),
       scrollTracker(std::make_unique<ScrollTracker>()) {
     // Whoever reads an image's pixels sees the caret where it shows.
-    PendingDrawing::SetBeforeFlush([] { User().caret.Settle(); });
+    PendingDrawing::SetBeforeFlush([] { User().caret.PutBack(); });
 }
 
 UserState::~UserState() = default;
 
-Window* UserState::FindWindow(HWND hwnd) {
+Window* UserState::WindowOf(HWND hwnd) {
     auto* slot = windows.Find(reinterpret_cast<uintptr_t>(hwnd));
     return slot ? slot->get() : nullptr;
 }

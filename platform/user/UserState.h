@@ -32,7 +32,7 @@ public:
     UserState();
     ~UserState();
 
-    Window* FindWindow(HWND hwnd);
+    Window* WindowOf(HWND hwnd);
     Menu* FindMenu(HMENU menu);
     const std::vector<ACCEL>* FindAccelerators(HACCEL table);
 

@@ -6,7 +6,7 @@
 #include "UserState.h"
 #include "WindowClass.h"
 #include "WindowGeometry.h"
-#include "WindowManager.h"
+#include "WindowTree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,7 @@ constexpr int DefaultPlacementStep = 24;
 int createdTopLevels = 0;
 
 Window* Find(HWND hwnd) {
-    return User().FindWindow(hwnd);
+    return User().WindowOf(hwnd);
 }
 
 void PlaceByDefault(int& x, int& y, int& width, int& height, bool child) {
@@ -185,9 +185,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
         SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, reinterpret_cast<LPARAM>(hwnd));
     if ((w = Find(hwnd)) && (style & WS_VISIBLE)) {
-        WindowManager::SendSizeAndMove(*w);
+        WindowTree::SendSizeAndMove(*w);
         if ((w = Find(hwnd)))
-            WindowManager::Show(*w, child                   ? SW_SHOWNA
+            WindowTree::Show(*w, child                   ? SW_SHOWNA
                                     : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                             : SW_SHOW);
     }
@@ -201,7 +201,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    return WindowManager::Destroy(hwnd);
+    return WindowTree::Destroy(hwnd);
 }
 
 BOOL IsWindow(HWND hwnd) {
@@ -209,7 +209,7 @@ BOOL IsWindow(HWND hwnd) {
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
-    return parent != hwnd && Find(parent) && WindowManager::IsSelfOrAncestor(parent, hwnd);
+    return parent != hwnd && Find(parent) && WindowTree::IsSelfOrAncestor(parent, hwnd);
 }
 
 HWND GetParent(HWND hwnd) {
@@ -257,7 +257,7 @@ HWND GetDesktopWindow() {
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = Find(hwnd);
-    return w ? WindowManager::Show(*w, command) : FALSE;
+    return w ? WindowTree::Show(*w, command) : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -286,8 +286,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (User().focus && WindowManager::IsSelfOrAncestor(hwnd, User().focus))
-            WindowManager::Focus(nullptr);
+        if (User().focus && WindowTree::IsSelfOrAncestor(hwnd, User().focus))
+            WindowTree::Focus(nullptr);
         if (User().capture == hwnd)
             User().capture = nullptr;
         // A window that cannot take input keeps no menu open: a modal box shown while a popup
@@ -308,7 +308,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    WindowManager::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)},
+    WindowTree::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)},
                            repaint);
     return TRUE;
 }
@@ -329,15 +329,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         r.bottom = r.top + std::max(height, 0);
     }
     if (!(flags & SWP_NOZORDER))
-        WindowManager::SetZOrder(*w, insertAfter);
+        WindowTree::SetZOrder(*w, insertAfter);
     if ((w = Find(hwnd)))
-        WindowManager::SetRect(*w, r, !(flags & SWP_NOREDRAW));
+        WindowTree::SetRect(*w, r, !(flags & SWP_NOREDRAW));
     if ((w = Find(hwnd)) && (flags & SWP_FRAMECHANGED))
-        WindowManager::FrameChanged(*w, WindowGeometry::ClientArea(*w));
+        WindowTree::FrameChanged(*w, WindowGeometry::ClientArea(*w));
     if ((w = Find(hwnd)) && (flags & SWP_SHOWWINDOW))
-        WindowManager::Show(*w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+        WindowTree::Show(*w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if ((w = Find(hwnd)) && (flags & SWP_HIDEWINDOW))
-        WindowManager::Show(*w, SW_HIDE);
+        WindowTree::Show(*w, SW_HIDE);
     return Find(hwnd) != nullptr;
 }
 
@@ -514,7 +514,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         DWORD keep = w->style & WS_VISIBLE;
         w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | keep;
         WindowGeometry::TreeChanged();
-        WindowManager::FrameChanged(*w, oldClient);
+        WindowTree::FrameChanged(*w, oldClient);
         break;
     }
     default:
@@ -612,7 +612,7 @@ int GetDlgCtrlID(HWND hwnd) {
 HWND SetFocus(HWND hwnd) {
     if (hwnd && !Find(hwnd))
         return nullptr;
-    return WindowManager::Focus(hwnd);
+    return WindowTree::Focus(hwnd);
 }
 
 HWND GetFocus() {
@@ -623,7 +623,7 @@ HWND SetActiveWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->IsChild())
         return nullptr;
-    return WindowManager::Activate(hwnd);
+    return WindowTree::Activate(hwnd);
 }
 
 HWND GetActiveWindow() {

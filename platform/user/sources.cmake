@@ -27,5 +27,5 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UserState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowGeometry.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTree.cpp
 )

@@ -5,7 +5,7 @@
 
 #include "Window.h"
 
-class WindowManager {
+class WindowTree {
 public:
     static void SendSizeAndMove(Window& w);
     // Moves and sizes `w` to `rect` (parent client coordinates, screen for top-level windows).
