@@ -1,5 +1,6 @@
 // The default processing of messages that every window procedure hands on.
 #include "backend/Backend.h"
+#include "InputRouter.h"
 #include "MenuTracker.h"
 #include "NonClientPainter.h"
 #include "PaintManager.h"
@@ -87,7 +88,7 @@ LRESULT CancelMode(HWND hwnd) {
         user.menuTracker->Cancel();
     if (user.scrollTracker->IsActive())
         user.scrollTracker->EndWhereThePointerIs();
-    if (user.capture == hwnd)
+    if (user.Capture() == hwnd)
         ReleaseCapture();
     return 0;
 }
@@ -189,8 +190,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYUP:
         // Alt pressed and released on its own opens the menu bar for the keyboard.
-        if (wParam == VK_MENU && User().altAlone) {
-            User().altAlone = false;
+        if (wParam == VK_MENU && InputRouter::TakeAltAlone()) {
             if (Window* top = WindowGeometry::TopLevelOf(w))
                 SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

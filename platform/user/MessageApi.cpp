@@ -130,7 +130,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentBackend().Milliseconds());
-    msg.pt = User().cursor;
+    msg.pt = User().Cursor();
     return User().queue.Post(msg) ? TRUE : FALSE;
 }
 

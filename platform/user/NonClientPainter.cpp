@@ -39,7 +39,7 @@ private:
 
 bool IsActiveFrame(const Window& w) {
     const Window* top = WindowGeometry::TopLevelOf(const_cast<Window*>(&w));
-    return top && top->handle == User().active;
+    return top && top->handle == User().Active();
 }
 } // namespace
 

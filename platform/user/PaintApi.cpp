@@ -54,7 +54,7 @@ cairo_surface_t* ScreenSurface() {
 
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     if (!hwnd) {
-        for (HWND top : User().topLevels)
+        for (HWND top : User().TopLevels())
             if (Window* w = Find(top))
                 PaintManager::InvalidateAll(*w, erase);
         return TRUE;

@@ -92,7 +92,7 @@ void PaintManager::ExposeUnder(Window& w, const Region& surfaceArea) {
 Window* PaintManager::NextToPaint(HWND filter) {
     UserState& user = User();
     // Depth first from each top-level window: parents are painted before their children.
-    std::vector<HWND> stack(user.topLevels.rbegin(), user.topLevels.rend());
+    std::vector<HWND> stack(user.TopLevels().rbegin(), user.TopLevels().rend());
     while (!stack.empty()) {
         HWND h = stack.back();
         stack.pop_back();
@@ -270,7 +270,7 @@ bool PaintManager::PresentPending() {
     UserState& user = User();
     if (user.caret.NeedsPuttingBack())
         return true;
-    for (HWND h : user.topLevels) {
+    for (HWND h : user.TopLevels()) {
         Window* top = user.WindowOf(h);
         if (top && !top->presentPending.IsEmpty())
             return true;
@@ -281,7 +281,7 @@ bool PaintManager::PresentPending() {
 void PaintManager::PresentAll() {
     UserState& user = User();
     user.caret.PutBack();
-    for (HWND h : user.topLevels) {
+    for (HWND h : user.TopLevels()) {
         Window* top = user.WindowOf(h);
         if (!top || top->presentPending.IsEmpty() || !top->surface || !top->hostWindow)
             continue;

@@ -31,7 +31,7 @@ short GetAsyncKeyState(int virtualKey) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
-    *point = User().cursor;
+    *point = User().Cursor();
     return TRUE;
 }
 

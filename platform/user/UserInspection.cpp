@@ -7,7 +7,7 @@
 #include "gdi/Region.h"
 
 std::vector<HWND> UserInspection::TopLevels() {
-    return User().topLevels;
+    return User().TopLevels();
 }
 
 int UserInspection::HostWindowOf(HWND topLevel) {

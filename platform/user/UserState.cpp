@@ -38,11 +38,11 @@ void ResetUserState() {
     UserState& user = User();
     user.menuTracker->Cancel();
     user.scrollTracker->Cancel();
-    while (!user.topLevels.empty()) {
-        HWND h = user.topLevels.front();
+    while (!user.TopLevels().empty()) {
+        HWND h = user.TopLevels().front();
         if (!DestroyWindow(h)) {
             // Not ours to destroy any more (a destruction in progress): drop it from the list.
-            user.topLevels.erase(user.topLevels.begin());
+            user.topLevels_.erase(user.topLevels_.begin());
         }
     }
     user.caret.Forget();
@@ -59,7 +59,7 @@ void ResetUserState() {
     for (uintptr_t h : tables)
         user.accelerators.Remove(h);
     user.classes.ClearProgramClasses();
-    user.focus = user.active = user.capture = nullptr;
+    user.focus_ = user.active_ = user.capture_ = nullptr;
     user.beeps.clear();
-    user.altAlone = false;
+    user.altAlone_ = false;
 }

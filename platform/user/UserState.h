@@ -51,13 +51,27 @@ public:
     std::unique_ptr<MenuTracker> menuTracker;
     std::unique_ptr<ScrollTracker> scrollTracker;
 
-    std::vector<HWND> topLevels; // the top of the z-order first
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
     std::vector<UINT> beeps;
-    POINT cursor{};        // screen coordinates of the last mouse event
-    bool altAlone = false; // Alt went down and no other key followed yet
+
+    // Read by all; written only by their owners: the window tree, the input router.
+    const std::vector<HWND>& TopLevels() const { return topLevels_; }
+    HWND Focus() const { return focus_; }
+    HWND Active() const { return active_; }
+    HWND Capture() const { return capture_; }
+    POINT Cursor() const { return cursor_; }
+    bool AltAlone() const { return altAlone_; }
+
+private:
+    friend class WindowTree;
+    friend class InputRouter;
+    friend void ResetUserState();
+
+    std::vector<HWND> topLevels_; // the top of the z-order first
+    HWND focus_ = nullptr;
+    HWND active_ = nullptr;
+    HWND capture_ = nullptr;
+    POINT cursor_{};        // screen coordinates of the last mouse event
+    bool altAlone_ = false; // Alt went down and no other key followed yet
 };
 
 UserState& User();

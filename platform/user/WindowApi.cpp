@@ -126,7 +126,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (child)
             parentWindow->children.push_back(hwnd);
         else
-            user.topLevels.insert(user.topLevels.begin(), hwnd);
+            WindowTree::AddTopLevel(hwnd);
         WindowGeometry::TreeChanged();
     } catch (...) {
         if (hwnd)
@@ -222,7 +222,7 @@ HWND GetParent(HWND hwnd) {
 HWND GetWindow(HWND hwnd, UINT relation) {
     // The desktop is no window of ours: its children are the top-level windows, topmost first.
     if (!hwnd && relation == GW_CHILD)
-        return User().topLevels.empty() ? nullptr : User().topLevels.front();
+        return User().TopLevels().empty() ? nullptr : User().TopLevels().front();
     Window* w = Find(hwnd);
     if (!w)
         return nullptr;
@@ -230,7 +230,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER)
         return w->IsChild() ? nullptr : w->owner;
-    const std::vector<HWND>* list = &User().topLevels;
+    const std::vector<HWND>* list = &User().TopLevels();
     if (w->IsChild())
         if (Window* parent = Find(w->parent))
             list = &parent->children;
@@ -286,10 +286,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (User().focus && WindowTree::IsSelfOrAncestor(hwnd, User().focus))
+        if (User().Focus() && WindowTree::IsSelfOrAncestor(hwnd, User().Focus()))
             WindowTree::Focus(nullptr);
-        if (User().capture == hwnd)
-            User().capture = nullptr;
+        if (User().Capture() == hwnd)
+            WindowTree::SetCapture(nullptr);
         // A window that cannot take input keeps no menu open: a modal box shown while a popup
         // opens gets the keys, and the menu is gone when it closes.
         if (User().menuTracker->IsActive() && User().menuTracker->Owner() == hwnd)
@@ -429,7 +429,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
 
 HWND WindowFromPoint(POINT screenPoint) {
     UserState& user = User();
-    for (HWND h : user.topLevels) {
+    for (HWND h : user.TopLevels()) {
         Window* w = Find(h);
         if (!w || !w->IsVisibleFlag() || !WindowGeometry::Contains(w->rect, screenPoint))
             continue;
@@ -616,7 +616,7 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return User().focus;
+    return User().Focus();
 }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -627,21 +627,20 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
-    return User().active;
+    return User().Active();
 }
 
 HWND SetCapture(HWND hwnd) {
-    HWND old = User().capture;
-    if (Find(hwnd))
-        User().capture = hwnd;
-    return old;
+    if (!Find(hwnd))
+        return User().Capture();
+    return WindowTree::SetCapture(hwnd);
 }
 
 BOOL ReleaseCapture() {
-    User().capture = nullptr;
+    WindowTree::SetCapture(nullptr);
     return TRUE;
 }
 
 HWND GetCapture() {
-    return User().capture;
+    return User().Capture();
 }

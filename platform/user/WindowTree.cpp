@@ -1,5 +1,6 @@
 #include "WindowTree.h"
 #include "backend/Backend.h"
+#include "InputRouter.h"
 #include "MenuTracker.h"
 #include "PaintManager.h"
 #include "ScrollTracker.h"
@@ -8,6 +9,7 @@
 #include "WindowGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 LPARAM PackPoint(int x, int y) {
@@ -22,13 +24,22 @@ WPARAM SizeType(const Window& w) {
     return SIZE_RESTORED;
 }
 
-std::vector<HWND>& SiblingList(Window& w) {
+} // namespace
+
+std::vector<HWND>& WindowTree::SiblingList(Window& w) {
     if (w.IsChild() && w.parent)
         if (Window* parent = User().WindowOf(w.parent))
             return parent->children;
-    return User().topLevels;
+    return User().topLevels_;
 }
-} // namespace
+
+void WindowTree::AddTopLevel(HWND hwnd) {
+    User().topLevels_.insert(User().topLevels_.begin(), hwnd);
+}
+
+HWND WindowTree::SetCapture(HWND hwnd) {
+    return std::exchange(User().capture_, hwnd);
+}
 
 bool WindowTree::IsSelfOrAncestor(HWND ancestor, HWND hwnd) {
     Window* w = User().WindowOf(hwnd);
@@ -180,7 +191,7 @@ BOOL WindowTree::Show(Window& w, int command) {
     if (again && activates && !again->IsChild()) {
         // A window activated while hidden (a dialog setting its focus as it is made) gets the
         // host's keyboard now that its host window is there.
-        if (User().active == h && !wasVisible && again->hostWindow)
+        if (User().Active() == h && !wasVisible && again->hostWindow)
             CurrentBackend().FocusHostWindow(again->hostWindow);
         Activate(h);
     }
@@ -202,9 +213,9 @@ BOOL WindowTree::Hide(Window& w) {
     if (!again->IsChild() && again->hostWindow)
         CurrentBackend().ShowHostWindow(again->hostWindow, false);
     UserState& user = User();
-    if (user.focus && IsSelfOrAncestor(h, user.focus) && again->IsChild())
+    if (user.Focus() && IsSelfOrAncestor(h, user.Focus()) && again->IsChild())
         Focus(again->parent);
-    if (user.active == h)
+    if (user.Active() == h)
         ActivateNextTopLevel(h);
     return TRUE;
 }
@@ -254,18 +265,18 @@ RECT WindowTree::MaximizedRect(const Window& w) {
 
 HWND WindowTree::Activate(HWND hwnd) {
     UserState& user = User();
-    HWND old = user.active;
+    HWND old = user.Active();
     if (old == hwnd)
         return old;
-    user.active = hwnd;
+    user.active_ = hwnd;
     // An Alt pressed before the activation changed (the window manager's Alt+F4, say) opens no
     // menu in the window activated since.
-    user.altAlone = false;
+    InputRouter::ForgetAltAlone();
     if (Window* o = user.WindowOf(old)) {
         o->frameDirty = true;
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
-        if (user.focus && IsSelfOrAncestor(old, user.focus))
+        if (user.Focus() && IsSelfOrAncestor(old, user.Focus()))
             Focus(nullptr);
     }
     if (Window* n = user.WindowOf(hwnd)) {
@@ -276,7 +287,7 @@ HWND WindowTree::Activate(HWND hwnd) {
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, minimized);
         if ((n = user.WindowOf(hwnd)) && n->hostWindow && n->IsVisibleFlag() &&
-            user.active == hwnd)
+            user.Active() == hwnd)
             CurrentBackend().FocusHostWindow(n->hostWindow);
     }
     return old;
@@ -292,37 +303,37 @@ void WindowTree::ActivateNextTopLevel(HWND leaving) {
         Activate(owner->handle);
         return;
     }
-    for (HWND h : User().topLevels) {
+    for (HWND h : User().TopLevels()) {
         if (takes(User().WindowOf(h))) {
             Activate(h);
             return;
         }
     }
-    if (User().focus)
+    if (User().Focus())
         Focus(nullptr);
     Activate(nullptr);
 }
 
 HWND WindowTree::Focus(HWND hwnd) {
     UserState& user = User();
-    HWND old = user.focus;
+    HWND old = user.Focus();
     if (hwnd) {
         Window* w = user.WindowOf(hwnd);
         if (!w)
             return nullptr;
         Window* top = WindowGeometry::TopLevelOf(w);
-        if (top && top->handle != user.active)
+        if (top && top->handle != user.Active())
             Activate(top->handle);
         if (!user.WindowOf(hwnd))
             return nullptr;
     }
-    HWND previous = user.focus;
+    HWND previous = user.Focus();
     if (previous == hwnd)
         return old;
-    user.focus = hwnd;
+    user.focus_ = hwnd;
     if (user.WindowOf(previous))
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && user.focus == hwnd && user.WindowOf(hwnd))
+    if (hwnd && user.Focus() == hwnd && user.WindowOf(hwnd))
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return old;
 }
@@ -350,7 +361,7 @@ BOOL WindowTree::Destroy(HWND hwnd) {
         return FALSE;
     // Windows it owns (its dialogs, say) go first.
     std::vector<HWND> owned;
-    for (HWND top : user.topLevels)
+    for (HWND top : user.TopLevels())
         if (Window* t = user.WindowOf(top); t && t->owner == hwnd)
             owned.push_back(top);
     for (HWND top : owned)
@@ -366,12 +377,12 @@ BOOL WindowTree::Destroy(HWND hwnd) {
         if (!w->IsChild() && w->hostWindow)
             CurrentBackend().ShowHostWindow(w->hostWindow, false);
     }
-    if (user.focus && IsSelfOrAncestor(hwnd, user.focus)) {
+    if (user.Focus() && IsSelfOrAncestor(hwnd, user.Focus())) {
         // The dying window gets WM_KILLFOCUS while it is still whole; nothing else is given the
         // focus behind the program's back.
         Focus(nullptr);
     }
-    if (user.active == hwnd)
+    if (user.Active() == hwnd)
         ActivateNextTopLevel(hwnd);
     SendDestroyMessages(hwnd);
     FreeWindow(hwnd);
@@ -402,12 +413,12 @@ void WindowTree::SendDestroyMessages(HWND hwnd) {
 
 void WindowTree::ForgetStateOf(HWND hwnd) {
     UserState& user = User();
-    if (user.focus == hwnd)
-        user.focus = nullptr;
-    if (user.active == hwnd)
-        user.active = nullptr;
-    if (user.capture == hwnd)
-        user.capture = nullptr;
+    if (user.Focus() == hwnd)
+        user.focus_ = nullptr;
+    if (user.Active() == hwnd)
+        user.active_ = nullptr;
+    if (user.Capture() == hwnd)
+        user.capture_ = nullptr;
     if (user.caret.Owner() == hwnd)
         user.caret.Forget();
     user.menuTracker->WindowGone(hwnd);
