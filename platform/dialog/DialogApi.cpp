@@ -1,8 +1,8 @@
 // DialogBox and its modal loop, EndDialog, the dialog window procedure and the dialog item
 // helpers.
-#include "dialog/DialogBuilder.h"
 #include "DialogNavigation.h"
 #include "DialogState.h"
+#include "dialog/DialogBuilder.h"
 #include "dialog/ModalLoop.h"
 
 #include <cstdio>

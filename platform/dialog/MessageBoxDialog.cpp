@@ -1,8 +1,8 @@
 #include "MessageBoxDialog.h"
 
+#include "controls/LabelText.h"
 #include "dialog/DialogBuilder.h"
 #include "dialog/ModalLoop.h"
-#include "controls/LabelText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "TestDriver.h"
 #include "PlatformStart.h"
 #include "backend/HeadlessBackend.h"
+#include "backend/KeyboardLayout.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObjectTable.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
-#include "backend/KeyboardLayout.h"
 #include "user/UserInspection.h"
 
 #include <cstdlib>
@@ -195,8 +195,9 @@ TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
     look.captioned = host->traits.captioned;
     look.sizingBorder = host->traits.sizingBorder;
     if (look.captioned)
-        look.dragArea = RECT{host->traits.captionLeft, host->traits.captionTop,
-                             rect.right - rect.left - host->traits.captionRight, host->traits.captionBottom};
+        look.dragArea =
+            RECT{host->traits.captionLeft, host->traits.captionTop,
+                 rect.right - rect.left - host->traits.captionRight, host->traits.captionBottom};
     look.icon = host->icon;
     look.iconWidth = host->iconWidth;
     for (HWND h : UserInspection::TopLevels()) {
@@ -402,9 +403,9 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);
     POINT origin = image.windowOrigin;
-    cairo_surface_t* crop =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(image.windowSize.cx)),
-                                   std::max(1, static_cast<int>(image.windowSize.cy)));
+    cairo_surface_t* crop = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(image.windowSize.cx)),
+        std::max(1, static_cast<int>(image.windowSize.cy)));
     PendingDrawing::Flush(image.surface);
     cairo_t* cr = cairo_create(crop);
     cairo_set_source_surface(cr, image.surface, -origin.x, -origin.y);

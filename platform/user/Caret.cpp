@@ -1,10 +1,10 @@
 #include "Caret.h"
-#include "backend/Backend.h"
-#include "gdi/SurfaceDC.h"
-#include "gdi/SurfacePainter.h"
 #include "PaintManager.h"
 #include "UserState.h"
 #include "WindowGeometry.h"
+#include "backend/Backend.h"
+#include "gdi/SurfaceDC.h"
+#include "gdi/SurfacePainter.h"
 
 bool Caret::Create(HWND owner, int width, int height) {
     Window* w = User().WindowOf(owner);

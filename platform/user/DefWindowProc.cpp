@@ -1,5 +1,4 @@
 // The default processing of messages that every window procedure hands on.
-#include "backend/Backend.h"
 #include "InputRouter.h"
 #include "MenuTracker.h"
 #include "NonClientPainter.h"
@@ -8,6 +7,7 @@
 #include "UserState.h"
 #include "WindowClass.h"
 #include "WindowGeometry.h"
+#include "backend/Backend.h"
 #include "wingdi.h"
 
 #include <algorithm>

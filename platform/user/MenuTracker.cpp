@@ -1,10 +1,10 @@
 #include "MenuTracker.h"
-#include "gdi/SurfaceDC.h"
 #include "Menu.h"
 #include "NonClientPainter.h"
 #include "UiPaint.h"
 #include "UserState.h"
 #include "WindowGeometry.h"
+#include "gdi/SurfaceDC.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 // The USER functions of the message queue: retrieval with WM_PAINT and WM_TIMER made when
 // nothing else waits, posting, sending, translation, dispatch and timers.
-#include "backend/Backend.h"
 #include "InputRouter.h"
-#include "backend/KeyboardLayout.h"
 #include "PaintManager.h"
 #include "UserState.h"
+#include "backend/Backend.h"
+#include "backend/KeyboardLayout.h"
 
 namespace {
 // How long an empty PeekMessage lets the host wait for input while its caller is busy between

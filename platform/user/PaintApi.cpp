@@ -1,9 +1,9 @@
 // The USER functions of invalidation, painting, device contexts and scrolling pixels.
-#include "gdi/GdiObjectTable.h"
-#include "gdi/SurfaceDC.h"
 #include "PaintManager.h"
 #include "UserState.h"
 #include "WindowGeometry.h"
+#include "gdi/GdiObjectTable.h"
+#include "gdi/SurfaceDC.h"
 
 namespace {
 Window* Find(HWND hwnd) {

@@ -1,10 +1,10 @@
 #include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SurfacePainter.h"
-#include "UserState.h"
-#include "WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>

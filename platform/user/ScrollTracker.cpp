@@ -1,8 +1,8 @@
 #include "ScrollTracker.h"
-#include "backend/Backend.h"
 #include "NonClientPainter.h"
 #include "UserState.h"
 #include "WindowGeometry.h"
+#include "backend/Backend.h"
 
 namespace {
 WPARAM CodeFor(ScrollBar::Part part) {

@@ -1,8 +1,8 @@
 // The USER functions of key state, beeps, system metrics and colours, cursors and icons.
+#include "UserState.h"
 #include "backend/Backend.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SystemColors.h"
-#include "UserState.h"
 
 namespace {
 // Our look: the sizes of frames, bars and boxes, in pixels.

@@ -1,8 +1,8 @@
 #include "UserState.h"
-#include "gdi/PendingDrawing.h"
 #include "MenuTracker.h"
 #include "PaintManager.h"
 #include "ScrollTracker.h"
+#include "gdi/PendingDrawing.h"
 
 UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),

@@ -3,7 +3,6 @@
 // menus and scroll bars. One instance per program; tests reset it between cases.
 #pragma once
 
-#include "kernel/HandleTable.h"
 #include "Caret.h"
 #include "ClassRegistry.h"
 #include "Clipboard.h"
@@ -13,6 +12,7 @@
 #include "ResourceRegistry.h"
 #include "TimerList.h"
 #include "Window.h"
+#include "kernel/HandleTable.h"
 
 #include <memory>
 #include <vector>

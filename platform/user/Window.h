@@ -3,8 +3,8 @@
 // only through checked HWNDs.
 #pragma once
 
-#include "gdi/Region.h"
 #include "ScrollBar.h"
+#include "gdi/Region.h"
 #include "winuser.h"
 
 #include <cairo.h>

@@ -1,12 +1,12 @@
 // The USER functions of classes, windows, their places, properties and texts.
-#include "backend/Backend.h"
 #include "MenuTracker.h"
-#include "user/IconPainter.h"
 #include "PaintManager.h"
 #include "UserState.h"
 #include "WindowClass.h"
 #include "WindowGeometry.h"
 #include "WindowTree.h"
+#include "backend/Backend.h"
+#include "user/IconPainter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -188,8 +188,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         WindowTree::SendSizeAndMove(*w);
         if ((w = Find(hwnd)))
             WindowTree::Show(*w, child                   ? SW_SHOWNA
-                                    : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                            : SW_SHOW);
+                                 : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                         : SW_SHOW);
     }
     return Find(hwnd) ? hwnd : nullptr;
 }
@@ -308,8 +308,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    WindowTree::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)},
-                           repaint);
+    WindowTree::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)}, repaint);
     return TRUE;
 }
 

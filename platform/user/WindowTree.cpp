@@ -1,5 +1,4 @@
 #include "WindowTree.h"
-#include "backend/Backend.h"
 #include "InputRouter.h"
 #include "MenuTracker.h"
 #include "PaintManager.h"
@@ -7,6 +6,7 @@
 #include "UserState.h"
 #include "WindowClass.h"
 #include "WindowGeometry.h"
+#include "backend/Backend.h"
 
 #include <algorithm>
 #include <utility>

@@ -219,8 +219,11 @@ TEST_F(GdiDrawTest, ColorIndexPlusOneBrushesPaintTheSystemColor) {
     struct Case {
         int index;
         bool paints;
-    } cases[] = {{COLOR_WINDOW, true},     {COLOR_HIGHLIGHT, true},    {COLOR_SCROLLBAR, true},
-                 {COLOR_BTNHIGHLIGHT, true}, {COLOR_BTNHIGHLIGHT + 1, false}};
+    } cases[] = {{COLOR_WINDOW, true},
+                 {COLOR_HIGHLIGHT, true},
+                 {COLOR_SCROLLBAR, true},
+                 {COLOR_BTNHIGHLIGHT, true},
+                 {COLOR_BTNHIGHLIGHT + 1, false}};
     for (const Case& c : cases) {
         Fill(0x123456);
         RECT r{10, 10, 50, 30};
