@@ -2,6 +2,7 @@
 // and runs WinMain, whose AppMain builds the main window, opens the files named on the command line
 // and runs the message loop.
 #include "CommandLine.h"
+#include "PlatformStart.h"
 #include "ProgramResources.h"
 #include "SdlHost.h"
 #include "TavrinEdit.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     StartupArguments = &arguments;
     if (!InstallSdlBackend())
         return 2;
+    PlatformStart::Program();
     if (!ProgramResources::Register(ProgramInstance))
         return 1;
     int code = WinMain(ProgramInstance, nullptr, "", SW_SHOWNORMAL);

@@ -1,7 +1,7 @@
 // Writes the program's icon YAPPICON, drawn by the platform, as PNG files in the sizes a desktop
 // asks for: OUTDIR/NxN/apps/tavedit.png. Run at build time for installing and packaging.
 #include "ProgramIcon.h"
-#include "gdi/SurfaceDC.h"
+#include "user/IconPainter.h"
 
 #include <cairo.h>
 
@@ -15,17 +15,14 @@ HINSTANCE const ProgramInstance = reinterpret_cast<HINSTANCE>(0x7A0);
 constexpr int IconSize = 32;
 constexpr int Sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
+// The icon as the host takes it: its best picture, blank cells transparent.
 cairo_surface_t* DrawProgramIcon() {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, IconSize, IconSize);
-    HDC dc = CreateSurfaceDC(image, POINT{0, 0}, Region(RECT{0, 0, IconSize, IconSize}));
-    BOOL drawn = dc && DrawIcon(dc, 0, 0, LoadIcon(ProgramInstance, "YAPPICON"));
-    if (dc)
-        DeleteSurfaceDC(dc);
-    if (!drawn) {
+    cairo_surface_t* image = IconPainter::HostImage(LoadIcon(ProgramInstance, "YAPPICON"));
+    if (image && (cairo_image_surface_get_width(image) != IconSize ||
+                  cairo_image_surface_get_height(image) != IconSize)) {
         cairo_surface_destroy(image);
         return nullptr;
     }
-    cairo_surface_flush(image);
     return image;
 }
 

@@ -1,6 +1,7 @@
-#include "controls/ButtonControl.h"
+#include "ButtonControl.h"
 
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
+#include "ControlPainting.h"
 #include "controls/LabelText.h"
 
 #include <algorithm>
@@ -47,16 +48,6 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (KindOf() == Kind::GroupBox)
             return HTTRANSPARENT;
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-    }
-    case WM_SETFONT:
-        return SetFont(wParam, lParam);
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(AssignedFont());
-    case WM_ENABLE:
     case WM_SETFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -112,10 +103,8 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT draws every pixel the button owns
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return DefaultProc(message, wParam, lParam);
     }
 }
 
@@ -259,16 +248,12 @@ bool ButtonControl::PointInside(LPARAM point) const {
 }
 
 void ButtonControl::OnPaint() {
-    HWND hwnd = Window();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (!dc)
+    ControlPainting painting(Window(), Font());
+    if (!painting)
         return;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    HGDIOBJ oldFont = SelectObject(dc, Font());
-    SetBkMode(dc, TRANSPARENT);
-    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    HDC dc = painting.Dc();
+    const RECT& client = painting.Client();
+    bool enabled = IsWindowEnabled(Window()) != FALSE;
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     switch (KindOf()) {
     case Kind::Push:
@@ -282,8 +267,6 @@ void ButtonControl::OnPaint() {
         PaintGroupBox(dc, client);
         break;
     }
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &paint);
 }
 
 void ButtonControl::PaintPush(HDC dc, const RECT& client) {

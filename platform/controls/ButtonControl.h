@@ -2,7 +2,7 @@
 // buttons and group boxes; clicked by the mouse, the Space key or BM_CLICK.
 #pragma once
 
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 class ButtonControl : public ControlBase {
 public:

@@ -1,4 +1,4 @@
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 namespace {
 // The property that holds a control window's object.
@@ -45,6 +45,27 @@ LRESULT ControlBase::SetFont(WPARAM font, LPARAM redraw) {
     if (redraw)
         InvalidateRect(hwnd_, nullptr, TRUE);
     return 0;
+}
+
+LRESULT ControlBase::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProc(hwnd_, message, wParam, lParam);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return result;
+    }
+    case WM_SETFONT:
+        return SetFont(wParam, lParam);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(AssignedFont());
+    case WM_ENABLE:
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProc(hwnd_, message, wParam, lParam);
+    }
 }
 
 bool ControlBase::NotifyParent(int code) {

@@ -29,6 +29,10 @@ protected:
     // The font WM_SETFONT gave, or null for the system font.
     HFONT AssignedFont() const { return font_; }
     LRESULT SetFont(WPARAM font, LPARAM redraw);
+    // What every control answers alike, after its own cases: its font (WM_SETFONT, WM_GETFONT),
+    // a repaint for a new text or enabled state (WM_SETTEXT, WM_ENABLE) and no erasing, as its
+    // WM_PAINT fills the whole client area (WM_ERASEBKGND). The rest goes to DefWindowProc.
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Sends WM_COMMAND to the parent; false when the control's window did not survive it.
     bool NotifyParent(int code);

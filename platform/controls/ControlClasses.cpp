@@ -1,9 +1,9 @@
 #include "controls/ControlClasses.h"
 
-#include "controls/ButtonControl.h"
-#include "controls/EditControl.h"
-#include "controls/ListBoxControl.h"
-#include "controls/StaticControl.h"
+#include "ButtonControl.h"
+#include "EditControl.h"
+#include "ListBoxControl.h"
+#include "StaticControl.h"
 
 namespace {
 BOOL RegisterOne(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor, int background) {

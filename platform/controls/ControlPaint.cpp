@@ -1,4 +1,4 @@
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
 
 void ControlPaint::Fill(HDC dc, const RECT& rect, COLORREF color) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)

@@ -1,7 +1,8 @@
-#include "controls/EditControl.h"
+#include "EditControl.h"
 
-#include "controls/ControlPaint.h"
-#include "controls/FontDC.h"
+#include "ControlPaint.h"
+#include "ControlPainting.h"
+#include "FontDC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +46,6 @@ POINT PointOf(LPARAM lParam) {
 } // namespace
 
 LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = Window();
     switch (message) {
     case WM_NCCREATE:
         return OnNcCreate(lParam);
@@ -66,8 +66,6 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ScrollToCaret();
         return result;
     }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(AssignedFont());
     case WM_SETFOCUS:
         OnFocus(true);
         return 0;
@@ -99,13 +97,8 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT fills the whole client area
     case WM_SIZE:
         ScrollToCaret();
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case EM_GETSEL:
         return MAKELONG(SelectionStart(), SelectionEnd());
@@ -136,7 +129,7 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return DefaultProc(message, wParam, lParam);
     }
 }
 
@@ -335,19 +328,22 @@ void EditControl::MakeCaret() {
 
 void EditControl::OnPaint() {
     HWND hwnd = Window();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (!dc)
-        return;
+    {
+        ControlPainting painting(hwnd, Font());
+        if (!painting)
+            return;
+        if (caretMade_)
+            HideCaret(hwnd);
+        PaintText(painting.Dc(), painting.Client());
+    }
     if (caretMade_)
-        HideCaret(hwnd);
-    RECT client;
-    GetClientRect(hwnd, &client);
+        ShowCaret(hwnd);
+}
+
+void EditControl::PaintText(HDC dc, const RECT& client) {
     ControlPaint::Fill(dc, client, GetSysColor(COLOR_WINDOW));
-    HGDIOBJ oldFont = SelectObject(dc, Font());
-    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    bool enabled = IsWindowEnabled(Window()) != FALSE;
     SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    SetBkMode(dc, TRANSPARENT);
     RECT area = TextArea();
     SaveDC(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
@@ -366,10 +362,6 @@ void EditControl::OnPaint() {
             InvertRect(dc, &selection);
     }
     RestoreDC(dc, -1);
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &paint);
-    if (caretMade_)
-        ShowCaret(hwnd);
 }
 
 LRESULT EditControl::OnSetSel(LPARAM range) {

@@ -2,7 +2,7 @@
 // the mouse and the clipboard, scrolled sideways so that the caret stays in view.
 #pragma once
 
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 #include <string>
 
@@ -29,6 +29,7 @@ private:
     void OnFocus(bool gained);
     void MakeCaret();
     void OnPaint();
+    void PaintText(HDC dc, const RECT& client);
     LRESULT OnSetSel(LPARAM range);
 
     size_t SelectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }

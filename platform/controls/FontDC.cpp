@@ -1,4 +1,4 @@
-#include "controls/FontDC.h"
+#include "FontDC.h"
 
 FontDC::FontDC(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
     if (dc_ && font)

@@ -1,6 +1,6 @@
 #include "controls/LabelText.h"
 
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
-#include "controls/ListBoxControl.h"
+#include "ListBoxControl.h"
 
-#include "controls/ControlPaint.h"
-#include "controls/FontDC.h"
+#include "ControlPaint.h"
+#include "ControlPainting.h"
+#include "FontDC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,8 +69,6 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateScrollBar();
         return result;
     }
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(AssignedFont());
     case WM_SIZE:
         SetTop(top_);
         return 0;
@@ -78,7 +77,6 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_SETFOCUS:
-    case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
@@ -109,8 +107,6 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT fills the whole client area
     case LB_ADDSTRING:
         return AddString(text);
     case LB_INSERTSTRING:
@@ -144,7 +140,7 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTABSTOPS:
         return SetTabStops(index, reinterpret_cast<const int*>(lParam));
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return DefaultProc(message, wParam, lParam);
     }
 }
 
@@ -381,16 +377,12 @@ void ListBoxControl::OnVScroll(int code, int position) {
 }
 
 void ListBoxControl::OnPaint() {
-    HWND hwnd = Window();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (!dc)
+    ControlPainting painting(Window(), Font());
+    if (!painting)
         return;
-    RECT client;
-    GetClientRect(hwnd, &client);
+    HDC dc = painting.Dc();
+    const RECT& client = painting.Client();
     ControlPaint::Fill(dc, client, GetSysColor(COLOR_WINDOW));
-    HGDIOBJ oldFont = SelectObject(dc, Font());
-    SetBkMode(dc, TRANSPARENT);
     int height = ItemHeight();
     for (int i = top_; i < Count(); ++i) {
         RECT rect{client.left, client.top + (i - top_) * height, client.right,
@@ -407,8 +399,6 @@ void ListBoxControl::OnPaint() {
         if (focus >= top_ && rect.top < client.bottom)
             ControlPaint::FocusFrame(dc, rect);
     }
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &paint);
 }
 
 int ListBoxControl::ItemHeight() const {

@@ -2,7 +2,7 @@
 // chosen by mouse or keys, scrolled with a vertical scroll bar, TABs in items at tab stops.
 #pragma once
 
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
-#include "controls/StaticControl.h"
+#include "StaticControl.h"
 
-#include "controls/ControlPaint.h"
+#include "ControlPaint.h"
+#include "ControlPainting.h"
 #include "controls/LabelText.h"
 
 #include <string>
@@ -12,48 +13,28 @@ DWORD StaticType(DWORD style) {
 } // namespace
 
 LRESULT StaticControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = Window();
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-    }
-    case WM_SETFONT:
-        return SetFont(wParam, lParam);
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(AssignedFont());
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_PAINT:
         OnPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT fills the whole client area
     default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return DefaultProc(message, wParam, lParam);
     }
 }
 
 void StaticControl::OnPaint() {
-    HWND hwnd = Window();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (!dc)
+    ControlPainting painting(Window());
+    if (!painting)
         return;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    ControlPaint::ParentBackground(hwnd, dc, client, CTLCOLOR_STATIC);
+    ControlPaint::ParentBackground(Window(), painting.Dc(), painting.Client(), CTLCOLOR_STATIC);
     if (StaticType(Style()) == SS_ICON)
-        PaintIcon(dc);
+        PaintIcon(painting.Dc());
     else
-        PaintText(dc, client);
-    EndPaint(hwnd, &paint);
+        PaintText(painting.Dc(), painting.Client());
 }
 
 void StaticControl::PaintText(HDC dc, const RECT& client) {

@@ -2,7 +2,7 @@
 // its mnemonic underlined; or, with SS_ICON, the program's icon named by its text.
 #pragma once
 
-#include "controls/ControlBase.h"
+#include "ControlBase.h"
 
 class StaticControl : public ControlBase {
 public:

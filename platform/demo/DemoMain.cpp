@@ -4,6 +4,7 @@
 // saves the window's pixels as OUT.png and prints where the pane and the caret are (window
 // coordinates), so a test on a real display can compare pixels.
 #include "DemoWindow.h"
+#include "PlatformStart.h"
 #include "SdlHost.h"
 #include "TestDriver.h"
 
@@ -57,6 +58,7 @@ int HeadlessReference(const char* outPath, const std::string& text) {
 int RealWindow(int animateFrames) {
     if (!InstallSdlBackend())
         return 2;
+    PlatformStart::Program();
     DemoWindow demo;
     if (!demo.Create(ProgramInstance())) {
         std::fprintf(stderr, "platform_demo: could not create the window\n");

@@ -1,16 +1,10 @@
-#include "DialogBuilder.h"
+#include "dialog/DialogBuilder.h"
 
 #include "DialogState.h"
 #include "controls/ControlClasses.h"
-#include "gdi/SurfaceDC.h"
 
 #include <cstring>
 #include <strings.h>
-
-LONG GetDialogBaseUnits() {
-    TEXTMETRIC metrics = SystemFontMetrics();
-    return MAKELONG(metrics.tmAveCharWidth, metrics.tmHeight);
-}
 
 int DialogBuilder::UnitsToPixelsX(int units) {
     return (units * LOWORD(GetDialogBaseUnits()) + 2) / 4;

@@ -1,9 +1,8 @@
 #include "MessageBoxDialog.h"
 
-#include "DialogBuilder.h"
-#include "ModalLoop.h"
 #include "controls/LabelText.h"
-#include "gdi/SurfaceDC.h"
+#include "dialog/DialogBuilder.h"
+#include "dialog/ModalLoop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,8 +70,8 @@ MessageBoxDialog::MessageBoxDialog(LPCSTR text, LPCSTR caption, UINT type)
 // Text to the right of the icon, the buttons centred below; everything in pixels from the system
 // font, as the dialog manager's own units come from it too.
 void MessageBoxDialog::Layout() {
-    TEXTMETRIC metrics = SystemFontMetrics();
-    int charWidth = metrics.tmAveCharWidth, lineHeight = metrics.tmHeight;
+    LONG baseUnits = GetDialogBaseUnits();
+    int charWidth = LOWORD(baseUnits), lineHeight = HIWORD(baseUnits);
     int margin = charWidth * 2;
 
     HDC dc = GetDC(nullptr);

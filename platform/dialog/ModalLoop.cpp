@@ -1,4 +1,4 @@
-#include "ModalLoop.h"
+#include "dialog/ModalLoop.h"
 
 #include "DialogNavigation.h"
 #include "DialogState.h"

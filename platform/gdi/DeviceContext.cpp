@@ -1,4 +1,4 @@
-#include "DeviceContext.h"
+#include "gdi/DeviceContext.h"
 
 #include "kernel/HandleTable.h"
 

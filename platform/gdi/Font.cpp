@@ -1,6 +1,6 @@
-#include "Font.h"
+#include "gdi/Font.h"
 
-#include "Codepage1252.h"
+#include "kernel/Codepage1252.h"
 
 #include <algorithm>
 #include <cairo-ft.h>

@@ -1,4 +1,4 @@
-#include "FontCatalog.h"
+#include "gdi/FontCatalog.h"
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>

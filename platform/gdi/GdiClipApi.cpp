@@ -1,6 +1,6 @@
 // Clipping calls and region objects.
-#include "DeviceContext.h"
-#include "GdiObjectTable.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/GdiObjectTable.h"
 
 namespace {
 

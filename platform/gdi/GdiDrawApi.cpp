@@ -1,13 +1,11 @@
 // Lines, rectangles, fills and inversion.
-#include "DeviceContext.h"
-#include "SurfaceDC.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/SurfaceDC.h"
+#include "gdi/SystemColors.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr uintptr_t MaxSystemColorBrush = 64;
-COLORREF (*SystemColorSource)(int index) = nullptr;
 
 RECT Normalized(int left, int top, int right, int bottom) {
     return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -16,13 +14,8 @@ RECT Normalized(int left, int top, int right, int bottom) {
 
 // A brush handle, or (as window classes and FillRect callers use) a system colour index + 1.
 bool BrushColor(HBRUSH handle, COLORREF& color) {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value > 0 && value <= MaxSystemColorBrush) {
-        if (!SystemColorSource)
-            return false;
-        color = SystemColorSource(static_cast<int>(value - 1));
+    if (SystemColors::FromBrush(handle, color))
         return true;
-    }
     Brush* brush = GdiObjectTable::Instance().FindAs<Brush>(reinterpret_cast<HGDIOBJ>(handle));
     if (!brush || brush->hollow)
         return false;
@@ -45,10 +38,6 @@ void FillFrame(SurfacePainter& painter, const RECT& r, int thickness, COLORREF c
 }
 
 } // namespace
-
-void SetSystemColorSource(COLORREF (*source)(int index)) {
-    SystemColorSource = source;
-}
 
 BOOL LineTo(HDC dc, int x, int y) {
     DeviceContext* context = DeviceContext::FromHandle(dc);

@@ -1,4 +1,4 @@
-#include "GdiObjectTable.h"
+#include "gdi/GdiObjectTable.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The GDI object calls: stock objects, creation, selection and deletion.
-#include "DeviceContext.h"
-#include "FontCatalog.h"
-#include "GdiObjectTable.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/FontCatalog.h"
+#include "gdi/GdiObjectTable.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,5 +1,6 @@
 // Printer device contexts: CreateDC, Escape and DeleteDC over the jobs behind them.
 #include "PrinterJob.h"
+#include "gdi/PrintFailureReport.h"
 
 #include <map>
 
@@ -37,7 +38,10 @@ BOOL DeleteDC(HDC dc) {
         return FALSE;
     std::unique_ptr<PrinterJob> job = std::move(found->second);
     Jobs().erase(found);
-    return TRUE; // the job's end may show a message box: the table is already consistent
+    // Telling the user may run a message box's loop: the table is already consistent.
+    job->Abandon();
+    PrintFailureReport::Tell(job->TakeReport());
+    return TRUE;
 }
 
 int Escape(HDC dc, int escape, int count, LPCSTR inData, void*) {
@@ -50,8 +54,11 @@ int Escape(HDC dc, int escape, int count, LPCSTR inData, void*) {
             return job->StartDoc(inData && count > 0 ? std::string(inData, count) : std::string());
         case NEWFRAME:
             return job->NewFrame();
-        case ENDDOC:
-            return job->EndDoc();
+        case ENDDOC: {
+            int result = job->EndDoc();
+            PrintFailureReport::Tell(job->TakeReport());
+            return result;
+        }
         default:
             return 0;
         }

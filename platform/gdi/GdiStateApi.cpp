@@ -1,6 +1,6 @@
 // The device context's state: colours, modes, alignment, current position, clip, saved states
 // and device capabilities.
-#include "DeviceContext.h"
+#include "gdi/DeviceContext.h"
 
 namespace {
 

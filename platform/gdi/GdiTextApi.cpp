@@ -1,5 +1,5 @@
 // Text calls: metrics, measuring and drawing bytes in the selected font.
-#include "DeviceContext.h"
+#include "gdi/DeviceContext.h"
 
 #include <algorithm>
 #include <cstring>

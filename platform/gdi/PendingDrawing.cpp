@@ -1,7 +1,7 @@
-#include "PendingDrawing.h"
+#include "gdi/PendingDrawing.h"
 
-#include "Font.h"
-#include "SurfacePainter.h"
+#include "gdi/Font.h"
+#include "gdi/SurfacePainter.h"
 
 #include <algorithm>
 #include <new>

@@ -1,10 +1,9 @@
 #include "PrinterJob.h"
 
-#include "Codepage1252.h"
-#include "SurfaceDC.h"
+#include "kernel/Codepage1252.h"
+#include "gdi/SurfaceDC.h"
 #include "kernel/ChildProcess.h"
 #include "kernel/DefaultPrinter.h"
-#include "windlg.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr int SpoolerTimeoutMs = 60000;
-constexpr const char* ReportCaption = "Printing";
 
 bool EndsWithPdf(const std::string& path) {
     return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
@@ -62,8 +60,6 @@ PrinterJob::PrinterJob(Driver driver, const std::string& device, const std::stri
       pages_(PaperSize::FromEnvironment(), DotsPerInch) {}
 
 PrinterJob::~PrinterJob() {
-    if (state_ == State::Started)
-        Report("was not finished, and nothing was printed");
     if (!outputPath_.empty())
         unlink(outputPath_.c_str());
     if (dc_)
@@ -106,6 +102,13 @@ int PrinterJob::StartDoc(const std::string& name) {
     return OpenOutput() ? 1 : SP_ERROR;
 }
 
+void PrinterJob::Abandon() {
+    if (state_ != State::Started)
+        return;
+    state_ = State::Ended;
+    SetReport("was not finished, and nothing was printed");
+}
+
 int PrinterJob::NewFrame() {
     if (state_ != State::Started || !failure_.empty())
         return SP_ERROR;
@@ -126,7 +129,7 @@ int PrinterJob::EndDoc() {
     outputPath_.clear();
     if (failure_.empty())
         return 1;
-    Report("was not printed: " + failure_);
+    SetReport("was not printed: " + failure_);
     return SP_ERROR;
 }
 
@@ -193,8 +196,7 @@ void PrinterJob::Fail(const std::string& reason) {
 
 // Names the document and the printer as the program knows them; the reasons come from the
 // system in its own character set.
-void PrinterJob::Report(const std::string& what) {
-    std::string text = "\"" + documentName_ + "\" on " + Codepage1252::FromUtf8(device_) + " " +
-                       Codepage1252::FromUtf8(what) + ".";
-    MessageBox(nullptr, text.c_str(), ReportCaption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+void PrinterJob::SetReport(const std::string& what) {
+    report_ = "\"" + documentName_ + "\" on " + Codepage1252::FromUtf8(device_) + " " +
+              Codepage1252::FromUtf8(what) + ".";
 }

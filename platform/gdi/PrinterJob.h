@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class PrinterJob {
 public:
@@ -19,7 +20,6 @@ public:
     // Null for an unknown driver, a missing port, or when the pages cannot be made.
     static std::unique_ptr<PrinterJob> Create(const char* driver, const char* device,
                                               const char* port);
-    // A job started and never ended is abandoned, and the user told.
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
     PrinterJob& operator=(const PrinterJob&) = delete;
@@ -30,6 +30,11 @@ public:
     int StartDoc(const std::string& name);
     int NewFrame();
     int EndDoc();
+    // A job started and never ended is abandoned: nothing is printed, and TakeReport says so.
+    void Abandon();
+    // What the user must be told of the job's failure, for the caller to pass on, once; empty
+    // while nothing failed.
+    std::string TakeReport() { return std::exchange(report_, std::string()); }
 
     static constexpr int DotsPerInch = 300;
     static constexpr int MarginDots = DotsPerInch / 4; // what a printer cannot reach
@@ -44,7 +49,7 @@ private:
     bool Deliver();
     bool Spool();
     void Fail(const std::string& reason);
-    void Report(const std::string& what);
+    void SetReport(const std::string& what);
 
     Driver driver_;
     std::string device_;
@@ -56,4 +61,5 @@ private:
     State state_ = State::Made;
     std::string outputPath_; // the temporary file the pages are written to
     std::string failure_;
+    std::string report_;
 };

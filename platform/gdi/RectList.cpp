@@ -1,4 +1,4 @@
-#include "RectList.h"
+#include "gdi/RectList.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Region.h"
+#include "gdi/Region.h"
 
 #include <algorithm>
 #include <limits>

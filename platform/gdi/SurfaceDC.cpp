@@ -1,6 +1,6 @@
-#include "SurfaceDC.h"
+#include "gdi/SurfaceDC.h"
 
-#include "PendingDrawing.h"
+#include "gdi/PendingDrawing.h"
 
 #include <new>
 

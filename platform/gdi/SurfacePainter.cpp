@@ -1,7 +1,7 @@
-#include "SurfacePainter.h"
+#include "gdi/SurfacePainter.h"
 
-#include "Font.h"
-#include "PendingDrawing.h"
+#include "gdi/Font.h"
+#include "gdi/PendingDrawing.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,4 @@
 list(APPEND PLATFORM_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Codepage1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp
@@ -8,10 +7,12 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PdfPages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrinterJob.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PendingDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintFailureReport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RectList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemColors.cpp
 )
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GdiClipApi.cpp

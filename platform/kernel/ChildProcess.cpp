@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "kernel/ChildProcess.h"
 
 #include <cerrno>
 #include <chrono>

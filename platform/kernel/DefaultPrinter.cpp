@@ -1,6 +1,6 @@
-#include "DefaultPrinter.h"
+#include "kernel/DefaultPrinter.h"
 
-#include "ChildProcess.h"
+#include "kernel/ChildProcess.h"
 #include "winkernel.h"
 
 #include <cstdlib>

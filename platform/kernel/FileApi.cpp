@@ -1,6 +1,6 @@
 // Files by handle over POSIX descriptors, and files by name.
-#include "HostFileName.h"
-#include "KernelFaults.h"
+#include "kernel/HostFileName.h"
+#include "kernel/KernelFaults.h"
 #include "winkernel.h"
 
 #include <cerrno>

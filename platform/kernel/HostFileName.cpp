@@ -1,6 +1,6 @@
-#include "HostFileName.h"
+#include "kernel/HostFileName.h"
 
-#include "gdi/Codepage1252.h"
+#include "kernel/Codepage1252.h"
 
 namespace {
 

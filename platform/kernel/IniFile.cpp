@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "KernelFaults.h"
+#include "kernel/KernelFaults.h"
 
 #include <cerrno>
 #include <climits>

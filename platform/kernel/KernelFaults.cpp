@@ -1,4 +1,4 @@
-#include "KernelFaults.h"
+#include "kernel/KernelFaults.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "MemoryBlocks.h"
 
-#include "KernelFaults.h"
+#include "kernel/KernelFaults.h"
 
 #include <cstdlib>
 #include <cstring>

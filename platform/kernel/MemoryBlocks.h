@@ -3,7 +3,7 @@
 // address is refused. Sizes are exactly what was asked for.
 #pragma once
 
-#include "HandleTable.h"
+#include "kernel/HandleTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The running program's own path, and free memory.
-#include "HostFileName.h"
+#include "kernel/HostFileName.h"
 #include "winkernel.h"
 
 #include <cstdio>

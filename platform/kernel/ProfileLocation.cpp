@@ -1,6 +1,6 @@
 #include "ProfileLocation.h"
 
-#include "HostFileName.h"
+#include "kernel/HostFileName.h"
 
 #include <cerrno>
 #include <cstdlib>

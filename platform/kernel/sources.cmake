@@ -1,5 +1,6 @@
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Codepage1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultPrinter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormatApi.cpp

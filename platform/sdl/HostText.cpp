@@ -1,6 +1,6 @@
 #include "HostText.h"
 
-#include "gdi/Codepage1252.h"
+#include "kernel/Codepage1252.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 
 #include "HostText.h"
 #include "SdlHost.h"
-#include "kernel/DefaultPrinter.h"
 #include "gdi/PendingDrawing.h"
 #include "X11Connection.h"
 #include "winuser.h"
@@ -410,9 +409,12 @@ void SdlBackend::Translate(const SDL_Event& event) {
         break;
     case SDL_TEXTINPUT: {
         int dropped = 0;
-        Queue(keyboard_.TextEvent(event.text.text, IdOf(event.text.windowID), dropped));
-        for (int i = 0; i < dropped; ++i)
-            MessageBeep(0); // a character the program cannot hold is refused audibly
+        int host = IdOf(event.text.windowID);
+        Queue(keyboard_.TextEvent(event.text.text, host, dropped));
+        BackendEvent refused;
+        refused.kind = BackendEvent::Kind::Refused;
+        refused.hostWindow = host;
+        Queue(std::vector<BackendEvent>(dropped, refused));
         break;
     }
     case SDL_MOUSEMOTION:
@@ -618,8 +620,6 @@ bool InstallSdlBackend() {
         return false;
     }
     SetCurrentBackend(installed);
-    // The platform's start: a new user's profile is given a printer to print on.
-    DefaultPrinter::EnsureNamed();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "SdlKeyboard.h"
 
 #include "HostText.h"
-#include "user/KeyboardLayout.h"
+#include "backend/KeyboardLayout.h"
 #include "winuser.h"
 
 #include <algorithm>

@@ -1,14 +1,12 @@
 #include "TestDriver.h"
+#include "PlatformStart.h"
 #include "backend/HeadlessBackend.h"
+#include "backend/KeyboardLayout.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObjectTable.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
-#include "user/KeyboardLayout.h"
-#include "user/MenuTracker.h"
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "user/UserInspection.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,17 +26,26 @@ int ButtonOf(TestDriver::Button button) {
         return BackendEvent::Left;
     }
 }
+// A point on screen in the coordinates of the top-level window's host window.
+POINT LocalTo(HWND topLevel, POINT screen) {
+    RECT rect;
+    bool visible = false;
+    if (!UserInspection::ScreenRect(topLevel, rect, visible))
+        return screen;
+    return POINT{screen.x - rect.left, screen.y - rect.top};
+}
 } // namespace
 
 TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
-    ResetUserState();
+    UserInspection::Reset();
     SetCurrentBackend(backend_.get());
+    PlatformStart::ForTests();
     // No script yet: a loop that waits for input that will never come is told to quit.
     SetIdleScript({});
 }
 
 TestDriver::~TestDriver() {
-    ResetUserState();
+    UserInspection::Reset();
     SetCurrentBackend(nullptr);
 }
 
@@ -46,8 +53,7 @@ void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button
                       unsigned char text) {
     BackendEvent event;
     event.kind = KindOf(kind);
-    if (Window* w = User().FindWindow(topLevel))
-        event.hostWindow = w->hostWindow;
+    event.hostWindow = UserInspection::HostWindowOf(topLevel);
     event.point = point;
     event.virtualKey = key;
     event.button = button;
@@ -92,32 +98,32 @@ void TestDriver::TypeText(const std::string& bytes) {
 }
 
 HWND TestDriver::TopLevelAt(POINT screen) const {
-    for (HWND h : User().topLevels) {
-        Window* w = User().FindWindow(h);
-        if (w && w->IsVisibleFlag() && WindowGeometry::Contains(w->rect, screen))
+    std::vector<HWND> topLevels = UserInspection::TopLevels();
+    for (HWND h : topLevels) {
+        RECT rect;
+        bool visible = false;
+        if (UserInspection::ScreenRect(h, rect, visible) && visible && screen.x >= rect.left &&
+            screen.x < rect.right && screen.y >= rect.top && screen.y < rect.bottom)
             return h;
     }
-    return User().topLevels.empty() ? nullptr : User().topLevels.front();
+    return topLevels.empty() ? nullptr : topLevels.front();
 }
 
 void TestDriver::MouseMoveScreen(POINT screen) {
     HWND top = TopLevelAt(screen);
-    Window* w = User().FindWindow(top);
-    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    POINT local = LocalTo(top, screen);
     Push(static_cast<int>(BackendEvent::Kind::MouseMove), top, local, 0, 0, 0);
 }
 
 void TestDriver::MouseDownScreen(POINT screen, Button button) {
     HWND top = TopLevelAt(screen);
-    Window* w = User().FindWindow(top);
-    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    POINT local = LocalTo(top, screen);
     Push(static_cast<int>(BackendEvent::Kind::MouseDown), top, local, 0, ButtonOf(button), 0);
 }
 
 void TestDriver::MouseUpScreen(POINT screen, Button button) {
     HWND top = TopLevelAt(screen);
-    Window* w = User().FindWindow(top);
-    POINT local = w ? POINT{screen.x - w->rect.left, screen.y - w->rect.top} : screen;
+    POINT local = LocalTo(top, screen);
     Push(static_cast<int>(BackendEvent::Kind::MouseUp), top, local, 0, ButtonOf(button), 0);
 }
 
@@ -153,8 +159,7 @@ void TestDriver::RequestClose(HWND topLevel) {
 void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
     BackendEvent event;
     event.kind = BackendEvent::Kind::Resize;
-    if (Window* w = User().FindWindow(topLevel))
-        event.hostWindow = w->hostWindow;
+    event.hostWindow = UserInspection::HostWindowOf(topLevel);
     event.size = SIZE{width, height};
     backend_->PushEvent(event);
 }
@@ -162,8 +167,7 @@ void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
 void TestDriver::MoveHost(HWND topLevel, POINT screen) {
     BackendEvent event;
     event.kind = BackendEvent::Kind::Move;
-    if (Window* w = User().FindWindow(topLevel))
-        event.hostWindow = w->hostWindow;
+    event.hostWindow = UserInspection::HostWindowOf(topLevel);
     event.point = screen;
     backend_->PushEvent(event);
 }
@@ -173,8 +177,7 @@ void TestDriver::SetHostState(HWND topLevel, HostState state, RECT screen) {
     event.kind = state == HostState::Minimized   ? BackendEvent::Kind::Minimize
                  : state == HostState::Maximized ? BackendEvent::Kind::Maximize
                                                  : BackendEvent::Kind::Restore;
-    if (Window* w = User().FindWindow(topLevel))
-        event.hostWindow = w->hostWindow;
+    event.hostWindow = UserInspection::HostWindowOf(topLevel);
     event.point = POINT{screen.left, screen.top};
     event.size = SIZE{screen.right - screen.left, screen.bottom - screen.top};
     backend_->PushEvent(event);
@@ -182,46 +185,39 @@ void TestDriver::SetHostState(HWND topLevel, HostState state, RECT screen) {
 
 TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
     HostLook look;
-    Window* w = User().FindWindow(topLevel);
-    const HeadlessBackend::HostWindow* host = w ? backend_->FindHostWindow(w->hostWindow) : nullptr;
-    if (!host)
+    const HeadlessBackend::HostWindow* host =
+        backend_->FindHostWindow(UserInspection::HostWindowOf(topLevel));
+    RECT rect;
+    bool visible = false;
+    if (!host || !UserInspection::ScreenRect(topLevel, rect, visible))
         return look;
     look.sizable = host->traits.sizable;
     look.captioned = host->traits.captioned;
     look.sizingBorder = host->traits.sizingBorder;
     if (look.captioned)
-        look.dragArea = RECT{host->traits.captionLeft, host->traits.captionTop,
-                             w->Width() - host->traits.captionRight, host->traits.captionBottom};
+        look.dragArea =
+            RECT{host->traits.captionLeft, host->traits.captionTop,
+                 rect.right - rect.left - host->traits.captionRight, host->traits.captionBottom};
     look.icon = host->icon;
     look.iconWidth = host->iconWidth;
-    for (HWND h : User().topLevels) {
-        Window* other = User().FindWindow(h);
-        if (other && host->traits.ownerHostWindow &&
-            other->hostWindow == host->traits.ownerHostWindow)
+    for (HWND h : UserInspection::TopLevels()) {
+        if (host->traits.ownerHostWindow &&
+            UserInspection::HostWindowOf(h) == host->traits.ownerHostWindow)
             look.owner = h;
     }
     return look;
 }
 
 bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const {
-    Window* w = User().FindWindow(topLevel);
-    if (!w)
-        return false;
-    std::vector<RECT> rects = NonClientPainter::MenuBarItemRects(*w);
-    if (barIndex < 0 || barIndex >= static_cast<int>(rects.size()) ||
-        Region::IsEmptyRect(rects[barIndex]))
-        return false;
-    POINT origin = WindowGeometry::WindowOriginScreen(*w);
-    screen = WindowGeometry::Offset(rects[barIndex], origin.x, origin.y);
-    return true;
+    return UserInspection::MenuBarItemRect(topLevel, barIndex, screen);
 }
 
 bool TestDriver::OpenPopupItemRect(int level, int itemIndex, RECT& screen) const {
-    return User().menuTracker->PopupItemRect(level, itemIndex, screen);
+    return UserInspection::OpenPopupItemRect(level, itemIndex, screen);
 }
 
 bool TestDriver::IsMenuOpen() const {
-    return User().menuTracker->IsActive();
+    return UserInspection::IsMenuOpen();
 }
 
 bool TestDriver::ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex) {
@@ -338,19 +334,19 @@ POINT TestDriver::CaretPos() const {
 }
 
 SIZE TestDriver::CaretSize() const {
-    return User().caret.Owner() ? User().caret.Size() : SIZE{0, 0};
+    return UserInspection::CaretSize();
 }
 
 HWND TestDriver::CaretOwner() const {
-    return User().caret.Owner();
+    return UserInspection::CaretOwner();
 }
 
 bool TestDriver::CaretShown() const {
-    return User().caret.IsShown();
+    return UserInspection::CaretShown();
 }
 
 bool TestDriver::CaretDrawn() const {
-    return User().caret.IsDrawn();
+    return UserInspection::CaretDrawn();
 }
 
 std::string TestDriver::ClipboardText() const {
@@ -364,17 +360,15 @@ void TestDriver::SetHostClipboardText(const std::string& bytes) {
 }
 
 const std::vector<UINT>& TestDriver::Beeps() const {
-    return User().beeps;
+    return UserInspection::Beeps();
 }
 
 uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
-    Window* w = User().FindWindow(hwnd);
-    Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
-    if (!top || !top->surface)
+    UserInspection::Image image;
+    if (!UserInspection::ImageOf(hwnd, image))
         return 0xFFFFFFFF;
-    POINT origin = WindowGeometry::ClientOriginInSurface(*w);
-    int x = origin.x + client.x, y = origin.y + client.y;
-    cairo_surface_t* s = top->surface;
+    int x = image.clientOrigin.x + client.x, y = image.clientOrigin.y + client.y;
+    cairo_surface_t* s = image.surface;
     PendingDrawing::Flush(s);
     cairo_surface_flush(s);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
@@ -387,15 +381,14 @@ uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
 }
 
 int TestDriver::PresentCount(HWND topLevel) const {
-    Window* w = User().FindWindow(topLevel);
-    const HeadlessBackend::HostWindow* host = w ? backend_->FindHostWindow(w->hostWindow) : nullptr;
+    const HeadlessBackend::HostWindow* host =
+        backend_->FindHostWindow(UserInspection::HostWindowOf(topLevel));
     return host ? host->presentCount : 0;
 }
 
 std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
-    Window* w = User().FindWindow(hwnd);
-    Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
-    if (!top || !top->surface)
+    UserInspection::Image image;
+    if (!UserInspection::ImageOf(hwnd, image))
         return "";
     std::filesystem::path full(path);
     if (full.is_relative()) {
@@ -409,12 +402,13 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     }
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);
-    POINT origin = WindowGeometry::WindowOriginInSurface(*w);
-    cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, w->Width()),
-                                                       std::max(1, w->Height()));
-    PendingDrawing::Flush(top->surface);
+    POINT origin = image.windowOrigin;
+    cairo_surface_t* crop = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(image.windowSize.cx)),
+        std::max(1, static_cast<int>(image.windowSize.cy)));
+    PendingDrawing::Flush(image.surface);
     cairo_t* cr = cairo_create(crop);
-    cairo_set_source_surface(cr, top->surface, -origin.x, -origin.y);
+    cairo_set_source_surface(cr, image.surface, -origin.x, -origin.y);
     cairo_paint(cr);
     cairo_destroy(cr);
     bool saved = SaveSurfacePng(crop, full.c_str());
@@ -424,8 +418,8 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
 
 TestDriver::Handles TestDriver::LiveHandles() const {
     Handles live;
-    live.windows = User().windows.Count();
-    live.menus = User().menus.Count();
+    live.windows = UserInspection::LiveWindows();
+    live.menus = UserInspection::LiveMenus();
     live.gdiObjects = GdiObjectTable::Instance().Count();
     live.deviceContexts = DeviceContext::LiveCount();
     return live;
@@ -436,8 +430,7 @@ int TestDriver::LastWaitMs() const {
 }
 
 void TestDriver::FocusHost(HWND topLevel, bool focused) {
-    Window* w = User().FindWindow(topLevel);
-    int id = w ? w->hostWindow : 0;
+    int id = UserInspection::HostWindowOf(topLevel);
     int previous = backend_->KeyboardHost();
     if (focused && previous && previous != id) {
         BackendEvent lost;
@@ -458,22 +451,24 @@ void TestDriver::KeyTakenByHost() {
 
 void TestDriver::SecondCaptionClick(POINT screen) {
     HWND top = TopLevelAt(screen);
-    Window* w = User().FindWindow(top);
-    if (!w)
+    RECT rect;
+    bool visible = false;
+    if (!UserInspection::ScreenRect(top, rect, visible))
         return;
     BackendEvent press;
     press.kind = BackendEvent::Kind::MouseDown;
-    press.hostWindow = w->hostWindow;
-    press.point = POINT{screen.x - w->rect.left, screen.y - w->rect.top};
+    press.hostWindow = UserInspection::HostWindowOf(top);
+    press.point = LocalTo(top, screen);
     press.secondClick = true;
     backend_->PushEvent(press);
     MouseUpScreen(screen);
 }
 
 HWND TestDriver::HostKeyboard() const {
-    for (HWND h : User().topLevels)
-        if (Window* w = User().FindWindow(h);
-            w && w->hostWindow && w->hostWindow == backend_->KeyboardHost())
+    for (HWND h : UserInspection::TopLevels()) {
+        int id = UserInspection::HostWindowOf(h);
+        if (id && id == backend_->KeyboardHost())
             return h;
+    }
     return nullptr;
 }

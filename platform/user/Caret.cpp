@@ -1,13 +1,13 @@
-#include "user/Caret.h"
+#include "Caret.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SurfacePainter.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
 
 bool Caret::Create(HWND owner, int width, int height) {
-    Window* w = User().FindWindow(owner);
+    Window* w = User().WindowOf(owner);
     if (!w)
         return false;
     Destroy();
@@ -124,14 +124,14 @@ void Caret::Sync() {
         Draw();
 }
 
-void Caret::Settle() {
-    if (IsOwed())
+void Caret::PutBack() {
+    if (NeedsPuttingBack())
         Draw();
 }
 
 void Caret::Draw() {
     drawn_ = !drawn_;
-    Window* w = User().FindWindow(owner_);
+    Window* w = User().WindowOf(owner_);
     if (!w)
         return;
     Window* top = WindowGeometry::TopLevelOf(w);

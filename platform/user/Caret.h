@@ -3,7 +3,7 @@
 //
 // It is taken off the image at once whenever it must go (hidden, moved, blinking off, drawing
 // under way in its window), but put back only when the pixels are wanted: before they are
-// presented or read (Settle). Painting that takes it away and gives it back many times between
+// presented or read (PutBack). Painting that takes it away and gives it back many times between
 // two presentations so costs nothing for the caret.
 #pragma once
 
@@ -23,9 +23,9 @@ public:
     bool IsShown() const { return owner_ && hideCount_ == 0; }
     bool IsDrawn() const { return drawn_; }
     // Whether the caret should be on the image and is not yet.
-    bool IsOwed() const { return !drawn_ && ShouldDraw(); }
-    // Puts an owed caret on the image.
-    void Settle();
+    bool NeedsPuttingBack() const { return !drawn_ && ShouldDraw(); }
+    // Puts the caret back on the image if it should show and is off it.
+    void PutBack();
     SIZE Size() const { return SIZE{width_, height_}; }
     UINT BlinkMs() const { return blinkMs_; }
     void SetBlinkMs(UINT ms);
@@ -44,7 +44,7 @@ private:
     void Draw(); // inverts the caret's rectangle: on when off, off when on
     void RestartBlink();
     bool ShouldDraw() const { return owner_ && hideCount_ == 0 && suspendCount_ == 0 && blinkOn_; }
-    void Sync(); // removes a caret that must go; one that should show is owed until Settle
+    void Sync(); // removes a caret that must go; one that should show waits for PutBack
 
     HWND owner_ = nullptr;
     int width_ = 0;

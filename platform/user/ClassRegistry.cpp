@@ -1,4 +1,4 @@
-#include "user/ClassRegistry.h"
+#include "ClassRegistry.h"
 
 #include <strings.h>
 

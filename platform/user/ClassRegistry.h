@@ -2,7 +2,7 @@
 // (found with any instance). Names match without regard to case, as Windows matches them.
 #pragma once
 
-#include "user/WindowClass.h"
+#include "WindowClass.h"
 
 #include <memory>
 #include <vector>

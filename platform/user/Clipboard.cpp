@@ -1,4 +1,4 @@
-#include "user/Clipboard.h"
+#include "Clipboard.h"
 #include "backend/Backend.h"
 #include "winkernel.h"
 

@@ -1,20 +1,19 @@
 // The default processing of messages that every window procedure hands on.
+#include "InputRouter.h"
+#include "MenuTracker.h"
+#include "NonClientPainter.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "user/NonClientPainter.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
 #include "wingdi.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-// The number of system colours; class brushes up to this + 1 name a system colour.
-constexpr uintptr_t SystemColorCount = 21;
 
 LRESULT EraseBackground(Window& w, HDC dc) {
     HBRUSH brush = w.windowClass ? w.windowClass->info.hbrBackground : nullptr;
@@ -22,16 +21,7 @@ LRESULT EraseBackground(Window& w, HDC dc) {
         return 0;
     RECT client;
     GetClientRect(w.handle, &client);
-    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
-    if (value >= 1 && value <= SystemColorCount) {
-        HBRUSH system = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
-        if (!system)
-            return 0;
-        FillRect(dc, &client, system);
-        DeleteObject(system);
-        return 1;
-    }
-    FillRect(dc, &client, brush);
+    FillRect(dc, &client, brush); // a system colour's index + 1 included
     return 1;
 }
 
@@ -98,7 +88,7 @@ LRESULT CancelMode(HWND hwnd) {
         user.menuTracker->Cancel();
     if (user.scrollTracker->IsActive())
         user.scrollTracker->EndWhereThePointerIs();
-    if (user.capture == hwnd)
+    if (user.Capture() == hwnd)
         ReleaseCapture();
     return 0;
 }
@@ -133,7 +123,7 @@ LRESULT SysCommand(Window& w, WPARAM command, LPARAM lParam) {
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w)
         return 0;
     switch (message) {
@@ -200,8 +190,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYUP:
         // Alt pressed and released on its own opens the menu bar for the keyboard.
-        if (wParam == VK_MENU && User().altAlone) {
-            User().altAlone = false;
+        if (wParam == VK_MENU && InputRouter::TakeAltAlone()) {
             if (Window* top = WindowGeometry::TopLevelOf(w))
                 SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

@@ -1,13 +1,14 @@
-#include "user/InputRouter.h"
-#include "user/MenuTracker.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
+#include "InputRouter.h"
+#include "MenuTracker.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 struct LastClick {
@@ -24,7 +25,7 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentBackend().Milliseconds());
-    msg.pt = User().cursor;
+    msg.pt = User().Cursor();
     return msg;
 }
 
@@ -113,8 +114,8 @@ POINT PointOf(LPARAM lParam) {
 }
 
 Window* TopLevelForHost(int hostWindow) {
-    for (HWND h : User().topLevels) {
-        Window* w = User().FindWindow(h);
+    for (HWND h : User().TopLevels()) {
+        Window* w = User().WindowOf(h);
         if (w && w->hostWindow == hostWindow)
             return w;
     }
@@ -159,9 +160,20 @@ void InputRouter::Route(const BackendEvent& event) {
         RouteHostWindow(event);
         break;
     case BackendEvent::Kind::KeyTakenByHost:
-        User().altAlone = false;
+        User().altAlone_ = false;
+        break;
+    case BackendEvent::Kind::Refused:
+        MessageBeep(0);
         break;
     }
+}
+
+void InputRouter::ForgetAltAlone() {
+    User().altAlone_ = false;
+}
+
+bool InputRouter::TakeAltAlone() {
+    return std::exchange(User().altAlone_, false);
 }
 
 bool InputRouter::TakesInput(const Window& w) {
@@ -196,7 +208,7 @@ void InputRouter::Deliver(const MSG& msg) {
 // changed the window); commands (close, minimise, maximise, restore) reach only a window that
 // takes input.
 void InputRouter::DeliverHostWindow(const MSG& msg) {
-    Window* top = User().FindWindow(msg.hwnd);
+    Window* top = User().WindowOf(msg.hwnd);
     if (!top || top->IsChild())
         return;
     HWND h = top->handle;
@@ -237,11 +249,11 @@ void InputRouter::DeliverHostWindow(const MSG& msg) {
 void InputRouter::HostFocusCame(Window& top) {
     UserState& user = User();
     if (TakesInput(top)) {
-        if (user.active != top.handle && top.IsVisibleFlag())
+        if (user.Active() != top.handle && top.IsVisibleFlag())
             SetActiveWindow(top.handle);
         return;
     }
-    Window* active = user.FindWindow(user.active);
+    Window* active = user.WindowOf(user.Active());
     if (active && active != &top && active->hostWindow && active->IsVisibleFlag())
         CurrentBackend().FocusHostWindow(active->hostWindow);
 }
@@ -253,14 +265,14 @@ void InputRouter::HostFocusCame(Window& top) {
 void InputRouter::CancelModes() {
     UserState& user = User();
     bool tracking = user.scrollTracker->IsActive() || user.menuTracker->IsActive();
-    if (!user.capture && !tracking && !ButtonsHeld())
+    if (!user.Capture() && !tracking && !ButtonsHeld())
         return;
     for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
         user.keys.ApplyAsync(button, false);
         user.keys.ApplySync(button, false);
     }
-    HWND target = user.capture ? user.capture : user.active;
-    if (target && user.FindWindow(target))
+    HWND target = user.Capture() ? user.Capture() : user.Active();
+    if (target && user.WindowOf(target))
         SendMessage(target, WM_CANCELMODE, 0, 0);
 }
 
@@ -286,7 +298,7 @@ void InputRouter::DeliverToTracker(const MSG& msg) {
 }
 
 void InputRouter::ApplyHostState(HWND h, BackendEvent::Kind kind, POINT place, SIZE size) {
-    Window* top = User().FindWindow(h);
+    Window* top = User().WindowOf(h);
     if (!top)
         return;
     UINT command = kind == BackendEvent::Kind::Minimize   ? SC_MINIMIZE
@@ -312,17 +324,17 @@ void InputRouter::RouteKey(const BackendEvent& event) {
     bool repeat = down && user.keys.IsAsyncDown(vk);
     user.keys.ApplyAsync(vk, down);
     if (user.menuTracker->IsActive()) {
-        RouteToTracker(event, user.cursor);
+        RouteToTracker(event, user.Cursor());
         return;
     }
     if (down)
-        user.altAlone = vk == VK_MENU;
-    HWND target = user.focus ? user.focus : user.active;
+        user.altAlone_ = vk == VK_MENU;
+    HWND target = user.Focus() ? user.Focus() : user.Active();
     if (!target)
         return;
     bool alt = user.keys.IsAsyncDown(VK_MENU) || vk == VK_MENU;
     bool control = user.keys.IsAsyncDown(VK_CONTROL);
-    bool system = (alt && !control) || vk == VK_F10 || !user.focus;
+    bool system = (alt && !control) || vk == VK_F10 || !user.Focus();
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     LPARAM lParam = 1;
     if (alt)
@@ -338,7 +350,7 @@ void InputRouter::RouteText(const BackendEvent& event) {
     UserState& user = User();
     if (user.menuTracker->IsActive())
         return;
-    if (HWND target = user.focus)
+    if (HWND target = user.Focus())
         user.queue.Post(MakeMessage(target, WM_CHAR, event.text, 1));
 }
 
@@ -348,36 +360,36 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
     if (!top)
         return;
     POINT screen{top->rect.left + event.point.x, top->rect.top + event.point.y};
-    user.cursor = screen;
+    user.cursor_ = screen;
     bool isDown = event.kind == BackendEvent::Kind::MouseDown;
     bool isUp = event.kind == BackendEvent::Kind::MouseUp;
     if (isDown || isUp)
         user.keys.ApplyAsync(ButtonKey(event.button), isDown);
     if (isDown)
-        user.altAlone = false; // Alt held over a click is no menu key
+        user.altAlone_ = false; // Alt held over a click is no menu key
     if (user.scrollTracker->IsActive() || user.menuTracker->IsActive()) {
         RouteToTracker(event, screen);
         return;
     }
-    HWND target = user.capture ? user.capture : WindowFromPoint(screen);
-    Window* w = user.FindWindow(target);
+    HWND target = user.Capture() ? user.Capture() : WindowFromPoint(screen);
+    Window* w = user.WindowOf(target);
     if (!w || !TakesInput(*w))
         return;
     if (isDown) {
         Window* owner = WindowGeometry::TopLevelOf(w);
-        if (owner && owner->handle != user.active)
+        if (owner && owner->handle != user.Active())
             SetActiveWindow(owner->handle);
-        if (!(w = user.FindWindow(target)))
+        if (!(w = user.WindowOf(target)))
             return;
     }
     // The window says which of its parts lies under the point (its default procedure asks the
     // geometry); with the capture set, everything is client input.
     int hit = HTCLIENT;
-    if (!user.capture) {
+    if (!user.Capture()) {
         hit = static_cast<int>(
             SendMessage(target, WM_NCHITTEST, 0,
                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
-        if (!(w = user.FindWindow(target)) || hit == HTNOWHERE || hit == HTTRANSPARENT ||
+        if (!(w = user.WindowOf(target)) || hit == HTNOWHERE || hit == HTTRANSPARENT ||
             hit == HTERROR)
             return;
     }

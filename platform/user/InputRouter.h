@@ -5,8 +5,12 @@
 //
 // Host events are input, not calls: what the host's window manager does (close, move, size,
 // minimise, maximise, restore) and the input an open menu or a pressed scroll bar takes wait in
-// the queue as private messages, and are applied only when a loop dispatches them. Nothing from
-// the host runs a window's handler inside PeekMessage or GetMessage.
+// the queue as private messages, and are applied only when a loop dispatches them. Keys and
+// text only go to the queue. The one exception is the mouse, as on the system we follow: which
+// window and which of its parts a mouse event is for is asked while the event is taken from the
+// host, inside PeekMessage or GetMessage, so a window's WM_NCHITTEST handler runs there, and a
+// press on an inactive top-level window activates it there (WM_ACTIVATE, focus) before the press
+// itself is queued.
 #pragma once
 
 #include "backend/Backend.h"
@@ -33,6 +37,10 @@ public:
     // The disabled-window rule, for every kind of host input: a disabled window, or any window
     // of a disabled top-level window (the owner of a modal dialog), takes none.
     static bool TakesInput(const Window& w);
+    // Alt went down alone and no other key followed: whether it did, forgetting it (the menu
+    // bar opens for it once), or just forgetting it (another window became active).
+    static bool TakeAltAlone();
+    static void ForgetAltAlone();
 
 private:
     static void RouteKey(const BackendEvent& event);

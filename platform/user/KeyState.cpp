@@ -1,4 +1,4 @@
-#include "user/KeyState.h"
+#include "KeyState.h"
 #include "winuser.h"
 
 #include <cstring>

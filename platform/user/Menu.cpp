@@ -1,4 +1,4 @@
-#include "user/Menu.h"
+#include "Menu.h"
 
 #include <cctype>
 

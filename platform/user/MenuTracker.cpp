@@ -1,10 +1,10 @@
-#include "user/MenuTracker.h"
+#include "MenuTracker.h"
+#include "Menu.h"
+#include "NonClientPainter.h"
+#include "UiPaint.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "gdi/SurfaceDC.h"
-#include "user/Menu.h"
-#include "user/NonClientPainter.h"
-#include "user/UiPaint.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +19,7 @@ std::string ShortcutOf(const std::string& text) {
 }
 
 Window* OwnerWindow(HWND owner) {
-    return User().FindWindow(owner);
+    return User().WindowOf(owner);
 }
 
 POINT ToWindow(const Window& w, POINT screen) {

@@ -5,7 +5,7 @@
 // them repaints when they close. It runs inside the normal message loop, not a loop of its own.
 #pragma once
 
-#include "user/Menu.h"
+#include "Menu.h"
 #include "windows.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "user/MessageQueue.h"
+#include "MessageQueue.h"
 
 #include <algorithm>
 

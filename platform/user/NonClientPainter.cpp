@@ -1,9 +1,9 @@
-#include "user/NonClientPainter.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/UiPaint.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
+#include "NonClientPainter.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "UiPaint.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 
 namespace {
 class WindowDC {
@@ -39,7 +39,7 @@ private:
 
 bool IsActiveFrame(const Window& w) {
     const Window* top = WindowGeometry::TopLevelOf(const_cast<Window*>(&w));
-    return top && top->handle == User().active;
+    return top && top->handle == User().Active();
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 // title and the system-menu box, the menu bar, and the standard scroll bars.
 #pragma once
 
-#include "user/Window.h"
+#include "Window.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "user/PaintManager.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
 #include "gdi/SurfacePainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +41,7 @@ void PaintManager::Invalidate(Window& w, const Region& clientArea, bool erase, b
     if (!allChildren && (w.style & WS_CLIPCHILDREN))
         return;
     for (HWND child : w.children) {
-        Window* c = User().FindWindow(child);
+        Window* c = User().WindowOf(child);
         if (!c || !c->IsVisibleFlag())
             continue;
         Region childArea = clientArea;
@@ -75,7 +75,7 @@ void PaintManager::ExposeUnder(Window& w, const Region& surfaceArea) {
     if (surfaceArea.IsEmpty())
         return;
     if (w.IsChild() && w.parent) {
-        Window* parent = User().FindWindow(w.parent);
+        Window* parent = User().WindowOf(w.parent);
         if (!parent)
             return;
         POINT po = WindowGeometry::ClientOriginInSurface(*parent);
@@ -92,17 +92,17 @@ void PaintManager::ExposeUnder(Window& w, const Region& surfaceArea) {
 Window* PaintManager::NextToPaint(HWND filter) {
     UserState& user = User();
     // Depth first from each top-level window: parents are painted before their children.
-    std::vector<HWND> stack(user.topLevels.rbegin(), user.topLevels.rend());
+    std::vector<HWND> stack(user.TopLevels().rbegin(), user.TopLevels().rend());
     while (!stack.empty()) {
         HWND h = stack.back();
         stack.pop_back();
-        Window* w = user.FindWindow(h);
+        Window* w = user.WindowOf(h);
         if (!w || !w->IsVisibleFlag())
             continue;
         bool wanted = !filter || filter == h;
         if (wanted && w->frameDirty && w->update.IsEmpty() && !w->internalPaint)
             PaintFrame(*w);
-        w = user.FindWindow(h); // painting the frame may have destroyed it
+        w = user.WindowOf(h); // painting the frame may have destroyed it
         if (!w)
             continue;
         if (wanted && (!w->update.IsEmpty() || w->internalPaint))
@@ -167,7 +167,7 @@ void PaintManager::ReleaseDC(HDC dc) {
                            [dc](const OpenDC& entry) { return entry.dc == dc; });
     if (it == open.rend())
         return;
-    if (Window* w = User().FindWindow(it->hwnd))
+    if (Window* w = User().WindowOf(it->hwnd))
         NotePixelsChanged(*w, it->area);
     open.erase(std::next(it).base());
     DeleteSurfaceDC(dc);
@@ -268,10 +268,10 @@ void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
 
 bool PaintManager::PresentPending() {
     UserState& user = User();
-    if (user.caret.IsOwed())
+    if (user.caret.NeedsPuttingBack())
         return true;
-    for (HWND h : user.topLevels) {
-        Window* top = user.FindWindow(h);
+    for (HWND h : user.TopLevels()) {
+        Window* top = user.WindowOf(h);
         if (top && !top->presentPending.IsEmpty())
             return true;
     }
@@ -280,9 +280,9 @@ bool PaintManager::PresentPending() {
 
 void PaintManager::PresentAll() {
     UserState& user = User();
-    user.caret.Settle();
-    for (HWND h : user.topLevels) {
-        Window* top = user.FindWindow(h);
+    user.caret.PutBack();
+    for (HWND h : user.TopLevels()) {
+        Window* top = user.WindowOf(h);
         if (!top || top->presentPending.IsEmpty() || !top->surface || !top->hostWindow)
             continue;
         RECT changed = top->presentPending.Bounds();

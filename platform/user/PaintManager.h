@@ -2,8 +2,8 @@
 // window's image, pixel scrolling and the presentation of changed pixels through the backend.
 #pragma once
 
+#include "Window.h"
 #include "gdi/Region.h"
-#include "user/Window.h"
 
 class PaintManager {
 public:

@@ -1,4 +1,4 @@
-#include "user/ResourceRegistry.h"
+#include "ResourceRegistry.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "user/ScrollBar.h"
+#include "ScrollBar.h"
 
 #include <algorithm>
 

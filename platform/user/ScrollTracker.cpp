@@ -1,8 +1,8 @@
-#include "user/ScrollTracker.h"
+#include "ScrollTracker.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
 
 namespace {
 WPARAM CodeFor(ScrollBar::Part part) {
@@ -22,12 +22,12 @@ WPARAM CodeFor(ScrollBar::Part part) {
 } // namespace
 
 RECT ScrollTracker::BarRect() const {
-    Window* w = User().FindWindow(hwnd_);
+    Window* w = User().WindowOf(hwnd_);
     return w ? WindowGeometry::ScrollBarRect(*w, vertical_) : RECT{};
 }
 
 POINT ScrollTracker::ToWindow(POINT screen) const {
-    Window* w = User().FindWindow(hwnd_);
+    Window* w = User().WindowOf(hwnd_);
     if (!w)
         return screen;
     POINT origin = WindowGeometry::WindowOriginScreen(*w);
@@ -35,7 +35,7 @@ POINT ScrollTracker::ToWindow(POINT screen) const {
 }
 
 void ScrollTracker::Start(HWND hwnd, bool vertical, POINT screen) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w)
         return;
     Cancel();
@@ -63,7 +63,7 @@ void ScrollTracker::Start(HWND hwnd, bool vertical, POINT screen) {
 }
 
 bool ScrollTracker::PointerOverPart() const {
-    Window* w = User().FindWindow(hwnd_);
+    Window* w = User().WindowOf(hwnd_);
     if (!w)
         return false;
     const ScrollBar& sb = vertical_ ? w->vertical : w->horizontal;
@@ -84,7 +84,7 @@ void ScrollTracker::HandleMouse(POINT screen, bool, bool up) {
     if (!IsActive())
         return;
     pointer_ = ToWindow(screen);
-    Window* w = User().FindWindow(hwnd_);
+    Window* w = User().WindowOf(hwnd_);
     if (!w) {
         Cancel();
         return;
@@ -122,7 +122,7 @@ void ScrollTracker::HandleMouse(POINT screen, bool, bool up) {
 }
 
 void ScrollTracker::EndWhereThePointerIs() {
-    Window* w = User().FindWindow(hwnd_);
+    Window* w = User().WindowOf(hwnd_);
     if (!w) {
         Cancel();
         return;

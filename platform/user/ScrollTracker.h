@@ -3,7 +3,7 @@
 // with SB_THUMBTRACK and ends with SB_THUMBPOSITION; every press ends with SB_ENDSCROLL.
 #pragma once
 
-#include "user/ScrollBar.h"
+#include "ScrollBar.h"
 #include "winuser.h"
 
 class ScrollTracker {

@@ -1,4 +1,4 @@
-#include "user/TimerList.h"
+#include "TimerList.h"
 
 #include <algorithm>
 

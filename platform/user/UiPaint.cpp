@@ -1,4 +1,4 @@
-#include "user/UiPaint.h"
+#include "UiPaint.h"
 
 void UiPaint::Fill(HDC dc, const RECT& r, COLORREF color) {
     if (r.right <= r.left || r.bottom <= r.top)

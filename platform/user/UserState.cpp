@@ -1,19 +1,19 @@
-#include "user/UserState.h"
+#include "UserState.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
 #include "gdi/PendingDrawing.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
 
 UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),
       scrollTracker(std::make_unique<ScrollTracker>()) {
     // Whoever reads an image's pixels sees the caret where it shows.
-    PendingDrawing::SetBeforeFlush([] { User().caret.Settle(); });
+    PendingDrawing::SetBeforeFlush([] { User().caret.PutBack(); });
 }
 
 UserState::~UserState() = default;
 
-Window* UserState::FindWindow(HWND hwnd) {
+Window* UserState::WindowOf(HWND hwnd) {
     auto* slot = windows.Find(reinterpret_cast<uintptr_t>(hwnd));
     return slot ? slot->get() : nullptr;
 }
@@ -38,11 +38,11 @@ void ResetUserState() {
     UserState& user = User();
     user.menuTracker->Cancel();
     user.scrollTracker->Cancel();
-    while (!user.topLevels.empty()) {
-        HWND h = user.topLevels.front();
+    while (!user.TopLevels().empty()) {
+        HWND h = user.TopLevels().front();
         if (!DestroyWindow(h)) {
             // Not ours to destroy any more (a destruction in progress): drop it from the list.
-            user.topLevels.erase(user.topLevels.begin());
+            user.topLevels_.erase(user.topLevels_.begin());
         }
     }
     user.caret.Forget();
@@ -59,7 +59,7 @@ void ResetUserState() {
     for (uintptr_t h : tables)
         user.accelerators.Remove(h);
     user.classes.ClearProgramClasses();
-    user.focus = user.active = user.capture = nullptr;
+    user.focus_ = user.active_ = user.capture_ = nullptr;
     user.beeps.clear();
-    user.altAlone = false;
+    user.altAlone_ = false;
 }

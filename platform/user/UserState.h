@@ -3,16 +3,16 @@
 // menus and scroll bars. One instance per program; tests reset it between cases.
 #pragma once
 
+#include "Caret.h"
+#include "ClassRegistry.h"
+#include "Clipboard.h"
+#include "KeyState.h"
+#include "Menu.h"
+#include "MessageQueue.h"
+#include "ResourceRegistry.h"
+#include "TimerList.h"
+#include "Window.h"
 #include "kernel/HandleTable.h"
-#include "user/Caret.h"
-#include "user/ClassRegistry.h"
-#include "user/Clipboard.h"
-#include "user/KeyState.h"
-#include "user/Menu.h"
-#include "user/MessageQueue.h"
-#include "user/ResourceRegistry.h"
-#include "user/TimerList.h"
-#include "user/Window.h"
 
 #include <memory>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     UserState();
     ~UserState();
 
-    Window* FindWindow(HWND hwnd);
+    Window* WindowOf(HWND hwnd);
     Menu* FindMenu(HMENU menu);
     const std::vector<ACCEL>* FindAccelerators(HACCEL table);
 
@@ -51,13 +51,27 @@ public:
     std::unique_ptr<MenuTracker> menuTracker;
     std::unique_ptr<ScrollTracker> scrollTracker;
 
-    std::vector<HWND> topLevels; // the top of the z-order first
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
     std::vector<UINT> beeps;
-    POINT cursor{};        // screen coordinates of the last mouse event
-    bool altAlone = false; // Alt went down and no other key followed yet
+
+    // Read by all; written only by their owners: the window tree, the input router.
+    const std::vector<HWND>& TopLevels() const { return topLevels_; }
+    HWND Focus() const { return focus_; }
+    HWND Active() const { return active_; }
+    HWND Capture() const { return capture_; }
+    POINT Cursor() const { return cursor_; }
+    bool AltAlone() const { return altAlone_; }
+
+private:
+    friend class WindowTree;
+    friend class InputRouter;
+    friend void ResetUserState();
+
+    std::vector<HWND> topLevels_; // the top of the z-order first
+    HWND focus_ = nullptr;
+    HWND active_ = nullptr;
+    HWND capture_ = nullptr;
+    POINT cursor_{};        // screen coordinates of the last mouse event
+    bool altAlone_ = false; // Alt went down and no other key followed yet
 };
 
 UserState& User();

@@ -3,8 +3,8 @@
 // only through checked HWNDs.
 #pragma once
 
+#include "ScrollBar.h"
 #include "gdi/Region.h"
-#include "user/ScrollBar.h"
 #include "winuser.h"
 
 #include <cairo.h>

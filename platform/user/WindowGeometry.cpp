@@ -1,5 +1,5 @@
-#include "user/WindowGeometry.h"
-#include "user/UserState.h"
+#include "WindowGeometry.h"
+#include "UserState.h"
 
 #include <algorithm>
 #include <cassert>
@@ -99,7 +99,7 @@ RECT WindowGeometry::ScrollBarRect(const Window& w, bool vertical) {
 POINT WindowGeometry::WindowOriginScreen(const Window& w) {
     POINT p{w.rect.left, w.rect.top};
     if (w.IsChild() && w.parent) {
-        if (Window* parent = User().FindWindow(w.parent)) {
+        if (Window* parent = User().WindowOf(w.parent)) {
             POINT origin = ClientOriginScreen(*parent);
             p.x += origin.x;
             p.y += origin.y;
@@ -116,7 +116,7 @@ POINT WindowGeometry::ClientOriginScreen(const Window& w) {
 
 Window* WindowGeometry::TopLevelOf(Window* w) {
     while (w && w->IsChild() && w->parent) {
-        Window* parent = User().FindWindow(w->parent);
+        Window* parent = User().WindowOf(w->parent);
         if (!parent)
             break;
         w = parent;
@@ -147,7 +147,7 @@ bool WindowGeometry::IsShowing(const Window& w) {
             return false;
         if (!cur->IsChild() || !cur->parent)
             return true;
-        cur = User().FindWindow(cur->parent);
+        cur = User().WindowOf(cur->parent);
     }
     return false;
 }
@@ -168,7 +168,7 @@ Region WindowGeometry::ComputeVisibleWindowRegion(const Window& w) {
     RECT r{origin.x, origin.y, origin.x + w.Width(), origin.y + w.Height()};
     const Window* cur = &w;
     while (cur->IsChild() && cur->parent) {
-        const Window* parent = User().FindWindow(cur->parent);
+        const Window* parent = User().WindowOf(cur->parent);
         if (!parent)
             break;
         POINT po = ComputeClientOriginInSurface(*parent);
@@ -179,11 +179,11 @@ Region WindowGeometry::ComputeVisibleWindowRegion(const Window& w) {
     }
     region.Union(r);
     if (w.IsChild() && (w.style & WS_CLIPSIBLINGS) && w.parent) {
-        if (Window* parent = User().FindWindow(w.parent)) {
+        if (Window* parent = User().WindowOf(w.parent)) {
             for (HWND sibling : parent->children) {
                 if (sibling == w.handle)
                     break;
-                Window* s = User().FindWindow(sibling);
+                Window* s = User().WindowOf(sibling);
                 if (s && s->IsVisibleFlag()) {
                     POINT so = WindowOriginInSurface(*s);
                     region.Subtract(RECT{so.x, so.y, so.x + s->Width(), so.y + s->Height()});
@@ -205,7 +205,7 @@ Region WindowGeometry::ComputeVisibleClientRegion(const Window& w, bool clipChil
         RECT{co.x, co.y, co.x + client.right - client.left, co.y + client.bottom - client.top});
     if (clipChildren) {
         for (HWND child : w.children) {
-            Window* c = User().FindWindow(child);
+            Window* c = User().WindowOf(child);
             if (c && c->IsVisibleFlag()) {
                 POINT o = WindowOriginInSurface(*c);
                 region.Subtract(RECT{o.x, o.y, o.x + c->Width(), o.y + c->Height()});

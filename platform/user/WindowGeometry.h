@@ -3,8 +3,8 @@
 // and the part of it that can be seen.
 #pragma once
 
+#include "Window.h"
 #include "gdi/Region.h"
-#include "user/Window.h"
 
 class WindowGeometry {
 public:

@@ -1,30 +1,31 @@
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Caret.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CaretFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaretApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClassRegistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Clipboard.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ClipboardFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClipboardApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefWindowProc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IconPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputRouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MenuFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MenuApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuTracker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MessageFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageQueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NonClientPainter.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PaintFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PaintApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PaintManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceRegistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollBar.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ScrollFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScrollApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollTracker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SystemFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimerList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiPaint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UserInspection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowFunctions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowGeometry.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTree.cpp
 )

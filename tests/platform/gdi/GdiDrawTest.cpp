@@ -1,4 +1,5 @@
 #include "SurfaceFixture.h"
+#include "winuser.h"
 
 #include <random>
 
@@ -210,6 +211,29 @@ TEST_F(GdiDrawTest, FrameRectAndPatBltRops) {
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(pattern);
     EXPECT_FALSE(PatBlt(dc, 0, 0, 5, 5, 0x12345678));
+}
+
+// A system colour's index + 1 given as a brush paints in that colour, as a window class's
+// background does; past the system's colours it is no brush at all.
+TEST_F(GdiDrawTest, ColorIndexPlusOneBrushesPaintTheSystemColor) {
+    struct Case {
+        int index;
+        bool paints;
+    } cases[] = {{COLOR_WINDOW, true},
+                 {COLOR_HIGHLIGHT, true},
+                 {COLOR_SCROLLBAR, true},
+                 {COLOR_BTNHIGHLIGHT, true},
+                 {COLOR_BTNHIGHLIGHT + 1, false}};
+    for (const Case& c : cases) {
+        Fill(0x123456);
+        RECT r{10, 10, 50, 30};
+        HBRUSH brush = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(c.index + 1));
+        FillRect(dc, &r, brush);
+        uint32_t expected = c.paints ? PixelOf(GetSysColor(c.index)) : 0x123456u;
+        EXPECT_EQ(Pixel(10, 10), expected) << c.index;
+        EXPECT_EQ(Pixel(49, 29), expected) << c.index;
+        EXPECT_EQ(Pixel(50, 30), 0x123456u) << c.index;
+    }
 }
 
 } // namespace

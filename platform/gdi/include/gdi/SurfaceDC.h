@@ -30,10 +30,6 @@ void SetSurfaceDCDefaultFont(HDC dc, HFONT font);
 BOOL DeleteSurfaceDC(HDC dc);
 cairo_surface_t* SurfaceOfDC(HDC dc);
 
-// Where FillRect/FrameRect find the colour of a brush given as a system colour index + 1 (the
-// USER group owns the system colours). Without a source such brushes draw nothing.
-void SetSystemColorSource(COLORREF (*source)(int index));
-
 // The system font's metrics: dialog base units come from its tmAveCharWidth and tmHeight.
 TEXTMETRIC SystemFontMetrics();
 

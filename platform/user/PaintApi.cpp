@@ -1,13 +1,13 @@
 // The USER functions of invalidation, painting, device contexts and scrolling pixels.
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
 #include "gdi/GdiObjectTable.h"
 #include "gdi/SurfaceDC.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
 
 namespace {
 Window* Find(HWND hwnd) {
-    return User().FindWindow(hwnd);
+    return User().WindowOf(hwnd);
 }
 
 RECT ClientBounds(const Window& w) {
@@ -54,7 +54,7 @@ cairo_surface_t* ScreenSurface() {
 
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     if (!hwnd) {
-        for (HWND top : User().topLevels)
+        for (HWND top : User().TopLevels())
             if (Window* w = Find(top))
                 PaintManager::InvalidateAll(*w, erase);
         return TRUE;

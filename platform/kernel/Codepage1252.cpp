@@ -1,4 +1,4 @@
-#include "Codepage1252.h"
+#include "kernel/Codepage1252.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // driver, the clock only moves when told, and the clipboard is a string. Every test runs on it.
 #pragma once
 
-#include "backend/Backend.h"
+#include "Backend.h"
 
 #include <deque>
 #include <functional>

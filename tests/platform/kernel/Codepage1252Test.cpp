@@ -1,4 +1,4 @@
-#include "gdi/Codepage1252.h"
+#include "kernel/Codepage1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The USER functions of the clipboard.
-#include "user/UserState.h"
+#include "UserState.h"
 
 BOOL OpenClipboard(HWND owner) {
     if (owner && !IsWindow(owner))

@@ -3,9 +3,9 @@
 // and destruction.
 #pragma once
 
-#include "user/Window.h"
+#include "Window.h"
 
-class WindowManager {
+class WindowTree {
 public:
     static void SendSizeAndMove(Window& w);
     // Moves and sizes `w` to `rect` (parent client coordinates, screen for top-level windows).
@@ -19,8 +19,13 @@ public:
     static void SetZOrder(Window& w, HWND insertAfter);
     // Whether `ancestor` is `hwnd` or one of its ancestors.
     static bool IsSelfOrAncestor(HWND ancestor, HWND hwnd);
+    // A new top-level window comes to the top.
+    static void AddTopLevel(HWND hwnd);
+    // The window the mouse is captured for (null: none); returns the one before.
+    static HWND SetCapture(HWND hwnd);
 
 private:
+    static std::vector<HWND>& SiblingList(Window& w);
     static BOOL Hide(Window& w);
     // Minimize, maximize and restore: styles and rectangle.
     static void ApplyPlacement(Window& w, int command);

@@ -1,6 +1,8 @@
 // The USER functions of key state, beeps, system metrics and colours, cursors and icons.
+#include "UserState.h"
 #include "backend/Backend.h"
-#include "user/UserState.h"
+#include "gdi/SurfaceDC.h"
+#include "gdi/SystemColors.h"
 
 namespace {
 // Our look: the sizes of frames, bars and boxes, in pixels.
@@ -12,30 +14,6 @@ constexpr int MenuBarHeight = 20;
 constexpr int ScrollBarWidth = 16;
 constexpr int IconSize = 32;
 constexpr int CursorSize = 32;
-
-constexpr COLORREF SystemColors[] = {
-    RGB(192, 192, 192), // COLOR_SCROLLBAR
-    RGB(0, 128, 128),   // COLOR_BACKGROUND
-    RGB(0, 0, 128),     // COLOR_ACTIVECAPTION
-    RGB(255, 255, 255), // COLOR_INACTIVECAPTION
-    RGB(255, 255, 255), // COLOR_MENU
-    RGB(255, 255, 255), // COLOR_WINDOW
-    RGB(0, 0, 0),       // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),       // COLOR_MENUTEXT
-    RGB(0, 0, 0),       // COLOR_WINDOWTEXT
-    RGB(255, 255, 255), // COLOR_CAPTIONTEXT
-    RGB(192, 192, 192), // COLOR_ACTIVEBORDER
-    RGB(192, 192, 192), // COLOR_INACTIVEBORDER
-    RGB(255, 255, 232), // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),     // COLOR_HIGHLIGHT
-    RGB(255, 255, 255), // COLOR_HIGHLIGHTTEXT
-    RGB(192, 192, 192), // COLOR_BTNFACE
-    RGB(128, 128, 128), // COLOR_BTNSHADOW
-    RGB(128, 128, 128), // COLOR_GRAYTEXT
-    RGB(0, 0, 0),       // COLOR_BTNTEXT
-    RGB(0, 0, 0),       // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
-};
 
 // Cursors and icons are names until a host shows them; handles from this range stand for the
 // system's predefined ones.
@@ -53,7 +31,7 @@ short GetAsyncKeyState(int virtualKey) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
-    *point = User().cursor;
+    *point = User().Cursor();
     return TRUE;
 }
 
@@ -64,6 +42,12 @@ BOOL MessageBeep(UINT type) {
         // A beep that cannot be recorded is still a beep given.
     }
     return TRUE;
+}
+
+// Dialog units, the controls' own sizes and message boxes all come from the system font.
+LONG GetDialogBaseUnits() {
+    TEXTMETRIC metrics = SystemFontMetrics();
+    return MAKELONG(metrics.tmAveCharWidth, metrics.tmHeight);
 }
 
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
@@ -128,9 +112,7 @@ int GetSystemMetrics(int index) {
 }
 
 COLORREF GetSysColor(int index) {
-    if (index < 0 || index >= static_cast<int>(sizeof SystemColors / sizeof SystemColors[0]))
-        return 0;
-    return SystemColors[index];
+    return SystemColors::At(index);
 }
 
 HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {

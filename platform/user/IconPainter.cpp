@@ -1,5 +1,5 @@
 // DrawIcon: an icon's image painted pixel run by pixel run.
-#include "IconPainter.h"
+#include "user/IconPainter.h"
 
 #include "windows.h"
 

@@ -1,4 +1,4 @@
-#include "user/KeyboardLayout.h"
+#include "backend/KeyboardLayout.h"
 #include "winuser.h"
 
 namespace {

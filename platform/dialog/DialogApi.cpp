@@ -1,9 +1,9 @@
 // DialogBox and its modal loop, EndDialog, the dialog window procedure and the dialog item
 // helpers.
-#include "DialogBuilder.h"
 #include "DialogNavigation.h"
 #include "DialogState.h"
-#include "ModalLoop.h"
+#include "dialog/DialogBuilder.h"
+#include "dialog/ModalLoop.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The USER functions of menus, accelerators and the program's resources.
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
+#include "WindowTree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -161,18 +161,18 @@ BOOL IsMenu(HMENU menu) {
 }
 
 HMENU GetMenu(HWND hwnd) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     return w && !w->IsChild() ? w->menu : nullptr;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w || w->IsChild() || (menu && !FindMenu(menu)))
         return FALSE;
     RECT oldClient = WindowGeometry::ClientArea(*w);
     w->menu = menu; // the old menu stays the program's to destroy, as in Windows
     WindowGeometry::TreeChanged();
-    WindowManager::FrameChanged(*w, oldClient);
+    WindowTree::FrameChanged(*w, oldClient);
     return TRUE;
 }
 
@@ -201,7 +201,7 @@ void ShowSystemMenuStates(const Window& w, HMENU menu) {
 } // namespace
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w || w->IsChild())
         return nullptr;
     if (revert && w->systemMenu) {
@@ -360,7 +360,7 @@ int GetMenuString(HMENU handle, UINT item, LPSTR buffer, int maxCount, UINT flag
 }
 
 void DrawMenuBar(HWND hwnd) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (w && !w->IsChild())
         NonClientPainter::PaintMenuBar(*w);
 }
@@ -410,7 +410,7 @@ bool AcceleratorMatches(const ACCEL& a, const MSG& msg, const KeyContext& k) {
 // Like a menu choice: the owner may bring the menu up to date first, and a grey item swallows
 // its key without a command.
 void SendAcceleratorCommand(HWND hwnd, UINT command) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     HMENU bar = w && !w->IsChild() ? w->menu : nullptr;
     if (bar && FindByCommand(FindMenu(bar), command, 0).menu) {
         SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
@@ -427,14 +427,14 @@ void SendAcceleratorCommand(HWND hwnd, UINT command) {
         if (item.menu && !item.menu->items[item.index].IsSelectable())
             return;
     }
-    if (User().FindWindow(hwnd))
+    if (User().WindowOf(hwnd))
         SendMessage(hwnd, WM_COMMAND, command, MAKELPARAM(0, 1));
 }
 } // namespace
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
     const std::vector<ACCEL>* entries = User().FindAccelerators(table);
-    if (!entries || !User().FindWindow(hwnd) || !msg)
+    if (!entries || !User().WindowOf(hwnd) || !msg)
         return 0;
     KeyContext k{};
     k.keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;

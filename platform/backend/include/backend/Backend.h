@@ -44,7 +44,10 @@ struct BackendEvent {
         FocusLost,   // or left it
         // The host's window manager took a key pressed in the program's window for a shortcut
         // of its own (Alt+Space for its window menu): the Alt held over it is no menu key.
-        KeyTakenByHost
+        KeyTakenByHost,
+        // The host typed a character the program's character set cannot hold: it is refused
+        // audibly.
+        Refused
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 

@@ -1,5 +1,5 @@
 // The USER functions of the caret.
-#include "user/UserState.h"
+#include "UserState.h"
 
 BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
     return User().caret.Create(hwnd, width, height) ? TRUE : FALSE;

@@ -1,13 +1,15 @@
-#include "user/WindowManager.h"
+#include "WindowTree.h"
+#include "InputRouter.h"
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "ScrollTracker.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "user/PaintManager.h"
-#include "user/ScrollTracker.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 LPARAM PackPoint(int x, int y) {
@@ -22,33 +24,42 @@ WPARAM SizeType(const Window& w) {
     return SIZE_RESTORED;
 }
 
-std::vector<HWND>& SiblingList(Window& w) {
-    if (w.IsChild() && w.parent)
-        if (Window* parent = User().FindWindow(w.parent))
-            return parent->children;
-    return User().topLevels;
-}
 } // namespace
 
-bool WindowManager::IsSelfOrAncestor(HWND ancestor, HWND hwnd) {
-    Window* w = User().FindWindow(hwnd);
+std::vector<HWND>& WindowTree::SiblingList(Window& w) {
+    if (w.IsChild() && w.parent)
+        if (Window* parent = User().WindowOf(w.parent))
+            return parent->children;
+    return User().topLevels_;
+}
+
+void WindowTree::AddTopLevel(HWND hwnd) {
+    User().topLevels_.insert(User().topLevels_.begin(), hwnd);
+}
+
+HWND WindowTree::SetCapture(HWND hwnd) {
+    return std::exchange(User().capture_, hwnd);
+}
+
+bool WindowTree::IsSelfOrAncestor(HWND ancestor, HWND hwnd) {
+    Window* w = User().WindowOf(hwnd);
     while (w) {
         if (w->handle == ancestor)
             return true;
         if (!w->IsChild() || !w->parent)
             return false;
-        w = User().FindWindow(w->parent);
+        w = User().WindowOf(w->parent);
     }
     return false;
 }
 
-void WindowManager::SendSizeAndMove(Window& w) {
+void WindowTree::SendSizeAndMove(Window& w) {
     HWND h = w.handle;
     w.sizeSent = true;
     RECT client = WindowGeometry::ClientArea(w);
     SendMessage(h, WM_SIZE, SizeType(w),
                 PackPoint(client.right - client.left, client.bottom - client.top));
-    Window* again = User().FindWindow(h);
+    Window* again = User().WindowOf(h);
     if (!again)
         return;
     POINT origin = again->IsChild()
@@ -57,7 +68,7 @@ void WindowManager::SendSizeAndMove(Window& w) {
     SendMessage(h, WM_MOVE, 0, PackPoint(origin.x, origin.y));
 }
 
-void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
+void WindowTree::SetRect(Window& w, const RECT& rect, bool repaint) {
     RECT old = w.rect;
     bool moved = old.left != rect.left || old.top != rect.top;
     bool sized = (old.right - old.left) != (rect.right - rect.left) ||
@@ -96,12 +107,12 @@ void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
     }
     if (!w.sizeSent)
         return; // the first show sends them
-    if (Window* again = User().FindWindow(h); again && sized) {
+    if (Window* again = User().WindowOf(h); again && sized) {
         RECT client = WindowGeometry::ClientArea(*again);
         SendMessage(h, WM_SIZE, SizeType(*again),
                     PackPoint(client.right - client.left, client.bottom - client.top));
     }
-    if (Window* again = User().FindWindow(h); again && moved) {
+    if (Window* again = User().WindowOf(h); again && moved) {
         RECT client = WindowGeometry::ClientArea(*again);
         POINT origin = again->IsChild()
                            ? POINT{again->rect.left + client.left, again->rect.top + client.top}
@@ -110,7 +121,7 @@ void WindowManager::SetRect(Window& w, const RECT& rect, bool repaint) {
     }
 }
 
-void WindowManager::FrameChanged(Window& w, const RECT& oldClient) {
+void WindowTree::FrameChanged(Window& w, const RECT& oldClient) {
     RECT client = WindowGeometry::ClientArea(w);
     w.frameDirty = true;
     bool originMoved = client.left != oldClient.left || client.top != oldClient.top;
@@ -148,19 +159,19 @@ void TellHostTheState(const Window& w) {
 }
 } // namespace
 
-BOOL WindowManager::Show(Window& w, int command) {
+BOOL WindowTree::Show(Window& w, int command) {
     if (command == SW_HIDE)
         return Hide(w);
     HWND h = w.handle;
     bool wasVisible = w.IsVisibleFlag();
     bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
     ApplyPlacement(w, command);
-    Window* again = User().FindWindow(h);
+    Window* again = User().WindowOf(h);
     if (!again)
         return wasVisible;
     if (!wasVisible) {
         SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
-        if (!(again = User().FindWindow(h)))
+        if (!(again = User().WindowOf(h)))
             return FALSE;
         again->style |= WS_VISIBLE;
         WindowGeometry::TreeChanged();
@@ -176,23 +187,23 @@ BOOL WindowManager::Show(Window& w, int command) {
         SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
     bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
                      command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
-    again = User().FindWindow(h);
+    again = User().WindowOf(h);
     if (again && activates && !again->IsChild()) {
         // A window activated while hidden (a dialog setting its focus as it is made) gets the
         // host's keyboard now that its host window is there.
-        if (User().active == h && !wasVisible && again->hostWindow)
+        if (User().Active() == h && !wasVisible && again->hostWindow)
             CurrentBackend().FocusHostWindow(again->hostWindow);
         Activate(h);
     }
     return wasVisible;
 }
 
-BOOL WindowManager::Hide(Window& w) {
+BOOL WindowTree::Hide(Window& w) {
     HWND h = w.handle;
     if (!w.IsVisibleFlag())
         return FALSE;
     SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
-    Window* again = User().FindWindow(h);
+    Window* again = User().WindowOf(h);
     if (!again)
         return TRUE;
     Region was = WindowGeometry::VisibleWindowRegion(*again);
@@ -202,14 +213,14 @@ BOOL WindowManager::Hide(Window& w) {
     if (!again->IsChild() && again->hostWindow)
         CurrentBackend().ShowHostWindow(again->hostWindow, false);
     UserState& user = User();
-    if (user.focus && IsSelfOrAncestor(h, user.focus) && again->IsChild())
+    if (user.Focus() && IsSelfOrAncestor(h, user.Focus()) && again->IsChild())
         Focus(again->parent);
-    if (user.active == h)
+    if (user.Active() == h)
         ActivateNextTopLevel(h);
     return TRUE;
 }
 
-void WindowManager::ApplyPlacement(Window& w, int command) {
+void WindowTree::ApplyPlacement(Window& w, int command) {
     bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
     switch (command) {
     case SW_MINIMIZE:
@@ -240,9 +251,9 @@ void WindowManager::ApplyPlacement(Window& w, int command) {
     }
 }
 
-RECT WindowManager::MaximizedRect(const Window& w) {
+RECT WindowTree::MaximizedRect(const Window& w) {
     if (w.IsChild()) {
-        if (Window* parent = User().FindWindow(w.parent)) {
+        if (Window* parent = User().WindowOf(w.parent)) {
             RECT pc = WindowGeometry::ClientArea(*parent);
             return RECT{0, 0, pc.right - pc.left, pc.bottom - pc.top};
         }
@@ -252,82 +263,82 @@ RECT WindowManager::MaximizedRect(const Window& w) {
     return RECT{0, 0, screen.cx, screen.cy};
 }
 
-HWND WindowManager::Activate(HWND hwnd) {
+HWND WindowTree::Activate(HWND hwnd) {
     UserState& user = User();
-    HWND old = user.active;
+    HWND old = user.Active();
     if (old == hwnd)
         return old;
-    user.active = hwnd;
+    user.active_ = hwnd;
     // An Alt pressed before the activation changed (the window manager's Alt+F4, say) opens no
     // menu in the window activated since.
-    user.altAlone = false;
-    if (Window* o = user.FindWindow(old)) {
+    InputRouter::ForgetAltAlone();
+    if (Window* o = user.WindowOf(old)) {
         o->frameDirty = true;
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
-        if (user.focus && IsSelfOrAncestor(old, user.focus))
+        if (user.Focus() && IsSelfOrAncestor(old, user.Focus()))
             Focus(nullptr);
     }
-    if (Window* n = user.FindWindow(hwnd)) {
+    if (Window* n = user.WindowOf(hwnd)) {
         n->frameDirty = true;
         // The other window's handle does not fit the 16-bit half Windows used; only the
         // minimized flag travels, in the high word.
         LPARAM minimized = (n->style & WS_MINIMIZE) ? MAKELPARAM(0, 1) : 0;
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, minimized);
-        if ((n = user.FindWindow(hwnd)) && n->hostWindow && n->IsVisibleFlag() &&
-            user.active == hwnd)
+        if ((n = user.WindowOf(hwnd)) && n->hostWindow && n->IsVisibleFlag() &&
+            user.Active() == hwnd)
             CurrentBackend().FocusHostWindow(n->hostWindow);
     }
     return old;
 }
 
 // The window a dialog or message box belongs to comes back first; failing that, the topmost.
-void WindowManager::ActivateNextTopLevel(HWND leaving) {
+void WindowTree::ActivateNextTopLevel(HWND leaving) {
     auto takes = [leaving](const Window* w) {
         return w && w->handle != leaving && w->IsVisibleFlag() && !(w->style & WS_DISABLED);
     };
-    Window* gone = User().FindWindow(leaving);
-    if (Window* owner = gone ? User().FindWindow(gone->owner) : nullptr; takes(owner)) {
+    Window* gone = User().WindowOf(leaving);
+    if (Window* owner = gone ? User().WindowOf(gone->owner) : nullptr; takes(owner)) {
         Activate(owner->handle);
         return;
     }
-    for (HWND h : User().topLevels) {
-        if (takes(User().FindWindow(h))) {
+    for (HWND h : User().TopLevels()) {
+        if (takes(User().WindowOf(h))) {
             Activate(h);
             return;
         }
     }
-    if (User().focus)
+    if (User().Focus())
         Focus(nullptr);
     Activate(nullptr);
 }
 
-HWND WindowManager::Focus(HWND hwnd) {
+HWND WindowTree::Focus(HWND hwnd) {
     UserState& user = User();
-    HWND old = user.focus;
+    HWND old = user.Focus();
     if (hwnd) {
-        Window* w = user.FindWindow(hwnd);
+        Window* w = user.WindowOf(hwnd);
         if (!w)
             return nullptr;
         Window* top = WindowGeometry::TopLevelOf(w);
-        if (top && top->handle != user.active)
+        if (top && top->handle != user.Active())
             Activate(top->handle);
-        if (!user.FindWindow(hwnd))
+        if (!user.WindowOf(hwnd))
             return nullptr;
     }
-    HWND previous = user.focus;
+    HWND previous = user.Focus();
     if (previous == hwnd)
         return old;
-    user.focus = hwnd;
-    if (user.FindWindow(previous))
+    user.focus_ = hwnd;
+    if (user.WindowOf(previous))
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && user.focus == hwnd && user.FindWindow(hwnd))
+    if (hwnd && user.Focus() == hwnd && user.WindowOf(hwnd))
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return old;
 }
 
-void WindowManager::SetZOrder(Window& w, HWND insertAfter) {
+void WindowTree::SetZOrder(Window& w, HWND insertAfter) {
     std::vector<HWND>& list = SiblingList(w);
     auto it = std::find(list.begin(), list.end(), w.handle);
     if (it == list.end())
@@ -343,19 +354,19 @@ void WindowManager::SetZOrder(Window& w, HWND insertAfter) {
     PaintManager::InvalidateAll(w, true);
 }
 
-BOOL WindowManager::Destroy(HWND hwnd) {
+BOOL WindowTree::Destroy(HWND hwnd) {
     UserState& user = User();
-    Window* w = user.FindWindow(hwnd);
+    Window* w = user.WindowOf(hwnd);
     if (!w || w->destroying)
         return FALSE;
     // Windows it owns (its dialogs, say) go first.
     std::vector<HWND> owned;
-    for (HWND top : user.topLevels)
-        if (Window* t = user.FindWindow(top); t && t->owner == hwnd)
+    for (HWND top : user.TopLevels())
+        if (Window* t = user.WindowOf(top); t && t->owner == hwnd)
             owned.push_back(top);
     for (HWND top : owned)
         Destroy(top);
-    if (!(w = user.FindWindow(hwnd)) || w->destroying)
+    if (!(w = user.WindowOf(hwnd)) || w->destroying)
         return FALSE;
     // Hide first, so what lay beneath repaints and focus and activation move on.
     if (w->IsVisibleFlag()) {
@@ -366,21 +377,21 @@ BOOL WindowManager::Destroy(HWND hwnd) {
         if (!w->IsChild() && w->hostWindow)
             CurrentBackend().ShowHostWindow(w->hostWindow, false);
     }
-    if (user.focus && IsSelfOrAncestor(hwnd, user.focus)) {
+    if (user.Focus() && IsSelfOrAncestor(hwnd, user.Focus())) {
         // The dying window gets WM_KILLFOCUS while it is still whole; nothing else is given the
         // focus behind the program's back.
         Focus(nullptr);
     }
-    if (user.active == hwnd)
+    if (user.Active() == hwnd)
         ActivateNextTopLevel(hwnd);
     SendDestroyMessages(hwnd);
     FreeWindow(hwnd);
     return TRUE;
 }
 
-void WindowManager::SendDestroyMessages(HWND hwnd) {
+void WindowTree::SendDestroyMessages(HWND hwnd) {
     UserState& user = User();
-    Window* w = user.FindWindow(hwnd);
+    Window* w = user.WindowOf(hwnd);
     if (!w)
         return;
     w->destroying = true;
@@ -388,26 +399,26 @@ void WindowManager::SendDestroyMessages(HWND hwnd) {
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     // Children learn of it after their parent, in z-order.
     std::vector<HWND> children;
-    if (Window* again = user.FindWindow(hwnd))
+    if (Window* again = user.WindowOf(hwnd))
         children = again->children;
     for (HWND child : children) {
-        if (Window* c = user.FindWindow(child); c && !c->destroying) {
+        if (Window* c = user.WindowOf(child); c && !c->destroying) {
             SendDestroyMessages(child);
             FreeWindow(child);
         }
     }
-    if (user.FindWindow(hwnd))
+    if (user.WindowOf(hwnd))
         SendMessage(hwnd, WM_NCDESTROY, 0, 0);
 }
 
-void WindowManager::ForgetStateOf(HWND hwnd) {
+void WindowTree::ForgetStateOf(HWND hwnd) {
     UserState& user = User();
-    if (user.focus == hwnd)
-        user.focus = nullptr;
-    if (user.active == hwnd)
-        user.active = nullptr;
-    if (user.capture == hwnd)
-        user.capture = nullptr;
+    if (user.Focus() == hwnd)
+        user.focus_ = nullptr;
+    if (user.Active() == hwnd)
+        user.active_ = nullptr;
+    if (user.Capture() == hwnd)
+        user.capture_ = nullptr;
     if (user.caret.Owner() == hwnd)
         user.caret.Forget();
     user.menuTracker->WindowGone(hwnd);
@@ -416,9 +427,9 @@ void WindowManager::ForgetStateOf(HWND hwnd) {
     user.clipboard.ForgetWindow(hwnd);
 }
 
-void WindowManager::FreeWindow(HWND hwnd) {
+void WindowTree::FreeWindow(HWND hwnd) {
     UserState& user = User();
-    Window* w = user.FindWindow(hwnd);
+    Window* w = user.WindowOf(hwnd);
     if (!w)
         return;
     std::vector<HWND>& list = SiblingList(*w);

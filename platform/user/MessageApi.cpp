@@ -1,10 +1,10 @@
 // The USER functions of the message queue: retrieval with WM_PAINT and WM_TIMER made when
 // nothing else waits, posting, sending, translation, dispatch and timers.
+#include "InputRouter.h"
+#include "PaintManager.h"
+#include "UserState.h"
 #include "backend/Backend.h"
-#include "user/InputRouter.h"
-#include "user/KeyboardLayout.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
+#include "backend/KeyboardLayout.h"
 
 namespace {
 // How long an empty PeekMessage lets the host wait for input while its caller is busy between
@@ -122,7 +122,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !User().FindWindow(hwnd))
+    if (hwnd && !User().WindowOf(hwnd))
         return FALSE;
     MSG msg{};
     msg.hwnd = hwnd;
@@ -130,12 +130,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentBackend().Milliseconds());
-    msg.pt = User().cursor;
+    msg.pt = User().Cursor();
     return User().queue.Post(msg) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w || !w->proc)
         return 0;
     // Copy the procedure: the call may subclass or destroy the window.
@@ -182,7 +182,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
     UserState& user = User();
-    if (hwnd && !user.FindWindow(hwnd))
+    if (hwnd && !user.WindowOf(hwnd))
         return 0;
     if (!hwnd)
         id = user.timers.NextFreeId();

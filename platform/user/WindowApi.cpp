@@ -1,12 +1,12 @@
 // The USER functions of classes, windows, their places, properties and texts.
+#include "MenuTracker.h"
+#include "PaintManager.h"
+#include "UserState.h"
+#include "WindowClass.h"
+#include "WindowGeometry.h"
+#include "WindowTree.h"
 #include "backend/Backend.h"
-#include "user/MenuTracker.h"
-#include "dialog/IconPainter.h"
-#include "user/PaintManager.h"
-#include "user/UserState.h"
-#include "user/WindowClass.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "user/IconPainter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,7 @@ constexpr int DefaultPlacementStep = 24;
 int createdTopLevels = 0;
 
 Window* Find(HWND hwnd) {
-    return User().FindWindow(hwnd);
+    return User().WindowOf(hwnd);
 }
 
 void PlaceByDefault(int& x, int& y, int& width, int& height, bool child) {
@@ -126,7 +126,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (child)
             parentWindow->children.push_back(hwnd);
         else
-            user.topLevels.insert(user.topLevels.begin(), hwnd);
+            WindowTree::AddTopLevel(hwnd);
         WindowGeometry::TreeChanged();
     } catch (...) {
         if (hwnd)
@@ -185,11 +185,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
         SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, reinterpret_cast<LPARAM>(hwnd));
     if ((w = Find(hwnd)) && (style & WS_VISIBLE)) {
-        WindowManager::SendSizeAndMove(*w);
+        WindowTree::SendSizeAndMove(*w);
         if ((w = Find(hwnd)))
-            WindowManager::Show(*w, child                   ? SW_SHOWNA
-                                    : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                            : SW_SHOW);
+            WindowTree::Show(*w, child                   ? SW_SHOWNA
+                                 : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                         : SW_SHOW);
     }
     return Find(hwnd) ? hwnd : nullptr;
 }
@@ -201,7 +201,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    return WindowManager::Destroy(hwnd);
+    return WindowTree::Destroy(hwnd);
 }
 
 BOOL IsWindow(HWND hwnd) {
@@ -209,7 +209,7 @@ BOOL IsWindow(HWND hwnd) {
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
-    return parent != hwnd && Find(parent) && WindowManager::IsSelfOrAncestor(parent, hwnd);
+    return parent != hwnd && Find(parent) && WindowTree::IsSelfOrAncestor(parent, hwnd);
 }
 
 HWND GetParent(HWND hwnd) {
@@ -222,7 +222,7 @@ HWND GetParent(HWND hwnd) {
 HWND GetWindow(HWND hwnd, UINT relation) {
     // The desktop is no window of ours: its children are the top-level windows, topmost first.
     if (!hwnd && relation == GW_CHILD)
-        return User().topLevels.empty() ? nullptr : User().topLevels.front();
+        return User().TopLevels().empty() ? nullptr : User().TopLevels().front();
     Window* w = Find(hwnd);
     if (!w)
         return nullptr;
@@ -230,7 +230,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER)
         return w->IsChild() ? nullptr : w->owner;
-    const std::vector<HWND>* list = &User().topLevels;
+    const std::vector<HWND>* list = &User().TopLevels();
     if (w->IsChild())
         if (Window* parent = Find(w->parent))
             list = &parent->children;
@@ -257,7 +257,7 @@ HWND GetDesktopWindow() {
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = Find(hwnd);
-    return w ? WindowManager::Show(*w, command) : FALSE;
+    return w ? WindowTree::Show(*w, command) : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -286,10 +286,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (User().focus && WindowManager::IsSelfOrAncestor(hwnd, User().focus))
-            WindowManager::Focus(nullptr);
-        if (User().capture == hwnd)
-            User().capture = nullptr;
+        if (User().Focus() && WindowTree::IsSelfOrAncestor(hwnd, User().Focus()))
+            WindowTree::Focus(nullptr);
+        if (User().Capture() == hwnd)
+            WindowTree::SetCapture(nullptr);
         // A window that cannot take input keeps no menu open: a modal box shown while a popup
         // opens gets the keys, and the menu is gone when it closes.
         if (User().menuTracker->IsActive() && User().menuTracker->Owner() == hwnd)
@@ -308,8 +308,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    WindowManager::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)},
-                           repaint);
+    WindowTree::SetRect(*w, RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)}, repaint);
     return TRUE;
 }
 
@@ -329,15 +328,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         r.bottom = r.top + std::max(height, 0);
     }
     if (!(flags & SWP_NOZORDER))
-        WindowManager::SetZOrder(*w, insertAfter);
+        WindowTree::SetZOrder(*w, insertAfter);
     if ((w = Find(hwnd)))
-        WindowManager::SetRect(*w, r, !(flags & SWP_NOREDRAW));
+        WindowTree::SetRect(*w, r, !(flags & SWP_NOREDRAW));
     if ((w = Find(hwnd)) && (flags & SWP_FRAMECHANGED))
-        WindowManager::FrameChanged(*w, WindowGeometry::ClientArea(*w));
+        WindowTree::FrameChanged(*w, WindowGeometry::ClientArea(*w));
     if ((w = Find(hwnd)) && (flags & SWP_SHOWWINDOW))
-        WindowManager::Show(*w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+        WindowTree::Show(*w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if ((w = Find(hwnd)) && (flags & SWP_HIDEWINDOW))
-        WindowManager::Show(*w, SW_HIDE);
+        WindowTree::Show(*w, SW_HIDE);
     return Find(hwnd) != nullptr;
 }
 
@@ -429,7 +428,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
 
 HWND WindowFromPoint(POINT screenPoint) {
     UserState& user = User();
-    for (HWND h : user.topLevels) {
+    for (HWND h : user.TopLevels()) {
         Window* w = Find(h);
         if (!w || !w->IsVisibleFlag() || !WindowGeometry::Contains(w->rect, screenPoint))
             continue;
@@ -514,7 +513,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         DWORD keep = w->style & WS_VISIBLE;
         w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | keep;
         WindowGeometry::TreeChanged();
-        WindowManager::FrameChanged(*w, oldClient);
+        WindowTree::FrameChanged(*w, oldClient);
         break;
     }
     default:
@@ -612,36 +611,35 @@ int GetDlgCtrlID(HWND hwnd) {
 HWND SetFocus(HWND hwnd) {
     if (hwnd && !Find(hwnd))
         return nullptr;
-    return WindowManager::Focus(hwnd);
+    return WindowTree::Focus(hwnd);
 }
 
 HWND GetFocus() {
-    return User().focus;
+    return User().Focus();
 }
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->IsChild())
         return nullptr;
-    return WindowManager::Activate(hwnd);
+    return WindowTree::Activate(hwnd);
 }
 
 HWND GetActiveWindow() {
-    return User().active;
+    return User().Active();
 }
 
 HWND SetCapture(HWND hwnd) {
-    HWND old = User().capture;
-    if (Find(hwnd))
-        User().capture = hwnd;
-    return old;
+    if (!Find(hwnd))
+        return User().Capture();
+    return WindowTree::SetCapture(hwnd);
 }
 
 BOOL ReleaseCapture() {
-    User().capture = nullptr;
+    WindowTree::SetCapture(nullptr);
     return TRUE;
 }
 
 HWND GetCapture() {
-    return User().capture;
+    return User().Capture();
 }

@@ -1,8 +1,8 @@
 // The USER functions of the standard scroll bars.
-#include "user/NonClientPainter.h"
-#include "user/UserState.h"
-#include "user/WindowGeometry.h"
-#include "user/WindowManager.h"
+#include "NonClientPainter.h"
+#include "UserState.h"
+#include "WindowGeometry.h"
+#include "WindowTree.h"
 
 namespace {
 ScrollBar* BarOf(Window& w, int bar) {
@@ -25,7 +25,7 @@ void SetShown(Window& w, DWORD bits, bool show) {
     RECT oldClient = WindowGeometry::ClientArea(w);
     w.style = wanted;
     WindowGeometry::TreeChanged();
-    WindowManager::FrameChanged(w, oldClient);
+    WindowTree::FrameChanged(w, oldClient);
 }
 
 void Redraw(Window& w, int bar) {
@@ -35,7 +35,7 @@ void Redraw(Window& w, int bar) {
 } // namespace
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     ScrollBar* sb = w ? BarOf(*w, bar) : nullptr;
     if (!sb)
         return 0;
@@ -48,32 +48,32 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND hwnd, int bar) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     ScrollBar* sb = w ? BarOf(*w, bar) : nullptr;
     return sb ? sb->Pos() : 0;
 }
 
 int GetScrollTrackPos(HWND hwnd, int bar) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     ScrollBar* sb = w ? BarOf(*w, bar) : nullptr;
     return sb ? sb->TrackPos() : 0;
 }
 
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     ScrollBar* sb = w ? BarOf(*w, bar) : nullptr;
     if (!sb)
         return FALSE;
     sb->SetRange(minPos, maxPos);
     // A standard bar with an empty range disappears, and one with a range shows again.
     SetShown(*w, StyleBit(bar), sb->HasRange());
-    if ((w = User().FindWindow(hwnd)) && redraw)
+    if ((w = User().WindowOf(hwnd)) && redraw)
         Redraw(*w, bar);
     return TRUE;
 }
 
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     ScrollBar* sb = w ? BarOf(*w, bar) : nullptr;
     if (!sb)
         return FALSE;
@@ -85,7 +85,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
 }
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
-    Window* w = User().FindWindow(hwnd);
+    Window* w = User().WindowOf(hwnd);
     if (!w)
         return FALSE;
     DWORD bits = bar == SB_BOTH   ? (WS_VSCROLL | WS_HSCROLL)
