@@ -5,12 +5,6 @@
 
 YApp App;
 
-int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR cmdLine, int cmdShow) {
-    App.Init(hInstance, hPrevInstance, cmdLine, cmdShow);
-    AppMain(App);
-    return App.ExitCode;
-}
-
 void YApp::Init(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR cmdLine, int cmdShow) {
     HInstance = hInstance;
     HPrevInstance = hPrevInstance;

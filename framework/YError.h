@@ -2,8 +2,9 @@
 // error box for failures the user must hear about.
 #pragma once
 
-// Shows "at line %u in file %s: \"%s\"" under "ASSERTION FAILURE"; OK carries on, Cancel ends the
-// program with -1.
+// Shows "at line %u in file %s: \"%s\"" under "ASSERTION FAILURE"; OK carries on, Cancel closes the
+// main window as its close box does (unsaved documents are asked about, and may keep it open), or,
+// with no main window, ends the program with -1.
 void AssertFailed(const char* expressionText, const char* moduleName, unsigned line);
 
 // Formats printf-style into 128 bytes and shows it with the platform's default caption.

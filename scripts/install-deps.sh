@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev libfreetype-dev
-    fonts-dejavu-core poppler-utils
+    fonts-dejavu-core fonts-dejavu-extra poppler-utils
     libsdl2-dev libx11-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm wmctrl
     desktop-file-utils dpkg-dev
 )

@@ -15,13 +15,29 @@
 
 namespace {
 
-// $XDG_CONFIG_HOME/tavrin, else ~/.config/tavrin, as the desktop's base folders say.
+// $XDG_CONFIG_HOME/tavrin, else ~/.config/tavrin, as the desktop's base folders say; in the
+// host's spelling, as the environment gives it.
 std::string UserSettingsFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/')
         return std::string(config) + "/tavrin";
     const char* home = std::getenv("HOME");
     return std::string(home && home[0] ? home : ".") + "/.config/tavrin";
+}
+
+// A host's name in the program's characters, as the file functions take it; empty when it does
+// not fit.
+std::string ProgramName(const std::string& hostName) {
+    char name[PATH_MAX];
+    return HostNameToProgram(hostName.c_str(), name, sizeof name) ? std::string(name)
+                                                                  : std::string();
+}
+
+// A program's name as the host spells it, for the host's own calls; empty when it does not fit.
+std::string HostName(const std::string& programName) {
+    char name[PATH_MAX];
+    return ProgramNameToHost(programName.c_str(), name, sizeof name) ? std::string(name)
+                                                                     : std::string();
 }
 
 void Copy(const std::string& text, char* out, size_t size) {
@@ -45,12 +61,14 @@ void ProgramFiles::Locate(const char* programPath, char* iniPath, char* helpPath
     bool installed = !FileExists(helpPath) && FileExists(installedHelp.c_str());
     if (installed)
         Copy(installedHelp, helpPath, size);
-    if (installed || access(programFolder.c_str(), W_OK) != 0)
-        Copy(UserSettingsFolder() + "/" + name + ".ini", iniPath, size);
+    if (installed || access(HostName(programFolder).c_str(), W_OK) != 0) {
+        std::string userFolder = ProgramName(UserSettingsFolder());
+        Copy(userFolder.empty() ? userFolder : userFolder + "/" + name + ".ini", iniPath, size);
+    }
 }
 
 bool ProgramFiles::MakeSettingsFolder(const char* iniPath) {
-    std::string folder = iniPath;
+    std::string folder = HostName(iniPath);
     size_t slash = folder.rfind('/');
     if (slash == std::string::npos || slash == 0)
         return true;

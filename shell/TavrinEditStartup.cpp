@@ -4,6 +4,7 @@
 #include "YError.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +21,13 @@ std::string FullName(const char* hostName) {
     return HostNameToProgram(host.c_str(), name, sizeof name) ? std::string(name) : std::string();
 }
 
+// A name that ends in '/' (as an empty one becomes) can only be a folder's.
+bool NamesFolder(const std::string& path) {
+    struct stat info;
+    return path.back() == '/' ||
+           (FileStatus(path.c_str(), &info, TRUE) == 0 && S_ISDIR(info.st_mode));
+}
+
 } // namespace
 
 void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
@@ -27,6 +35,10 @@ void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
         std::string path = FullName(names[i]);
         if (path.empty()) {
             ShowInfo("Unable to open file '%s'.", names[i]);
+            continue;
+        }
+        if (NamesFolder(path)) {
+            ShowInfo("'%s' is a folder, not a file.", path.c_str());
             continue;
         }
         if (FileExists(path.c_str())) {

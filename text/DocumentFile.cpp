@@ -414,12 +414,47 @@ DocumentFile::Result LoadBlocks(TextBuffer& buffer, HFILE file) {
     return DocumentFile::Done;
 }
 
+// Whether the next `limit` bytes of a file hold an LF and no CR LF; reads no further, and stops
+// at the first CR LF.
+bool ScanForLineFeedLines(HFILE file, uint64_t limit) {
+    Block block;
+    bool lineFeed = false, crLf = false;
+    char previous = 0;
+    while (block.bytes && !crLf && limit > 0) {
+        UINT want = limit < DocumentFile::BlockSize ? static_cast<UINT>(limit)
+                                                    : UINT(DocumentFile::BlockSize);
+        UINT count = _lread(file, block.bytes.get(), want);
+        if (count == 0 || count == static_cast<UINT>(HFILE_ERROR))
+            break;
+        limit -= count;
+        for (const char* at = block.bytes.get(); at < block.bytes.get() + count; ++at) {
+            if (*at == '\n') {
+                lineFeed = true;
+                crLf = crLf || previous == '\r';
+            }
+            previous = *at;
+        }
+    }
+    return lineFeed && !crLf;
+}
+
 } // namespace
 
-DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bool lineFeedLines) {
+DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bool lineFeedLines,
+                                        bool* readLineFeedLines) {
+    // A device, a pipe or a socket is refused by its name, before opening it can do anything,
+    // and again by what was opened, in case another file took the name in between.
+    struct stat named;
+    if (FileStatus(path, &named, TRUE) == 0 && !S_ISREG(named.st_mode))
+        return S_ISDIR(named.st_mode) ? IsFolder : NotAFile;
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return CannotOpen;
+    struct stat opened;
+    if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        _lclose(file);
+        return NotAFile;
+    }
     Result result = NotLineFeedLines;
     if (lineFeedLines && TextLoader::CanLoad(buffer)) {
         // Taken as LF lines first; a CR LF, or no LF at all, sends it back to CR LF lines.
@@ -433,6 +468,11 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bo
     }
     if (result == NotLineFeedLines)
         result = TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);
+    if (result == LineTooLong && readLineFeedLines) {
+        off_t read = lseek(file, 0, SEEK_CUR); // a file handle is a descriptor
+        *readLineFeedLines = read > 0 && lseek(file, 0, SEEK_SET) == 0 &&
+                             ScanForLineFeedLines(file, static_cast<uint64_t>(read));
+    }
     _lclose(file);
     if (result != Done)
         return result;
@@ -467,24 +507,11 @@ DocumentFile::Result DocumentFile::Save(const TextBuffer& buffer, const char* pa
     return SaveInPlace(buffer, target, document, backupPath, block.bytes.get(), keptCopy);
 }
 
-bool DocumentFile::HoldsLineFeedLines(const char* path) {
+bool DocumentFile::HoldsLineFeedLines(const char* path, uint64_t limit) {
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return false;
-    Block block;
-    bool lineFeed = false, crLf = false;
-    char previous = 0;
-    for (UINT count; block.bytes && !crLf &&
-                     (count = _lread(file, block.bytes.get(), BlockSize)) != 0 &&
-                     count != static_cast<UINT>(HFILE_ERROR);) {
-        for (const char* at = block.bytes.get(); at < block.bytes.get() + count; ++at) {
-            if (*at == '\n') {
-                lineFeed = true;
-                crLf = crLf || previous == '\r';
-            }
-            previous = *at;
-        }
-    }
+    bool lineFeedLines = ScanForLineFeedLines(file, limit);
     _lclose(file);
-    return lineFeed && !crLf;
+    return lineFeedLines;
 }

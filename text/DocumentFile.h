@@ -12,6 +12,8 @@ public:
     enum Result {
         Done,
         CannotOpen,       // the file could not be opened for reading
+        IsFolder,         // the name is a folder's
+        NotAFile,         // a device, a pipe or a socket: reading it could wait or run for ever
         ReadFailed,       // a read reported an error; it is never taken as data
         LineTooLong,      // a line of the file is longer than the longest line
         OutOfMemory,      // the text did not fit in memory
@@ -28,10 +30,13 @@ public:
     // Reads the file into an empty buffer, puts the cursor at the start and notifies TextReplaced.
     // On failure the buffer is as it was (one that TextLoader cannot fill holds part of the file)
     // and is to be discarded. With lineFeedLines, a file that holds LF but no CR LF is taken as LF
-    // lines, and the buffer keeps LF as its separator so that it is saved the same way.
-    static Result Load(TextBuffer& buffer, const char* path, bool lineFeedLines = false);
-    // Whether the file's lines end in LF alone: it holds an LF and no CR LF.
-    static bool HoldsLineFeedLines(const char* path);
+    // lines, and the buffer keeps LF as its separator so that it is saved the same way. Only a
+    // regular file is read. On LineTooLong, `readLineFeedLines` tells whether the bytes read up
+    // to the over-long line hold LF lines; nothing past them is read to tell it.
+    static Result Load(TextBuffer& buffer, const char* path, bool lineFeedLines = false,
+                       bool* readLineFeedLines = nullptr);
+    // Whether the file's first `limit` bytes hold lines that end in LF alone: an LF and no CR LF.
+    static bool HoldsLineFeedLines(const char* path, uint64_t limit);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names. A file the
     // user may not write, or with no write bit for anyone, is refused (CannotCreate), as creating

@@ -20,17 +20,24 @@ int TavEditBuffer::Load(const char* path) {
 }
 
 int TavEditBuffer::LoadFile(const char* path) {
-    switch (DocumentFile::Load(*this, path, Settings.UnixFiles())) {
+    bool lineFeedLines = false;
+    switch (DocumentFile::Load(*this, path, Settings.UnixFiles(), &lineFeedLines)) {
     case DocumentFile::Done:
         return 1;
     case DocumentFile::CannotOpen:
         TavrinEdit::ShowInfo("Unable to open file '%s'.", path);
         return 0;
+    case DocumentFile::IsFolder:
+        TavrinEdit::ShowInfo("'%s' is a folder, not a file.", path);
+        return 0;
+    case DocumentFile::NotAFile:
+        TavrinEdit::ShowInfo("'%s' is a device, pipe or socket, not a file.", path);
+        return 0;
     case DocumentFile::LineTooLong:
         TavrinEdit::ShowInfo("The file '%s' has a line longer than %u characters and cannot be "
                              "opened.%s",
                              path, unsigned(MaxLineLength),
-                             !Settings.UnixFiles() && DocumentFile::HoldsLineFeedLines(path)
+                             !Settings.UnixFiles() && lineFeedLines
                                  ? "\nIts lines end in LF alone: to open it as lines, check "
                                    "\"Unix (LF) files\" under Options, Environment."
                                  : "");

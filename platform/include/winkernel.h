@@ -60,6 +60,8 @@ int FileStatus(LPCSTR path, struct stat* info, BOOL followLinks);
 // A name as the host gives it (a command line's argument, a folder from the host) in the
 // program's characters, as the file functions above take it. FALSE when it does not fit `size`.
 BOOL HostNameToProgram(LPCSTR hostName, LPSTR buffer, UINT size);
+// The other way: a program's name as the host spells it, for the host's own calls.
+BOOL ProgramNameToHost(LPCSTR programName, LPSTR buffer, UINT size);
 BOOL LinkFile(LPCSTR existing, LPCSTR newName);
 int ReadLinkTarget(LPCSTR path, LPSTR buffer, UINT size);
 

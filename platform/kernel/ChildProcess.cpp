@@ -37,13 +37,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Reads until the child closes its end or the time is up; false at the time limit.
-bool Collect(int fd, int timeoutMs, std::string& output) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+using Clock = std::chrono::steady_clock;
+
+// Reads until the child closes its end or the deadline passes; false at the deadline.
+bool Collect(int fd, Clock::time_point deadline, std::string& output) {
     char block[1024];
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd waiting{fd, POLLIN, 0};
@@ -59,6 +59,21 @@ bool Collect(int fd, int timeoutMs, std::string& output) {
             return true;
         size_t room = ChildProcess::OutputLimit - output.size();
         output.append(block, static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room);
+    }
+}
+
+// Waits for the child's end until the deadline; false when it has not ended by then. A child
+// may close its output long before it ends.
+bool AwaitEnd(pid_t child, Clock::time_point deadline, int& waitStatus) {
+    for (;;) {
+        pid_t ended = waitpid(child, &waitStatus, WNOHANG);
+        if (ended == child)
+            return true;
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (Clock::now() >= deadline)
+            return false;
+        poll(nullptr, 0, 10);
     }
 }
 
@@ -95,12 +110,15 @@ ChildProcess::Result ChildProcess::Run(const std::vector<std::string>& arguments
         return result;
     }
     result.started = true;
-    result.finished = Collect(channel[0], timeoutMs, result.output);
-    close(channel[0]);
-    if (!result.finished)
-        kill(child, SIGKILL);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     int waitStatus = 0;
-    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    result.finished =
+        Collect(channel[0], deadline, result.output) && AwaitEnd(child, deadline, waitStatus);
+    close(channel[0]);
+    if (!result.finished) {
+        kill(child, SIGKILL);
+        while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+        }
     }
     if (result.finished && WIFEXITED(waitStatus))
         result.exitStatus = WEXITSTATUS(waitStatus);

@@ -143,6 +143,16 @@ BOOL HostNameToProgram(LPCSTR hostName, LPSTR buffer, UINT size) {
     return TRUE;
 }
 
+BOOL ProgramNameToHost(LPCSTR programName, LPSTR buffer, UINT size) {
+    if (!programName || !buffer || size == 0)
+        return FALSE;
+    std::string name = HostFileName::ToHost(programName);
+    if (name.size() >= size)
+        return FALSE;
+    memcpy(buffer, name.c_str(), name.size() + 1);
+    return TRUE;
+}
+
 BOOL LinkFile(LPCSTR existing, LPCSTR newName) {
     return existing && newName &&
                    link(HostFileName::ToHost(existing).c_str(),

@@ -157,7 +157,7 @@ TEST_F(WindowBindingTest, AnAssertionShowsWhereItFailedAndOkCarriesOn) {
     EXPECT_FALSE(driver.Beeps().empty());
 }
 
-TEST_F(WindowBindingTest, CancelOnAnAssertionEndsTheProgramWithMinusOne) {
+TEST_F(WindowBindingTest, CancelOnAnAssertionWithNoMainWindowEndsTheProgramWithMinusOne) {
     EXPECT_EXIT(
         {
             driver.SetIdleScript({[&] { driver.PressKey(VK_ESCAPE); }});

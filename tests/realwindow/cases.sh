@@ -939,3 +939,69 @@ test_losing_the_keyboard_mid_drag_ends_the_selection() {
         fail "the drag went on after the keyboard left: the first line is now '$first'"
     exit_by_menu
 }
+
+# boxes_up: how many message boxes (windows named as the program, other than the main window)
+# are on the screen.
+boxes_up() {
+    xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | grep -vc "^$WINDOW\$"
+}
+
+# box_within_two_seconds WHAT: a message box is on the screen within 2 s.
+box_within_two_seconds() {
+    for ((i = 0; i < 20; i++)); do
+        [ "$(boxes_up)" -ge 1 ] && return 0
+        sleep 0.1
+    done
+    fail "no message within 2 s for $1: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
+}
+
+# Endless input and a pipe that never writes, opened with a modified document open: each is
+# told within 2 s, the program goes on taking keys, and the modified document is still there
+# and saves.
+test_endless_input_and_an_idle_pipe_are_told_at_once_and_the_work_is_kept() {
+    local place=$WORK/endless-input
+    # Not local: the EXIT trap that stops it runs after this function has returned.
+    ENDLESS_WRITER=
+    mkdir -p "$place"
+    printf 'kept\r\n' >"$place/kept.txt"
+    mkfifo "$place/idle-pipe"
+    sleep 60 >"$place/idle-pipe" &
+    ENDLESS_WRITER=$!
+    trap 'kill $ENDLESS_WRITER 2>/dev/null; stop_demo' EXIT
+    start_editor "$place"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text 'kept.txt'
+    xdotool key Return
+    eventually title_is "TavrinEdit 1.0 - $place/kept.txt" || fail "kept.txt did not open"
+    settle
+    type_text 'one '
+    local name
+    for name in /dev/zero "$place/idle-pipe"; do
+        xdotool key alt+f
+        settle 0.2
+        xdotool key o
+        settle 0.5
+        xdotool type --delay 30 "$name"
+        xdotool key Return
+        box_within_two_seconds "$name"
+        screenshot "endless-input-${name##*/}"
+        xdotool key Return
+        eventually [ "$(boxes_up)" -eq 0 ] || fail "the box for $name did not close"
+        settle
+        title_is "TavrinEdit 1.0 - $place/kept.txt" ||
+            fail "after $name the title is '$(xdotool getwindowname "$WINDOW")'"
+    done
+    type_text 'two '
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/kept.txt" $'one two kept\r\n' ||
+        fail "after Save the file holds '$(od -c "$place/kept.txt" | head -3)'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}

@@ -3,6 +3,7 @@
 #include "PrintEnvironment.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
+#include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
 #include "YLinePrinter.h"
@@ -29,13 +30,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(env.Ok()); }
 
     // Runs the program with the steps, one each time its loop is idle; it ends when they run out.
-    void Run(std::vector<Step> steps) {
-        program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
+    int Run(std::vector<Step> steps) {
+        int code = program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             driver.SetIdleScript(steps);
         });
         main = nullptr;
+        return code;
     }
 
     fs::path WriteDocument(const std::string& name, const Lines& lines) {
@@ -158,6 +160,46 @@ TEST_F(PrintCommandTest, TheSpoolerGetsTheNameAsOneArgument) {
     EXPECT_EQ(env.PdfPages(env.Path("lp-file.pdf")), Pages{{"to the queue"}});
     EXPECT_FALSE(fs::exists(env.Path("pwned.txt")));
     EXPECT_FALSE(fs::exists(arguments[4])) << "the spooled file is removed";
+}
+
+// A printer whose driver the system does not have gives the "TheDC" box. Its Cancel ends the
+// program only as File Exit does: a modified document is asked about first, and Cancel there
+// keeps the program running with the document as it was.
+TEST_F(PrintCommandTest, CancelInTheAssertionBoxAsksAboutModifiedDocumentsFirst) {
+    env.WriteProfile("[windows]\ndevice=Office Laser,LASERDRV,LPT1:\n");
+    const struct {
+        const char* name;
+        UINT answer; // to "Save before closing?"
+        bool ends;
+        std::string file;
+    } cases[] = {
+        {"Cancel keeps the program", VK_ESCAPE, false, "a line"},
+        {"No ends it unsaved", 'N', true, "a line"},
+        {"Yes saves, then ends it", 'Y', true, "edit a line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        fs::path document = WriteDocument("short.txt", {"a line"});
+        bool running = false, modified = false;
+        int code = Run(Join({Open(document),
+                             {[this] { driver.TypeText("edit "); }},
+                             Print(),
+                             {Answer(VK_RETURN), Answer(VK_ESCAPE), Answer(c.answer), [&] {
+                                  running = IsWindowVisible(main->GetHandle());
+                                  modified = main->CurrentDocument()->IsModified();
+                              }}}));
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_NE(seen[1].find(" in file YGDI: \"TheDC\""), std::string::npos) << seen[1];
+        EXPECT_EQ(seen[2], "TavrinEdit 1.0: " + document.string() +
+                               " has been modified.  Save before closing?");
+        EXPECT_EQ(code, c.ends ? 0 : TestDriver::ScriptEndedExitCode);
+        EXPECT_EQ(running, !c.ends);
+        EXPECT_EQ(modified, !c.ends);
+        std::ifstream in(document, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+        EXPECT_TRUE(Pdfs().empty());
+    }
 }
 
 } // namespace

@@ -153,6 +153,58 @@ TEST_F(ProgramFilesTest, AFolderTheUserMayNotWriteSendsTheSettingsToTheUsersFold
     EXPECT_EQ(fs::path(help), folder / "tavedit.hlp") << "no installed help: the usual place";
 }
 
+// Folders named with characters beyond ASCII, in the environment or around the program: the
+// settings file is made and read back where the host's names put it, and nowhere else.
+TEST_F(ProgramFilesTest, FoldersBeyondAsciiHoldTheSettingsAndTheHelp) {
+    const std::string e = "\xC3\xA9", u = "\xC3\xBC"; // é and ü as the host spells them
+    const struct {
+        const char* name;
+        const char* config; // XDG_CONFIG_HOME below root, or null for none
+        const char* home;   // HOME below root
+        std::string program;
+        std::string helpFile;  // made below root, beside the program or installed
+        std::string ini, help; // where they are found, below root
+    } cases[] = {
+        {"the configuration folder", "jos\xC3\xA9/config", "home", "prefix/bin/tavedit",
+         "prefix/share/tavedit/tavedit.hlp", "jos" + e + "/config/tavrin/tavedit.ini",
+         "prefix/share/tavedit/tavedit.hlp"},
+        {"the home folder", nullptr, "jos\xC3\xA9", "prefix/bin/tavedit",
+         "prefix/share/tavedit/tavedit.hlp", "jos" + e + "/.config/tavrin/tavedit.ini",
+         "prefix/share/tavedit/tavedit.hlp"},
+        {"a program folder", nullptr, "home", "pr" + u + "fung/tavedit",
+         "pr" + u + "fung/tavedit.hlp", "pr" + u + "fung/tavedit.ini",
+         "pr" + u + "fung/tavedit.hlp"},
+        {"an installed program's folder", nullptr, "home", "pr" + u + "fix/bin/tavedit",
+         "pr" + u + "fix/share/tavedit/tavedit.hlp", "home/.config/tavrin/tavedit.ini",
+         "pr" + u + "fix/share/tavedit/tavedit.hlp"},
+    };
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root / fs::path(c.program).parent_path());
+        Write(root / c.helpFile, "help");
+        if (c.config)
+            setenv("XDG_CONFIG_HOME", (root / c.config).c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", (root / c.home).c_str(), 1);
+        // The program knows its own path in its own characters, as GetModuleFileName gives it.
+        char program[PATH_MAX];
+        ASSERT_TRUE(HostNameToProgram((root / c.program).c_str(), program, sizeof program));
+        ProgramFiles::Locate(program, ini, help, sizeof ini);
+        EXPECT_TRUE(ProgramFiles::MakeSettingsFolder(ini));
+        EXPECT_TRUE(WritePrivateProfileString("TavrinEdit", "TabWidth", "5", ini));
+        EXPECT_EQ(GetPrivateProfileInt("TavrinEdit", "TabWidth", 8, ini), 5u);
+        EXPECT_EQ(Read(root / c.ini), "[TavrinEdit]\nTabWidth=5\n");
+        EXPECT_TRUE(FileExists(help)) << "the help file is found";
+        char expected[PATH_MAX];
+        ASSERT_TRUE(HostNameToProgram((root / c.help).c_str(), expected, sizeof expected));
+        EXPECT_EQ(fs::path(help).lexically_normal(), fs::path(expected).lexically_normal());
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 class StartupFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -62,7 +62,7 @@ TEST_F(LineFeedFileTest, OnlyAFileOfLineFeedLinesIsTakenAsOne) {
         EXPECT_EQ(Lines(buffer), c.lines);
         EXPECT_EQ(buffer.SeparatorLength, c.lineFeedLines ? 1 : 2);
         EXPECT_EQ(BrokenInvariant(buffer), "");
-        EXPECT_EQ(DocumentFile::HoldsLineFeedLines(file.c_str()), c.lineFeedLines);
+        EXPECT_EQ(DocumentFile::HoldsLineFeedLines(file.c_str(), c.bytes.size()), c.lineFeedLines);
         if (c.lineFeedLines && c.bytes.find('\t') == std::string::npos) {
             fs::path saved = directory / "out.txt";
             ASSERT_EQ(DocumentFile::Save(buffer, saved.c_str()), DocumentFile::Done);
@@ -103,7 +103,7 @@ TEST_F(LineFeedFileTest, ALineTooLongIsRefusedInEitherWay) {
     EXPECT_EQ(DocumentFile::Load(asLines, file.c_str(), true), DocumentFile::LineTooLong);
     EXPECT_EQ(DocumentFile::Load(asText, file.c_str(), false), DocumentFile::LineTooLong);
     EXPECT_EQ(Lines(asLines), (std::vector<std::string>{""})) << "the buffer as it was";
-    EXPECT_TRUE(DocumentFile::HoldsLineFeedLines(file.c_str()));
+    EXPECT_TRUE(DocumentFile::HoldsLineFeedLines(file.c_str(), bytes.size()));
 }
 
 } // namespace

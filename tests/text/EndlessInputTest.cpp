@@ -1,0 +1,144 @@
+// Input that may never end: a device, a pipe or a socket is refused before a byte is read, and a
+// file is read no further than its load needs, however large it is.
+#include "BufferFixture.h"
+#include "DocumentFile.h"
+#include "TextLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reading the count below counts too.
+constexpr unsigned long long CountingItself = 4096;
+
+// The bytes this process has read with read() so far, as the kernel counts them.
+unsigned long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    unsigned long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A program that writes into a named pipe for as long as the test runs.
+class PipeWriter {
+public:
+    PipeWriter(const fs::path& fifo, const char* command) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/bin/sh", "sh", "-c",
+                  (std::string(command) + " > '" + fifo.string() + "'").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~PipeWriter() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class EndlessInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/endless-XXXXXX";
+        directory = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+    fs::path directory;
+};
+
+TEST_F(EndlessInputTest, WhatIsNotAFileIsRefusedUnread) {
+    fs::path quiet = directory / "quiet-fifo", idle = directory / "idle-fifo",
+             endless = directory / "endless-fifo", socketPath = directory / "socket";
+    for (const fs::path& fifo : {quiet, idle, endless})
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PipeWriter idleWriter(idle, "sleep 60");
+    PipeWriter endlessWriter(endless, "yes");
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+
+    const struct {
+        fs::path path;
+        DocumentFile::Result result;
+    } cases[] = {
+        {"/dev/zero", DocumentFile::NotAFile},    {"/dev/null", DocumentFile::NotAFile},
+        {quiet, DocumentFile::NotAFile},   // no writer at all
+        {idle, DocumentFile::NotAFile},    // a writer that writes nothing
+        {endless, DocumentFile::NotAFile}, // a writer that never stops
+        {socketPath, DocumentFile::NotAFile},     {directory, DocumentFile::IsFolder},
+        {directory / "", DocumentFile::IsFolder},
+    };
+    for (bool lineFeedLines : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path.string() + (lineFeedLines ? " as LF lines" : ""));
+            RecordingBuffer buffer;
+            unsigned long long before = BytesReadSoFar();
+            EXPECT_EQ(DocumentFile::Load(buffer, c.path.c_str(), lineFeedLines), c.result);
+            EXPECT_LT(BytesReadSoFar() - before, CountingItself) << "nothing of it is read";
+            EXPECT_EQ(Lines(buffer), (std::vector<std::string>{""}));
+        }
+    }
+    close(listener);
+}
+
+// A file of 2 GB whose first line never ends: its load stops at the over-long line, and whether
+// its lines end in LF alone is told from the bytes read up to there.
+TEST_F(EndlessInputTest, AHugeFileIsReadOnlyUpToItsOverLongLine) {
+    constexpr off_t Huge = off_t(2) << 30;
+    const struct {
+        const char* name;
+        std::string start; // then zero bytes up to 2 GB
+        bool lineFeedLines;
+        bool toldLineFeedLines;
+    } cases[] = {
+        {"zeros", "", false, false},
+        {"LF lines, then zeros", "alpha\nbeta\n", false, true},
+        {"CR LF lines, then zeros", "alpha\r\nbeta\r\n", false, false},
+        {"zeros as LF lines", "", true, false},
+        {"LF lines, then zeros, as LF lines", "alpha\nbeta\n", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = directory / "huge.txt";
+        { std::ofstream(file, std::ios::binary) << c.start; }
+        ASSERT_EQ(truncate(file.c_str(), Huge), 0);
+        RecordingBuffer buffer;
+        bool told = !c.toldLineFeedLines;
+        unsigned long long before = BytesReadSoFar();
+        EXPECT_EQ(DocumentFile::Load(buffer, file.c_str(), c.lineFeedLines, &told),
+                  DocumentFile::LineTooLong);
+        EXPECT_LE(BytesReadSoFar() - before, 2 * TextLoader::ReadSize + CountingItself)
+            << "one piece for the load, and at most the same again for the hint";
+        if (!c.lineFeedLines) {
+            EXPECT_EQ(told, c.toldLineFeedLines);
+        }
+        EXPECT_EQ(Lines(buffer), (std::vector<std::string>{""}));
+        fs::remove(file);
+    }
+}
+
+} // namespace
