@@ -30,7 +30,7 @@ protected:
 
     // Runs the program with the steps, one each time its loop is idle; it ends when they run out.
     void Run(std::vector<Step> steps) {
-        program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
+        program.RunToEnd(driver, [this, steps = std::move(steps)](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             driver.SetIdleScript(steps);

@@ -45,7 +45,7 @@ protected:
     // Opens the file as a person would, splits the main window into two tiles of it, then runs
     // the steps.
     void Run(std::vector<Step> steps) {
-        program.Run([&](TavrinEdit& window) {
+        program.RunToEnd(driver, [&](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             Settings.ClearRepPrompt();
