@@ -3,8 +3,9 @@
 // buffer must hold its invariants, and an operation that failed must have changed nothing. At the
 // end, everything undone must give back the text and cursor it started from, and everything
 // redone the text it had reached. On the way, Undo then Redo and Redo then Undo must give back
-// the text and cursor they started from (on the operations whose code has bit 0x40), and a lone
-// change right after a run was ended must be undone exactly: to the text before it.
+// the text they started from, and the cursor right after a change (on the operations whose code
+// has bit 0x40), and a lone change right after a run was ended must be undone exactly: to the
+// text before it.
 #include "EditHistory.h"
 #include "LineHeap.h"
 #include "TextBuffer.h"
@@ -179,14 +180,18 @@ bool Apply(FuzzBuffer& b, Input& in, uint8_t op, bool& grouped) {
     }
 }
 
-// Undo then Redo, and Redo then Undo, each give back the text and cursor they started from.
-void CheckRoundTrips(FuzzBuffer& b, int op) {
+// Undo then Redo, and Redo then Undo, each give back the text they started from, and Undo then
+// Redo right after a change the cursor too (once the cursor has been moved away, Redo puts it at
+// the change again).
+void CheckRoundTrips(FuzzBuffer& b, int op, bool justChanged) {
     const Snapshot now = Take(b);
     if (b.History.CanUndo() && b.History.Undo() == 0) {
         if (b.History.Redo() != 0)
             Fail("redo after undo failed with memory to spare", op);
-        if (!(Take(b) == now))
-            Fail("undo then redo is not the text and cursor before", op);
+        if (Take(b).Lines != now.Lines)
+            Fail("undo then redo is not the text before", op);
+        if (justChanged && !(Take(b) == now))
+            Fail("undo then redo right after a change is not the cursor before", op);
     }
     if (b.History.CanRedo() && b.History.Redo() == 0) {
         if (b.History.Undo() != 0)
@@ -251,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Fail("redo did not give back the change", op);
         }
         if (!grouped && (code & 0x40))
-            CheckRoundTrips(b, op);
+            CheckRoundTrips(b, op, !failed && IsChange(kind) && Take(b).Lines != before.Lines);
         previous = kind;
     }
     if (grouped)
