@@ -10,9 +10,10 @@ start_display() {
     DISPLAY_XVFB_PID=
     DISPLAY_WM_PID=
     # The server picks a free display number itself and writes it once it listens there, so a
-    # server someone else left running is never taken for ours.
+    # server someone else left running is never taken for ours. It does not reset when its last
+    # client goes (on a bare server, between two programs), when it would refuse the next one.
     rm -f "$out/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
     DISPLAY_XVFB_PID=$!
     for ((i = 0; i < 100; i++)); do
         number=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
