@@ -222,6 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Snapshot saved = start;
     bool grouped = false;
     uint8_t previous = 0;
+    // The text where the group's open step began: at BeginStep, and again after an Undo, Redo or
+    // save inside the group, each of which makes the next change a step of its own.
+    Snapshot groupStep;
     for (int op = 0; !in.Empty(); ++op) {
         uint8_t code = in.Byte();
         if (code & 0x80)
@@ -254,6 +257,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Fail("undo took back more or less than the one change", op);
             if (b.History.Redo() != 0 || !(Take(b) == after))
                 Fail("redo did not give back the change", op);
+        }
+        if (grouped &&
+            (kind == 10 || (kind == 7 && couldUndo) || (kind == 8 && couldRedo) || kind == 11))
+            groupStep = Take(b);
+        // A group just ended: Undo takes back exactly its last step.
+        if (!grouped && kind == 10 && Take(b).Lines != groupStep.Lines) {
+            const Snapshot after = Take(b);
+            if (b.History.Undo() != 0)
+                Fail("undo of a group failed with memory to spare", op);
+            if (Take(b).Lines != groupStep.Lines)
+                Fail("undo of a group took back more or less than its last step", op);
+            if (b.History.Redo() != 0 || Take(b).Lines != after.Lines)
+                Fail("redo did not give back the group", op);
         }
         if (!grouped && (code & 0x40))
             CheckRoundTrips(b, op, !failed && IsChange(kind) && Take(b).Lines != before.Lines);
