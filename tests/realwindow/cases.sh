@@ -805,7 +805,8 @@ test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
         start_display "$place" bare || fail "no second display"
         xdotool mousemove --sync 1020 760
         start_editor "$place"
-        xdotool mousemove --sync 1020 760
+        # No --sync: the pointer is there already, and xdotool would wait for a move forever.
+        xdotool mousemove 1020 760
         new_document
         type_text 'ab'
         # The dialog's own message (a missing folder), back to the dialog, then Esc.
