@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,10 +214,26 @@ void FullRepaint_Tile_120x50(benchmark::State& state) {
         MoveWindow(editor.main->GetHandle(), 0, 0, width, height, TRUE);
     }
     editor.driver.RunUntilIdle();
+    // The drawing is kept and carried out when the pixels are read: each round reads one, so
+    // that it times the glyphs drawn, not the calls recorded (the next erase would drop them).
+    HWND hwnd = tile->GetHandle();
+    int cw = TavEditWindow::CharWidth(), ch = TavEditWindow::CharHeight();
+    auto firstCellColours = [&] {
+        std::set<uint32_t> colours;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                colours.insert(
+                    editor.driver.PixelAt(hwnd, {tile->LeftMargin() + x, tile->TopMargin() + y}));
+        return colours.size();
+    };
     for (auto _ : state) {
-        InvalidateRect(tile->GetHandle(), nullptr, TRUE);
-        UpdateWindow(tile->GetHandle());
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+        benchmark::DoNotOptimize(
+            editor.driver.PixelAt(hwnd, {tile->LeftMargin(), tile->TopMargin()}));
     }
+    if (firstCellColours() < 2)
+        state.SkipWithError("no glyph was drawn in the first cell");
     state.counters["columns"] = tile->Columns();
     state.counters["rows"] = tile->Rows();
 }

@@ -43,7 +43,10 @@ vim_seconds "call search('\\c\\<$word\\>', 'cW')"
 vim_find_s=$vim_wall vim_find_cpu=$vim_cpu
 vim_seconds "%s/$old/$new/g"
 vim_replace_s=$vim_wall vim_replace_cpu=$vim_cpu
-echo "grep -c -F -i -w $word:      $grep_s s (processor $grep_cpu s)"
+# What each side includes: grep is a whole process that reads the file from the page cache as
+# it searches; vim's times are its search alone, inside vim, on the text it has loaded; Find and
+# Replace All (bench_search) work on the text in memory.
+echo "grep -c -F -i -w $word:      $grep_s s (processor $grep_cpu s)   (whole process, reading from the page cache)"
 echo "vim search('\\c\\<$word\\>'):  $vim_find_s s (processor $vim_find_cpu s)"
 echo "vim :%s/$old/$new/g:       $vim_replace_s s (processor $vim_replace_cpu s)"
 
@@ -54,8 +57,8 @@ ms() { awk -v name="$1" '$1 ~ "^"name && $3 == "ms" {print $2; exit}' "$log"; }
 cpu_ms() { awk -v name="$1" '$1 ~ "^"name && $5 == "ms" {print $4; exit}' "$log"; }
 ratio() { [ -n "$1" ] && echo "scale=3; $1 / ($2 * 1000)" | bc; }
 both() { echo "wall $(ratio "$(ms "$1")" "$2"), processor $(ratio "$(cpu_ms "$1")" "$3")"; }
-echo "Find / grep:                   $(both Find_Absent "$grep_s" "$grep_cpu")   (goal: at most 10)"
-echo "Find / vim search():           $(both Find_Absent "$vim_find_s" "$vim_find_cpu")   (goal: at most 0.2)"
+echo "Find / grep:                   $(both Find_Absent "$grep_s" "$grep_cpu")   (goal: at most 10; in memory against reading and searching)"
+echo "Find / vim search():           $(both Find_Absent "$vim_find_s" "$vim_find_cpu")   (goal: at most 0.2; both in memory)"
 echo "Replace All, 1 tile / vim:     $(both Replace_All_100MB_1 "$vim_replace_s" "$vim_replace_cpu")   (goal: at most 1)"
 echo "Replace All, 64 tiles / vim:   $(both Replace_All_100MB_64 "$vim_replace_s" "$vim_replace_cpu")   (goal: at most 2)"
 rm -f "$log"

@@ -2,7 +2,10 @@
 // pauses, commands grouping changes and failed allocations among them. After every operation the
 // buffer must hold its invariants, and an operation that failed must have changed nothing. At the
 // end, everything undone must give back the text and cursor it started from, and everything
-// redone the text it had reached.
+// redone the text it had reached. On the way, Undo then Redo and Redo then Undo must give back
+// the text they started from, and the cursor right after a change (on the operations whose code
+// has bit 0x40), and a lone change right after a run was ended must be undone exactly: to the
+// text before it.
 #include "EditHistory.h"
 #include "LineHeap.h"
 #include "TextBuffer.h"
@@ -177,6 +180,31 @@ bool Apply(FuzzBuffer& b, Input& in, uint8_t op, bool& grouped) {
     }
 }
 
+// Undo then Redo, and Redo then Undo, each give back the text they started from, and Undo then
+// Redo right after a change the cursor too (once the cursor has been moved away, Redo puts it at
+// the change again).
+void CheckRoundTrips(FuzzBuffer& b, int op, bool justChanged) {
+    const Snapshot now = Take(b);
+    if (b.History.CanUndo() && b.History.Undo() == 0) {
+        if (b.History.Redo() != 0)
+            Fail("redo after undo failed with memory to spare", op);
+        if (Take(b).Lines != now.Lines)
+            Fail("undo then redo is not the text before", op);
+        if (justChanged && !(Take(b) == now))
+            Fail("undo then redo right after a change is not the cursor before", op);
+    }
+    if (b.History.CanRedo() && b.History.Redo() == 0) {
+        if (b.History.Undo() != 0)
+            Fail("undo after redo failed with memory to spare", op);
+        if (Take(b).Lines != now.Lines)
+            Fail("redo then undo is not the text before", op);
+    }
+}
+
+bool IsChange(uint8_t op) {
+    return op % 13 <= 5;
+}
+
 // TAVRIN_FUZZ_TRACE set: every operation is printed, to follow a crash.
 const bool Trace = std::getenv("TAVRIN_FUZZ_TRACE") != nullptr;
 
@@ -193,6 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Snapshot start = Take(b);
     Snapshot saved = start;
     bool grouped = false;
+    uint8_t previous = 0;
+    // The text where the group's open step began: at BeginStep, and again after an Undo, Redo or
+    // save inside the group, each of which makes the next change a step of its own.
+    Snapshot groupStep;
     for (int op = 0; !in.Empty(); ++op) {
         uint8_t code = in.Byte();
         if (code & 0x80)
@@ -214,6 +246,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             saved = Take(b);
         if (!b.IsModified() && Take(b).Lines != saved.Lines)
             Fail("unmodified, yet not the saved text", op);
+        uint8_t kind = (code & 0x7F) % 13;
+        // A change that follows the end of a run is a step of its own: Undo takes back exactly it.
+        if (!grouped && !failed && IsChange(kind) && previous == 12 &&
+            Take(b).Lines != before.Lines) {
+            const Snapshot after = Take(b);
+            if (b.History.Undo() != 0)
+                Fail("undo of a change failed with memory to spare", op);
+            if (Take(b).Lines != before.Lines)
+                Fail("undo took back more or less than the one change", op);
+            if (b.History.Redo() != 0 || !(Take(b) == after))
+                Fail("redo did not give back the change", op);
+        }
+        if (grouped &&
+            (kind == 10 || (kind == 7 && couldUndo) || (kind == 8 && couldRedo) || kind == 11))
+            groupStep = Take(b);
+        // A group just ended: Undo takes back exactly its last step.
+        if (!grouped && kind == 10 && Take(b).Lines != groupStep.Lines) {
+            const Snapshot after = Take(b);
+            if (b.History.Undo() != 0)
+                Fail("undo of a group failed with memory to spare", op);
+            if (Take(b).Lines != groupStep.Lines)
+                Fail("undo of a group took back more or less than its last step", op);
+            if (b.History.Redo() != 0 || Take(b).Lines != after.Lines)
+                Fail("redo did not give back the group", op);
+        }
+        if (!grouped && (code & 0x40))
+            CheckRoundTrips(b, op, !failed && IsChange(kind) && Take(b).Lines != before.Lines);
+        previous = kind;
     }
     if (grouped)
         b.History.EndStep();

@@ -31,6 +31,8 @@ def load(width, piece, pieces):
 seeds = {
     "lines": text(1, "ab\r\ncd\r\n\r\nlast") + op(10) + text(1, "x\ry\r") + text(1, "\nz\t"),
     "tabs": op(2) + bytes([4, 1, 9]) + b"a\tb\r\n\tc" + op(4) + op(5) + op(3) + bytes([1]),
+    # Once found a fault: an LF after CR TAB pasted was taken for the end of the CR's separator.
+    "cr-tab-lf-pasted": op(2) + bytes([3, 1, 6]) + b"a\r\t\nbc",
     "long": run(64990) + op(0) + bytes([7]) + b"abcdefg" + op(3) + bytes([0]) + run(200)
             + op(15) + op(14) + op(5) + op(11) + op(4),
     "selection": text(1, "one\r\ntwo\r\nthree\r\nfour") + op(18) + bytes([1, 0, 0, 2, 3, 0])

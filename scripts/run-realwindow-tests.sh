@@ -24,7 +24,8 @@ for program in "$DEMO" "$EDITOR_PROGRAM"; do
         exit 1
     fi
 done
-for tool in Xvfb openbox xdotool xclip xwd xwininfo xprop xwdtopnm pamcut pamdepth pngtopnm pnmtopng; do
+for tool in Xvfb openbox xdotool xclip xwd xwininfo xprop wmctrl xwdtopnm pamcut pamdepth pamtopnm pamenlarge \
+    pngtopnm pnmtopng cmake timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "real-window tests: $tool is missing (run scripts/install-deps.sh)" >&2
         exit 1
@@ -50,13 +51,27 @@ source tests/realwindow/cases.sh
 
 passed=0
 failed=0
+test_seconds=${REALWINDOW_TEST_SECONDS:-300}
 for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -e "$only"); do
     rm -f "$WORK/reason"
     (
+        TEST_SHELL=$BASHPID
         trap stop_demo EXIT
         "$test"
-    )
-    if [ $? -eq 0 ]; then
+    ) &
+    test_pid=$!
+    # A test that is still running after its time is ended, with what it started, and fails:
+    # a hang costs minutes, not the whole job.
+    (
+        timeout "$test_seconds" tail -s 0.1 --pid="$test_pid" -f /dev/null && exit 0
+        echo "still running after ${test_seconds}s" >>"$WORK/reason"
+        kill -TERM $(ps -o pid= --ppid "$test_pid") "$test_pid" 2>/dev/null
+    ) &
+    watchdog=$!
+    wait "$test_pid"
+    status=$?
+    wait "$watchdog"
+    if [ "$status" -eq 0 ]; then
         echo "PASS ${test#test_}"
         passed=$((passed + 1))
     else

@@ -62,8 +62,12 @@ bool PagePrefaulter::StartThread() {
     int here = sched_getcpu();
     if (here >= 0)
         CPU_CLR(here, &others);
-    if (CPU_COUNT(&others) == 0)
-        return false;
+    if (CPU_COUNT(&others) == 0) {
+        if (way_ != Way::WriteEachPage)
+            return false;
+        others = {};
+        sched_getaffinity(0, sizeof others, &others);
+    }
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
@@ -110,7 +114,8 @@ void PagePrefaulter::Touch(char* start, size_t size) {
     for (uintptr_t at = first; at < end && !cancel_.load(std::memory_order_relaxed); at += Step) {
         uintptr_t stepEnd = end - at > Step ? at + Step : end;
 #ifdef MADV_POPULATE_WRITE
-        if (madvise(reinterpret_cast<void*>(at), stepEnd - at, MADV_POPULATE_WRITE) == 0)
+        if (way_ == Way::AskTheKernel &&
+            madvise(reinterpret_cast<void*>(at), stepEnd - at, MADV_POPULATE_WRITE) == 0)
             continue;
 #endif
         for (uintptr_t p = at; p < stepEnd; p += page)

@@ -14,7 +14,12 @@ public:
     // Ranges smaller than this are left to the loading thread.
     static constexpr size_t SmallestRange = 2 * 1024 * 1024;
 
-    PagePrefaulter() = default;
+    // How the helper makes pages present: by asking the kernel where it can (writing each page
+    // where it cannot), or always by writing each page, with a helper started even on one
+    // processor, so that the writing path can be run on any machine.
+    enum class Way { AskTheKernel, WriteEachPage };
+
+    explicit PagePrefaulter(Way way = Way::AskTheKernel) : way_(way) {}
     ~PagePrefaulter();
     PagePrefaulter(const PagePrefaulter&) = delete;
     PagePrefaulter& operator=(const PagePrefaulter&) = delete;
@@ -36,6 +41,7 @@ private:
     void Serve();
     void Touch(char* start, size_t size);
 
+    const Way way_;
     pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t wake_ = PTHREAD_COND_INITIALIZER;
     pthread_cond_t letGo_ = PTHREAD_COND_INITIALIZER;

@@ -126,15 +126,39 @@ void InfoBar::WriteValue(HDC dc, FieldIndex index, const RECT& client, const cha
         Rectangle(dc, reached.x, TextTop, field.right + 1, TextHeight + 6);
 }
 
+void InfoBar::ValueText(FieldIndex index, char* text, size_t size) const {
+    const TavEditBuffer* document = Parent->CurrentDocument();
+    switch (index) {
+    case LineField:
+        std::snprintf(text, size, "%2lu", static_cast<unsigned long>(document->LineNo) + 1);
+        break;
+    case ColumnField:
+        std::snprintf(text, size, "%2u", document->Column + 1u);
+        break;
+    case ModifiedField:
+        std::snprintf(text, size, "%s", document->IsModified() ? "Mod" : "");
+        break;
+    case MemoryField:
+        FormatMemory(text, size, GetAvailableMemory());
+        break;
+    case CountField:
+        std::snprintf(text, size, "%lu", static_cast<unsigned long>(document->LineCount));
+        break;
+    case NameField:
+        std::snprintf(text, size, "%s", document->GetName());
+        break;
+    }
+}
+
 void InfoBar::PaintValues(HDC dc, const RECT& client) {
     const TavEditBuffer* document = Parent->CurrentDocument();
     int cw = CharWidth;
     char text[32];
     Write(dc, Fields[LineField].label * cw, "Ln");
-    std::snprintf(text, sizeof text, "%2lu", static_cast<unsigned long>(document->LineNo) + 1);
+    ValueText(LineField, text, sizeof text);
     WriteValue(dc, LineField, client, text);
     Write(dc, Fields[ColumnField].label * cw, "Col");
-    std::snprintf(text, sizeof text, "%2u", document->Column + 1u);
+    ValueText(ColumnField, text, sizeof text);
     WriteValue(dc, ColumnField, client, text);
     if (document->IsModified()) {
         WriteValue(dc, ModifiedField, client, "Mod");
@@ -143,10 +167,10 @@ void InfoBar::PaintValues(HDC dc, const RECT& client) {
         Rectangle(dc, field.left, TextTop, field.right + 1, TextHeight + 6);
     }
     Write(dc, Fields[MemoryField].label * cw, "Mem");
-    FormatMemory(text, sizeof text, GetAvailableMemory());
+    ValueText(MemoryField, text, sizeof text);
     WriteValue(dc, MemoryField, client, text);
     Write(dc, Fields[CountField].label * cw, "Lines");
-    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(document->LineCount));
+    ValueText(CountField, text, sizeof text);
     WriteValue(dc, CountField, client, text);
     WriteValue(dc, NameField, client, document->GetName());
 }

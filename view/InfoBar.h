@@ -27,6 +27,9 @@ public:
     int Height() const { return TextHeight + 8; }
     // Redraws only the value fields, then marks the bar fresh.
     void UpdatePanes();
+    // The text the bar shows in a value field for the current document ("" for an unmodified
+    // document's modified mark).
+    void ValueText(FieldIndex index, char* text, size_t size) const;
     int16_t OnPaint() override;
 
     int16_t TextHeight = 0;

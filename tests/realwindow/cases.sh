@@ -327,7 +327,7 @@ test_message_box_is_a_window_kept_above_its_owner() {
     settle 0.2
     xdotool key a
     local box
-    box=$(xdotool search --sync --limit 1 --onlyvisible --name '^About$' 2>/dev/null | head -n 1)
+    box=$(wait_for_window '^About$')
     [ -n "$box" ] || fail "the message box did not open a window of its own"
     settle
     xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$WINDOW")" ||
@@ -515,33 +515,59 @@ typing() {
     xdotool type --delay 30 "$1"
 }
 
+# up TITLE N: N windows named exactly TITLE are on the screen, and the keyboard is in one of them
+# (with none, back in the main window; on a bare X server `press` hands it back itself). The waits
+# of the rounds below: a key sent earlier could reach a window on its way out, or none.
+up() {
+    [ "$(visible_named "$1")" -eq "$2" ] || return 1
+    [ "$2" -eq 0 ] && [ -n "${BARE_DISPLAY:-}" ] && return 0
+    local focus
+    focus=$(command xdotool getwindowfocus 2>/dev/null) || return 1
+    if [ "$2" -eq 0 ]; then
+        [ "$focus" = "$WINDOW" ]
+    else
+        [ "$(command xdotool getwindowname "$focus" 2>/dev/null)" = "$1" ]
+    fi
+}
+
 # mistyped_open_rounds ROUNDS: a person mistyping file names in File Open, again and again:
 # a missing file ("Unable to open file", Enter), then a name in a missing folder (the dialog's
 # own message, Enter, then Esc), typing a little in between. Every message box's host window
-# comes and goes; the program must live through all of it and keep the text typed.
+# comes and goes; the program must live through all of it and keep the text typed. Each step
+# waits for the window it needs, as a person looks before typing.
+# wait_up TITLE N WHAT: waits until `up TITLE N`, or fails saying WHAT did not happen and what
+# is on the screen instead.
+wait_up() {
+    eventually up "$1" "$2" && return 0
+    local focus
+    focus=$(command xdotool getwindowfocus 2>/dev/null)
+    fail "$3: $(visible_named "$1") windows named '$1', the keyboard in $focus" \
+        "'$(command xdotool getwindowname "$focus" 2>/dev/null)' (main window $WINDOW)"
+}
+
 mistyped_open_rounds() {
     local round
     for ((round = 1; round <= $1; round++)); do
         press alt+f
         settle 0.2
         press o
-        settle 0.3
+        wait_up Open 1 "round $round: the Open dialog did not come up"
         typing "m$round.txt"
         press Return
-        settle 0.3
+        wait_up 'TavrinEdit 1.0' 1 "round $round: \"Unable to open file\" did not come up"
         press Return
-        settle 0.2
+        wait_up 'TavrinEdit 1.0' 0 "round $round: the message box did not go"
         press alt+f
         settle 0.2
         press o
-        settle 0.3
+        wait_up Open 1 "round $round: the Open dialog did not come up again"
         typing "gone/x$round.txt"
         press Return
-        settle 0.3
+        wait_up Open 2 "round $round: the dialog's own message did not come up"
         press Return
-        settle 0.2
+        wait_up Open 1 "round $round: the dialog's message did not go"
         press Escape
-        settle 0.2
+        wait_up Open 0 "round $round: the Open dialog did not go"
         typing "r$round "
         kill -0 "$DEMO_PID" 2>/dev/null ||
             fail "the program ended in round $round: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
@@ -591,6 +617,9 @@ test_message_boxes_come_and_go_without_a_host_error() {
 
 # visible_named TITLE: how many windows with exactly TITLE are on the screen.
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+# visible_count TITLE OP N: whether the count of windows named TITLE compares so with N; counted
+# anew at each call, so that `eventually` waits for the count to change.
+visible_count() { [ "$(visible_named "$1")" "$2" "$3" ]; }
 
 # The window manager closing the main window while "Unable to open file" is up: the main window
 # is disabled under the box and takes no close. The program runs on, and File Exit
@@ -606,7 +635,7 @@ test_the_close_box_under_a_message_box_is_refused() {
     xdotool type --delay 30 'missing.txt'
     xdotool key Return
     # The box has the program's name for its caption, as the main window has.
-    eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no message box came up"
+    eventually visible_count 'TavrinEdit 1.0' -ge 2 || fail "no message box came up"
     screenshot close-under-box
     # The window manager's close of the main window itself, as its window list gives it.
     wmctrl -i -c "$WINDOW" || fail "the window manager took no close request"
@@ -614,7 +643,7 @@ test_the_close_box_under_a_message_box_is_refused() {
     kill -0 "$DEMO_PID" 2>/dev/null || fail "the program ended: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
     [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "the close went through: the box or the window is gone"
     xdotool key Return
-    eventually [ "$(visible_named 'TavrinEdit 1.0')" -eq 1 ] || fail "the box did not close"
+    eventually visible_count 'TavrinEdit 1.0' -eq 1 || fail "the box did not close"
     xdotool key alt+f
     settle 0.2
     xdotool key x
@@ -638,7 +667,7 @@ test_the_editor_keeps_one_title_bar_and_saves_a_utf8_name_in_place() {
     settle 0.2
     xdotool key o
     local dialog
-    dialog=$(xdotool search --sync --limit 1 --onlyvisible --name '^Open$' 2>/dev/null | head -n 1)
+    dialog=$(wait_for_window '^Open$')
     [ -n "$dialog" ] || fail "the Open dialog did not open a window of its own"
     settle 0.5
     WINDOW=$dialog
@@ -776,7 +805,8 @@ test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
         start_display "$place" bare || fail "no second display"
         xdotool mousemove --sync 1020 760
         start_editor "$place"
-        xdotool mousemove --sync 1020 760
+        # No --sync: the pointer is there already, and xdotool would wait for a move forever.
+        xdotool mousemove 1020 760
         new_document
         type_text 'ab'
         # The dialog's own message (a missing folder), back to the dialog, then Esc.
@@ -787,14 +817,14 @@ test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
         type_text 'gone/x.txt'
         xdotool key Return
         # The dialog's message box has the dialog's caption.
-        eventually [ "$(visible_named 'Open')" -eq 2 ] || fail "the dialog's message did not come up"
+        eventually visible_count 'Open' -eq 2 || fail "the dialog's message did not come up"
         settle
         xdotool key Return
-        eventually [ "$(visible_named 'Open')" -eq 1 ] || fail "Enter did not reach the message box"
+        eventually visible_count 'Open' -eq 1 || fail "Enter did not reach the message box"
         settle
         xdotool key Escape
         settle 0.5
-        eventually [ "$(visible_named 'Open')" -eq 0 ] || fail "Esc did not reach the Open dialog"
+        eventually visible_count 'Open' -eq 0 || fail "Esc did not reach the Open dialog"
         type_text 'c'
         # The editor's message about a file it cannot open, under its main window.
         xdotool key alt+f
@@ -804,7 +834,7 @@ test_the_keyboard_comes_back_after_dialogs_without_a_window_manager() {
         type_text 'missing.txt'
         xdotool key Return
         # The box has the program's name for its caption; the main window has the document's.
-        eventually [ "$(visible_named 'TavrinEdit 1.0')" -eq 1 ] || fail "no message box came up"
+        eventually visible_count 'TavrinEdit 1.0' -eq 1 || fail "no message box came up"
         settle
         xdotool key Return
         settle 0.5
@@ -827,7 +857,7 @@ test_the_main_window_takes_the_keyboard_back_from_the_help_window() {
     new_document
     local main=$WINDOW help
     xdotool key F1
-    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    help=$(wait_for_window '^Help - ')
     [ -n "$help" ] || fail "the help window did not open"
     settle 0.5
     xdotool windowactivate --sync "$main" >/dev/null 2>&1
@@ -905,7 +935,7 @@ test_losing_the_keyboard_mid_drag_ends_the_selection() {
     EDITOR_TITLE='^TavrinEdit 1.0 - ' start_editor "$place" lines.txt
     local main=$WINDOW help
     xdotool key F1
-    help=$(xdotool search --sync --limit 1 --onlyvisible --name '^Help - ' 2>/dev/null | head -n 1)
+    help=$(wait_for_window '^Help - ')
     [ -n "$help" ] || fail "the help window did not open"
     xdotool windowactivate --sync "$main" >/dev/null 2>&1
     settle 0.5

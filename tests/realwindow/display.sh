@@ -6,22 +6,29 @@ DISPLAY_XVFB_PID=
 DISPLAY_WM_PID=
 
 start_display() {
-    local out=$1 bare=${2:-} number=90
+    local out=$1 bare=${2:-} number=
     DISPLAY_XVFB_PID=
     DISPLAY_WM_PID=
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-        number=$((number + 1))
-    done
-    export DISPLAY=:$number
-    unset WAYLAND_DISPLAY
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    # The server picks a free display number itself and writes it once it listens there, so a
+    # server someone else left running is never taken for ours. It does not reset when its last
+    # client goes (on a bare server, between two programs), when it would refuse the next one.
+    rm -f "$out/xvfb.display"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
     DISPLAY_XVFB_PID=$!
-    for ((i = 0; i < 50; i++)); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    for ((i = 0; i < 100; i++)); do
+        number=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
+        [ -n "$number" ] && break
+        kill -0 "$DISPLAY_XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    if [ -z "$number" ] || ! kill -0 "$DISPLAY_XVFB_PID" 2>/dev/null; then
         echo "Xvfb did not start (see $out/xvfb.log)" >&2
+        return 1
+    fi
+    export DISPLAY=:$number
+    unset WAYLAND_DISPLAY
+    if ! command xdotool getdisplaygeometry >/dev/null 2>&1; then
+        echo "Xvfb on $DISPLAY does not answer (see $out/xvfb.log)" >&2
         return 1
     fi
     [ "$bare" = bare ] && return 0

@@ -4,14 +4,49 @@
 # DISPLAY are set there.
 
 # fail MESSAGE: ends the current test (each test runs in a subshell) with MESSAGE.
+# The first reason given stands: a helper failing inside a command substitution ends only that,
+# and the caller's own failure that follows says less.
 fail() {
-    echo "$*" >"$WORK/reason"
+    [ -s "$WORK/reason" ] || echo "$*" >"$WORK/reason"
     exit 1
 }
 
 # A test that calls a helper or tool that does not exist fails there, instead of going on as if
-# the step had been done.
-command_not_found_handle() { fail "no such command: $1"; }
+# the step had been done. Bash runs this handler in a child process, where `fail` would end only
+# the child: the handler ends the shell that ran the command and the test's own shell
+# (TEST_SHELL, set by the runner) instead.
+command_not_found_handle() {
+    [ -s "$WORK/reason" ] || echo "no such command: $1" >"$WORK/reason"
+    local handler=$BASHPID caller
+    caller=$(awk '{print $4}' "/proc/$handler/stat")
+    [ "$caller" != "$$" ] || caller=$handler # never the runner itself
+    kill -TERM ${TEST_SHELL:+"$TEST_SHELL"} "$caller" 2>/dev/null
+    exit 127
+}
+
+# xdotool's --sync waits (for a window to appear, move or take the keyboard) have no end of
+# their own: every call is bounded, and one that does not finish fails the test.
+XDOTOOL_SECONDS=15
+xdotool() {
+    local code=0
+    timeout "$XDOTOOL_SECONDS" xdotool "$@" || code=$?
+    [ "$code" -ne 124 ] || fail "xdotool $* did not finish within ${XDOTOOL_SECONDS}s"
+    return "$code"
+}
+
+# wait_for_window PATTERN: the id of the first visible window whose name matches PATTERN, once
+# one is there; fails after about ten seconds, or at once when the program has ended.
+wait_for_window() {
+    local found
+    for ((i = 0; i < 100; i++)); do
+        found=$(command xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$found" ] && echo "$found" && return 0
+        kill -0 "$DEMO_PID" 2>/dev/null ||
+            fail "the program ended before a window named '$1' appeared on $DISPLAY: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
+        sleep 0.1
+    done
+    return 1
+}
 
 # start_demo NAME [ARGS...]: starts the program with its output in $WORK/NAME.out and .err.
 start_demo() {
@@ -21,8 +56,7 @@ start_demo() {
     DEMO_ERR=$WORK/$name.err
     "$DEMO" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR" &
     DEMO_PID=$!
-    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name '^Platform Demo$' 2>/dev/null | head -n 1)
-    [ -n "$WINDOW" ] || fail "the window never appeared"
+    WINDOW=$(wait_for_window '^Platform Demo$') || fail "the window never appeared"
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
     wait_for_log '^move ' 50
 }
@@ -40,8 +74,7 @@ start_editor() {
     [ -n "${KEEP_SETTINGS:-}" ] || rm -f "${program%/*}/tavedit.ini"
     (cd "$place" && exec "$program" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
-    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name "${EDITOR_TITLE:-^TavrinEdit 1.0\$}" 2>/dev/null | head -n 1)
-    [ -n "$WINDOW" ] || fail "the editor's window never appeared"
+    WINDOW=$(wait_for_window "${EDITOR_TITLE:-^TavrinEdit 1.0\$}") || fail "the editor's window never appeared"
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
     settle 0.5
 }
@@ -134,23 +167,34 @@ reference() {
 }
 
 # same_pixels A B LEFT TOP RIGHT BOTTOM: whether two images agree exactly within the rectangle.
+# A rectangle with nothing in it, or one that cannot be cut from both images, fails the test: a
+# comparison of nothing with nothing proves nothing.
 same_pixels() {
-    local width=$(($5 - $3)) height=$(($6 - $4))
-    [ "$width" -gt 0 ] && [ "$height" -gt 0 ] || return 0
-    cmp -s <(pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$1" | pamtopnm 2>/dev/null) \
-        <(pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$2" | pamtopnm 2>/dev/null)
+    local width=$(($5 - $3)) height=$(($6 - $4)) a=$WORK/same-pixels-a.pnm b=$WORK/same-pixels-b.pnm
+    [ "$width" -gt 0 ] && [ "$height" -gt 0 ] || fail "same_pixels: the rectangle $3,$4 $5,$6 is empty"
+    rm -f "$a" "$b"
+    pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$1" 2>/dev/null | pamtopnm >"$a" 2>/dev/null &&
+        pamcut -left "$3" -top "$4" -width "$width" -height "$height" "$2" 2>/dev/null | pamtopnm >"$b" 2>/dev/null &&
+        [ -s "$a" ] && [ -s "$b" ] ||
+        fail "same_pixels: could not cut ${width}x$height at $3,$4 from ${1##*/} and ${2##*/}"
+    cmp -s "$a" "$b"
 }
 
 # pane_matches_reference NAME: the screenshot NAME shows the text pane exactly as the headless
-# reference NAME-ref does, leaving out the blinking caret's cell.
+# reference NAME-ref does, leaving out the blinking caret's cell. The pieces around the caret
+# that are empty (a caret at the pane's edge) are left out; the rest must be there.
 pane_matches_reference() {
+    local pl pt pr pb cl ct cr cb l t r b piece
     read -r pl pt pr pb <<<"$PANE"
     read -r cl ct cr cb <<<"$CARET"
-    local shot=$WORK/$1.pnm ref=$WORK/$1-ref.pnm
-    same_pixels "$shot" "$ref" "$pl" "$pt" "$cl" "$pb" &&
-        same_pixels "$shot" "$ref" "$cr" "$pt" "$pr" "$pb" &&
-        same_pixels "$shot" "$ref" "$cl" "$pt" "$cr" "$ct" &&
-        same_pixels "$shot" "$ref" "$cl" "$cb" "$cr" "$pb"
+    [ -n "$pb" ] && [ -n "$cb" ] || fail "the headless reference named no pane or caret"
+    ((pl <= cl && cl < cr && cr <= pr && pt <= ct && ct < cb && cb <= pb)) ||
+        fail "the caret ($CARET) is not inside the pane ($PANE)"
+    for piece in "$pl $pt $cl $pb" "$cr $pt $pr $pb" "$cl $pt $cr $ct" "$cl $cb $cr $pb"; do
+        read -r l t r b <<<"$piece"
+        ((l < r && t < b)) || continue
+        same_pixels "$WORK/$1.pnm" "$WORK/$1-ref.pnm" "$l" "$t" "$r" "$b" || return 1
+    done
 }
 
 # close_by_window_manager: asks the window manager to close the window (Alt+F4 is its key), as

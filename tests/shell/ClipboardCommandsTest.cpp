@@ -53,7 +53,7 @@ protected:
     // Runs the program with the steps, one each time its loop is idle; `before` runs once the
     // main window exists. Ends the program unasked when the steps run out.
     void Run(std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
-        program.Run([this, steps = std::move(steps), before](TavrinEdit& window) {
+        program.RunToEnd(driver, [this, steps = std::move(steps), before](TavrinEdit& window) {
             main = &window;
             if (before)
                 before(window);

@@ -61,14 +61,19 @@ protected:
 
     // Runs the program with the steps, one each time its loop is idle; `before` runs once the
     // main window exists. Ends the program unasked when the steps run out.
-    int Run(std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
-        int code = program.Run([this, steps = std::move(steps), before](TavrinEdit& window) {
-            main = &window;
-            Settings.ClearBAKFiles();
-            if (before)
-                before(window);
-            driver.SetIdleScript(steps);
-        });
+    // Checks that every step ran and the program ended with `expectedCode`.
+    int Run(std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {},
+            int expectedCode = TestDriver::ScriptEndedExitCode) {
+        int code = program.RunToEnd(
+            driver,
+            [this, steps = std::move(steps), before](TavrinEdit& window) {
+                main = &window;
+                Settings.ClearBAKFiles();
+                if (before)
+                    before(window);
+                driver.SetIdleScript(steps);
+            },
+            expectedCode);
         main = nullptr;
         return code;
     }
@@ -380,7 +385,8 @@ TEST_F(FileCommandsTest, TheHostsCloseWhileAMessageBoxIsUpIsRefused) {
                          {[&] { driver.RequestClose(window); },
                           [&] { aliveUnderTheBox = IsWindow(window); }, Answer(seen, VK_RETURN),
                           [&] { aliveAfter = IsWindow(window) && IsWindowEnabled(window); }},
-                         FileCommand('X')}));
+                         FileCommand('X')}),
+                   {}, 0);
     EXPECT_EQ(code, 0) << "ended by File Exit, not by the end of the script";
     EXPECT_TRUE(aliveUnderTheBox);
     EXPECT_TRUE(aliveAfter);
@@ -409,7 +415,8 @@ TEST_F(FileCommandsTest, ExitAsksAboutEachModifiedDocumentAndCancelKeepsRunning)
                               aAfterYes = Read(a);
                           })},
                          FileCommand('X'),
-                         {Answer(seen, 'N')}}));
+                         {Answer(seen, 'N')}}),
+                   {}, 0);
     EXPECT_EQ(code, 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], a.string() + " has been modified.  Save before closing?");

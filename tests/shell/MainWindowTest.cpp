@@ -17,7 +17,11 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    int Run(ScriptedProgram::Script script) { return program.Run(std::move(script)); }
+    // Every test here ends the program by File Exit or the close box: each step must have run,
+    // and the exit code be 0.
+    int Run(ScriptedProgram::Script script) {
+        return program.RunToEnd(driver, std::move(script), 0);
+    }
     static UINT StateOf(HWND window, int popup, UINT id) {
         HMENU menu = GetSubMenu(GetMenu(window), popup);
         SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(popup, 0));

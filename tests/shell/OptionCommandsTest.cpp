@@ -45,14 +45,19 @@ protected:
     }
 
     // Runs the program with the steps, one each time a loop of it is idle; `before` runs once the
-    // main window exists, on the settings a missing settings file gives.
-    void Run(std::vector<Step> steps, std::function<void()> before = {}) {
-        program.Run([this, steps = std::move(steps), before](TavrinEdit& window) {
-            main = &window;
-            if (before)
-                before();
-            driver.SetIdleScript(steps);
-        });
+    // main window exists, on the settings a missing settings file gives. Every step must run and
+    // the program end with `exitCode` (0 for steps that end with File Exit).
+    void Run(std::vector<Step> steps, std::function<void()> before = {},
+             int exitCode = TestDriver::ScriptEndedExitCode) {
+        program.RunToEnd(
+            driver,
+            [this, steps = std::move(steps), before](TavrinEdit& window) {
+                main = &window;
+                if (before)
+                    before();
+                driver.SetIdleScript(steps);
+            },
+            exitCode);
         main = nullptr;
     }
 
@@ -153,7 +158,8 @@ TEST_F(OptionCommandsTest, ALargerFontFromTheFontDialogReachesEveryTileAndTheCar
             into.push_back({tile->Rows(), tile->Columns(), client.bottom, client.right});
         }
     };
-    Run(Join({Open(file),
+    Run(
+        Join({Open(file),
               SplitIntoFour(),
               {[&] {
                   measure(before);
@@ -176,7 +182,7 @@ TEST_F(OptionCommandsTest, ALargerFontFromTheFontDialogReachesEveryTileAndTheCar
                    EXPECT_NE(driver.SavePng(main->GetHandle(), "font-after.png"), "");
                }},
               Menu('F', 'X')}),
-        [] { Settings.SetShowInfoBar(); });
+        [] { Settings.SetShowInfoBar(); }, 0);
 
     EXPECT_EQ(dialogTitle, "Font");
     ASSERT_EQ(before.size(), 4u);
@@ -355,7 +361,8 @@ TEST_F(OptionCommandsTest, UnixFilesTickedOpensAndSavesLineFeedLines) {
                   driver.PressKey('V', TestDriver::Ctrl);
               }},
               Menu('F', 'S'),
-              Menu('F', 'X')}));
+              Menu('F', 'X')}),
+        {}, 0);
     EXPECT_TRUE(offAtStart);
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", ""}));
     EXPECT_EQ(copied, "one\r\n2: ") << "CR LF on the clipboard";
@@ -602,12 +609,14 @@ TEST_F(OptionCommandsTest, DesktopKeysSaveByCtrlSAndComeBackAtTheNextStart) {
                   driver.TypeText("more ");
                   driver.PressKey('S', TestDriver::Ctrl);
               }},
-              Menu('F', 'X')}));
+              Menu('F', 'X')}),
+        {}, 0);
     EXPECT_EQ(Read(file), "more text");
     EXPECT_NE(program.IniText().find("DesktopKeys=1"), std::string::npos) << program.IniText();
     Run({[&] {
-        stillOn = Settings.DesktopKeys();
-        driver.PressKey('Q', TestDriver::Ctrl);
-    }});
+            stillOn = Settings.DesktopKeys();
+            driver.PressKey('Q', TestDriver::Ctrl);
+        }},
+        {}, 0);
     EXPECT_TRUE(stillOn);
 }

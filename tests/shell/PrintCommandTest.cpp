@@ -30,12 +30,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(env.Ok()); }
 
     // Runs the program with the steps, one each time its loop is idle; it ends when they run out.
-    int Run(std::vector<Step> steps) {
-        int code = program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
-            main = &window;
-            Settings.ClearBAKFiles();
-            driver.SetIdleScript(steps);
-        });
+    int Run(std::vector<Step> steps, int expectedCode = TestDriver::ScriptEndedExitCode) {
+        int code = program.RunToEnd(
+            driver,
+            [this, steps = std::move(steps)](TavrinEdit& window) {
+                main = &window;
+                Settings.ClearBAKFiles();
+                driver.SetIdleScript(steps);
+            },
+            expectedCode);
         main = nullptr;
         return code;
     }
@@ -182,13 +185,16 @@ TEST_F(PrintCommandTest, CancelInTheAssertionBoxAsksAboutModifiedDocumentsFirst)
         seen.clear();
         fs::path document = WriteDocument("short.txt", {"a line"});
         bool running = false, modified = false;
-        int code = Run(Join({Open(document),
-                             {[this] { driver.TypeText("edit "); }},
-                             Print(),
-                             {Answer(VK_RETURN), Answer(VK_ESCAPE), Answer(c.answer), [&] {
-                                  running = IsWindowVisible(main->GetHandle());
-                                  modified = main->CurrentDocument()->IsModified();
-                              }}}));
+        std::vector<Step> steps = Join({Open(document),
+                                        {[this] { driver.TypeText("edit "); }},
+                                        Print(),
+                                        {Answer(VK_RETURN), Answer(VK_ESCAPE), Answer(c.answer)}});
+        if (!c.ends) // an ended program takes no more steps
+            steps.push_back([&] {
+                running = IsWindowVisible(main->GetHandle());
+                modified = main->CurrentDocument()->IsModified();
+            });
+        int code = Run(steps, c.ends ? 0 : TestDriver::ScriptEndedExitCode);
         ASSERT_EQ(seen.size(), 3u);
         EXPECT_NE(seen[1].find(" in file YGDI: \"TheDC\""), std::string::npos) << seen[1];
         EXPECT_EQ(seen[2], "TavrinEdit 1.0: " + document.string() +

@@ -63,7 +63,7 @@ protected:
     // steps, one each time its loop is idle; ends it when they run out.
     int Run(const std::vector<std::string>& lines, LineNumber line, uint16_t column,
             std::vector<Step> steps, std::function<void(TavrinEdit&)> before = {}) {
-        int code = program.Run([&, steps = std::move(steps)](TavrinEdit& window) {
+        int code = program.RunToEnd(driver, [&, steps = std::move(steps)](TavrinEdit& window) {
             main = &window;
             if (before)
                 before(window);

@@ -236,7 +236,7 @@ TEST_F(StartupFilesTest, EachFileOpensInTurnTheLastIsShownAMissingOneIsMadeOnSav
     std::vector<OpenedDocument> opened;
     std::string shown, title;
     bool existedBeforeSave = true;
-    program.Run([&](TavrinEdit& main) {
+    program.RunToEnd(driver, [&](TavrinEdit& main) {
         fs::create_directories(folder / "sub");
         main.OpenStartupFiles(names, 3);
         PtrListIter documents(main.Buffers);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -208,6 +210,47 @@ TEST_F(TilingTest, TheInformationBarShowsTheDocumentAtTheNextIdleMoment) {
     EXPECT_FALSE(main->TestShellFlag(TavrinEdit::InfoBarDirty));
     EXPECT_TRUE(fieldHasText(InfoBar::ModifiedField)) << "Mod after a change";
     driver.SavePng(main->GetHandle(), "main-window-info-bar.png");
+}
+
+// What the bar's value fields say, read back as text, as the cursor moves and the text changes.
+TEST_F(TilingTest, TheInformationBarsFieldsSayWhereTheCursorIsAndWhatTheDocumentHolds) {
+    main->CreateBufferWin(Document("fields.txt", {"alpha", "beta", "gamma"}));
+    driver.RunUntilIdle();
+    struct State {
+        std::function<void()> keys;
+        const char *line, *column, *modified, *count;
+    } states[] = {
+        {[] {}, " 1", " 1", "", "3"},
+        {[&] {
+             driver.PressKey(VK_DOWN);
+             driver.PressKey(VK_END);
+         },
+         " 2", " 5", "", "3"},
+        {[&] {
+             driver.PressKey(VK_RETURN);
+             driver.TypeText("xy");
+         },
+         " 3", " 3", "Mod", "4"},
+        {[&] { driver.PressKey(VK_END, TestDriver::Ctrl); }, " 4", " 6", "Mod", "4"},
+    };
+    for (const State& state : states) {
+        state.keys();
+        driver.RunUntilIdle();
+        main->Idle();
+        auto field = [&](InfoBar::FieldIndex index) {
+            char text[64] = "?";
+            main->InfoBarWindow->ValueText(index, text, sizeof text);
+            return std::string(text);
+        };
+        SCOPED_TRACE(std::string("at line ") + state.line + ", column " + state.column);
+        EXPECT_EQ(field(InfoBar::LineField), state.line);
+        EXPECT_EQ(field(InfoBar::ColumnField), state.column);
+        EXPECT_EQ(field(InfoBar::ModifiedField), state.modified);
+        EXPECT_EQ(field(InfoBar::CountField), state.count);
+        EXPECT_EQ(field(InfoBar::NameField), "fields.txt");
+        EXPECT_TRUE(std::string("KMG").find(field(InfoBar::MemoryField).back()) !=
+                    std::string::npos);
+    }
 }
 
 TEST_F(TilingTest, AChangeInOneTileShowsAtOnceInEveryTileOfTheDocument) {

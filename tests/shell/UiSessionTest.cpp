@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -286,9 +287,10 @@ protected:
 
 TEST_F(UiSessionTest, ARandomSessionKeepsEveryTileAndHandleInOrder) {
     // One fixed session by default, so that every run checks the same one; TAVRIN_SEED picks
-    // another.
+    // another (CI draws a fresh one for its long session).
     unsigned seed = static_cast<unsigned>(FromEnvironment("TAVRIN_SEED", DefaultSeed));
     unsigned long events = FromEnvironment("TAVRIN_UI_SESSION_EVENTS", DefaultEvents);
+    std::printf("%lu events; replay with TAVRIN_SEED=%u\n", events, seed);
     random.seed(seed);
     StartProgram();
     for (unsigned long event = 0; event < events; ++event) {

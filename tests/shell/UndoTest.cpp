@@ -45,7 +45,7 @@ protected:
     // Opens the file as a person would, splits the main window into two tiles of it, then runs
     // the steps.
     int Run(std::vector<Step> steps) {
-        return program.Run([&](TavrinEdit& window) {
+        return program.RunToEnd(driver, [&](TavrinEdit& window) {
             main = &window;
             Settings.ClearBAKFiles();
             Settings.ClearRepPrompt();

@@ -33,7 +33,7 @@ struct Popup {
 class WindowMenuTest : public ::testing::Test {
 protected:
     void Run(std::vector<Step> steps) {
-        program.Run([this, steps = std::move(steps)](TavrinEdit& window) {
+        program.RunToEnd(driver, [this, steps = std::move(steps)](TavrinEdit& window) {
             main = &window;
             driver.SetIdleScript(steps);
         });

@@ -293,8 +293,33 @@ TEST_F(GdiTextTest, SampleImageForPeopleToLookAt) {
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     TextOut(dc, 10, y + 4, "System font: Line 12  Col 7", 27);
     DeleteObject(editor);
+
+    // What a person would see: ink on every line, the leading spaces of the second line blank,
+    // the selected part of it inverted (mostly dark), the system font's line below.
+    auto count = [this](RECT area, bool dark) {
+        int n = 0;
+        for (int py = area.top; py < area.bottom; ++py)
+            for (int px = area.left; px < area.right; ++px)
+                n += dark ? Pixel(px, py) == 0 : Pixel(px, py) != White;
+        return n;
+    };
+    int cw = tm.tmAveCharWidth, ch = tm.tmHeight;
+    for (int line = 0; line < 4; ++line)
+        EXPECT_GT(count({10, 10 + line * ch, 10 + 16 * cw, 10 + (line + 1) * ch}, false), 20)
+            << line;
+    EXPECT_EQ(count({10, 10 + ch, 10 + 4 * cw, 10 + 2 * ch}, false), 0)
+        << "spaces before the selection";
+    int selected = (selection.right - selection.left) * (selection.bottom - selection.top);
+    EXPECT_GT(2 * count(selection, true), selected) << "the selection is inverted";
+    EXPECT_GT(count({10, y + 4, 10 + 27 * cw, Height - 5}, false), 20) << "the system font's line";
+
     std::string path = dir + "/gdi-sample.png";
-    EXPECT_TRUE(SaveSurfacePng(surface, path.c_str()));
+    ASSERT_TRUE(SaveSurfacePng(surface, path.c_str()));
+    cairo_surface_t* saved = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_surface_status(saved), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(saved), Width);
+    EXPECT_EQ(cairo_image_surface_get_height(saved), Height);
+    cairo_surface_destroy(saved);
 }
 
 } // namespace

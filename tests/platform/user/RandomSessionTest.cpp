@@ -1,18 +1,21 @@
 #include "UserTestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
 namespace {
 // A random session of windows, input, painting, scrolling, carets and menus. Whatever happens,
 // every handle the platform gives back is a live window or null, and nothing touches freed
-// memory (the sanitizer build checks that). The seed is printed; TAVRIN_SEED replays one.
+// memory (the sanitizer build checks that). One fixed session by default, so that a failure
+// replays; TAVRIN_SEED picks another (CI draws a fresh one), and the seed is printed.
 class RandomSessionTest : public UserTest {
 protected:
+    static constexpr unsigned DefaultSeed = 20261218;
     unsigned Seed() const {
-        const char* fixed = std::getenv("TAVRIN_SEED");
-        return fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10))
-                     : std::random_device{}();
+        const char* chosen = std::getenv("TAVRIN_SEED");
+        return chosen && *chosen ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10))
+                                 : DefaultSeed;
     }
 
     HWND Pick() {
@@ -127,6 +130,7 @@ protected:
 
 TEST_F(RandomSessionTest, HandlesStayLiveOrNullWhateverHappens) {
     unsigned seed = Seed();
+    std::printf("replay with TAVRIN_SEED=%u\n", seed);
     SCOPED_TRACE("TAVRIN_SEED=" + std::to_string(seed));
     random.seed(seed);
     top = MakeTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, {0, 0, 400, 400});
