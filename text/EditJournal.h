@@ -1,0 +1,90 @@
+// A document's recovery journal: the changes made since its file was loaded or last saved,
+// appended to a file in the recovery folder so that a crash loses at most the last second of
+// work. A change costs what it changed: typing is noted as places only, and its bytes are read
+// from the text when the journal next writes. Writing and flushing to the disk happen only in
+// Flush (the idle and timer path), never on a keystroke.
+#pragma once
+
+#include "ChangeLog.h"
+#include "JournalRecords.h"
+
+#include <cstdint>
+#include <string>
+
+class DocumentBuffer;
+class RecoveryFolder;
+
+class EditJournal : public ChangeLog {
+public:
+    // Milliseconds from any fixed start.
+    using Clock = uint32_t (*)();
+    // A flush comes once the changes pause this long, and never later than FlushLatest after
+    // the first change not yet on disk.
+    static constexpr uint32_t FlushPause = 300;
+    static constexpr uint32_t FlushLatest = 900;
+
+    explicit EditJournal(DocumentBuffer& document);
+    // Closes the journal and keeps it: a document dropped by the user has had Discard.
+    ~EditJournal() override;
+    EditJournal(const EditJournal&) = delete;
+    EditJournal& operator=(const EditJournal&) = delete;
+
+    // Journals go to `folder` from now on; null keeps none.
+    void KeepIn(RecoveryFolder* folder) { Folder = folder; }
+    void SetClock(Clock clock) { Now = clock; }
+
+    // The document's text is now what `path` holds (loaded or saved; null: no file): the
+    // journal starts again from it.
+    void Restart(const char* path);
+    // The changes are no longer wanted: the journal is removed.
+    void Discard();
+
+    bool HasUnwritten() const { return Unwritten; }
+    bool IsDue(uint32_t now) const;
+    // Writes what is new and flushes it to the disk. False when the journal could not be kept:
+    // the document is then not protected until it is saved.
+    bool Flush();
+    bool IsProtected() const { return !GivenUp; }
+    // True once per document, the first time it is found unprotected.
+    bool TakeUnprotectedNotice();
+    // The journal's file within the folder; empty until the first flush.
+    const std::string& FileName() const { return Name; }
+
+    void BeforeChange() override;
+    void Changed(TextPlace from, TextPlace removedTo, TextPlace insertedTo) override;
+
+private:
+    struct Pending {
+        bool Open = false;
+        TextPlace From, RemovedTo, InsertedTo;
+    };
+    struct BaseFile {
+        bool Exists = false;
+        int64_t Size = 0, Seconds = 0, Nanoseconds = 0;
+    };
+
+    bool Active() const { return Folder && !GivenUp; }
+    bool Materialize();
+    bool PutPiece(const char* bytes, uint16_t n);
+    bool CreateFile();
+    bool WriteAll(const uint8_t* bytes, size_t n);
+    void GiveUp();
+    void CloseFile(bool remove);
+
+    DocumentBuffer& Document;
+    RecoveryFolder* Folder = nullptr;
+    Clock Now = nullptr;
+    BaseFile Base;
+    JournalRecords Records; // encoded, not yet written
+    Pending Change;
+    int File = -1;
+    std::string Name;
+    size_t Written = 0; // bytes of whole records in the file
+    uint32_t FirstUnwritten = 0;
+    uint32_t LastChange = 0;
+    bool Unwritten = false;
+    bool GivenUp = false;
+    bool LostToWrite = false;
+    bool NoticeDue = false;
+    bool NoticeGiven = false;
+};
