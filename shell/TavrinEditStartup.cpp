@@ -1,4 +1,5 @@
 // The files named on the command line, opened when the program starts.
+#include "PtrListIter.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "YError.h"
@@ -20,6 +21,17 @@ std::string FullName(const char* hostName) {
     return HostNameToProgram(host.c_str(), name, sizeof name) ? std::string(name) : std::string();
 }
 
+// A document already open under that name: one recovered from its journal at start.
+TavEditBuffer* OpenDocument(PtrList& documents, const std::string& path) {
+    PtrListIter walk(documents);
+    for (void* item = walk.FirstItem(); item; item = walk.NextItem()) {
+        auto* document = static_cast<TavEditBuffer*>(item);
+        if (!document->IsUntitled() && path == document->GetName())
+            return document;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
@@ -27,6 +39,10 @@ void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
         std::string path = FullName(names[i]);
         if (path.empty()) {
             ShowInfo("Unable to open file '%s'.", names[i]);
+            continue;
+        }
+        if (TavEditBuffer* open = OpenDocument(Buffers, path)) {
+            CreateBufferWin(open);
             continue;
         }
         if (FileExists(path.c_str())) {
