@@ -16,6 +16,17 @@ constexpr UINT JournalTimerId = 0x4A52;
 // even when nothing else wakes the program.
 constexpr UINT JournalTimerPeriod = 100;
 
+// The text the journal's changes were made on: the file as it is (unchanged since), the text the
+// journal kept of a file changed since, or none for a document never saved.
+bool PutBaseText(TavEditBuffer& document, const JournalReplay& replay, bool changed) {
+    const JournalReplay::Header& about = replay.About();
+    if (changed)
+        return replay.LoadBaseText(document);
+    if (about.Untitled || !about.FileExisted)
+        return document.SetName(about.Name.c_str());
+    return document.Load(about.Name.c_str()) && document.SetName(about.Name.c_str());
+}
+
 } // namespace
 
 void TavrinEdit::FlushJournals() {
@@ -80,18 +91,23 @@ void TavrinEdit::RecoverJournal(const std::string& name) {
         close(file);
         return;
     }
-    if (!about.Untitled && !replay.FileUnchanged()) {
+    // A file changed since is never written over: its text with the changes becomes a new
+    // document, when the journal kept the text they were made on.
+    bool changed = !about.Untitled && !replay.FileUnchanged();
+    if (changed && !replay.HasBaseText()) {
         ShowInfo("'%s' has changed since its unsaved changes were made, so they cannot be put "
                  "back into it.\nThey are kept in '%s/%s' for a later start.",
                  about.Name.c_str(), Recovery.Path().c_str(), name.c_str());
         close(file);
         return;
     }
+    if (changed)
+        ShowInfo("'%s' has changed since its unsaved changes were made.\nThe recovered text "
+                 "opens as a new untitled document; the file is left as it is.",
+                 about.Name.c_str());
+    bool untitled = about.Untitled || changed;
     TavEditBuffer* document = CreateBuffer();
-    bool ready = document &&
-                 (about.Untitled || !about.FileExisted ? document->SetName(about.Name.c_str())
-                                                       : document->Load(about.Name.c_str()) &&
-                                                             document->SetName(about.Name.c_str()));
+    bool ready = document && PutBaseText(*document, replay, changed);
     if (!ready) {
         DestroyBuffer(document);
         close(file);
@@ -100,10 +116,10 @@ void TavrinEdit::RecoverJournal(const std::string& name) {
     document->ClearModified();
     JournalReplay::Outcome outcome = replay.Replay(*document, &document->History);
     document->History.EndRun();
-    if (about.Untitled) {
-        char untitled[32];
-        std::snprintf(untitled, sizeof untitled, "newfile%02d.txt", NewFileCount++);
-        document->SetName(untitled);
+    if (untitled) {
+        char newName[32];
+        std::snprintf(newName, sizeof newName, "newfile%02d.txt", NewFileCount++);
+        document->SetName(newName);
         document->SetUntitled();
     }
     // The recovered changes are in the document's own journal before the old one goes.

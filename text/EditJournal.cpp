@@ -40,6 +40,21 @@ void EditJournal::Restart(const char* path) {
     if (path && stat(path, &about) == 0)
         Base = {true, int64_t(about.st_size), int64_t(about.st_mtim.tv_sec),
                 int64_t(about.st_mtim.tv_nsec)};
+    BaseCopy.Drop(BaseCopy.Size());
+    if (Folder && Base.Exists && Base.Size <= BaseCopyLimit)
+        CopyBase();
+}
+
+// Without memory for the copy, a changed file cannot be recovered; the journal still works.
+void EditJournal::CopyBase() {
+    BaseCopy.Begin(JournalRecords::BaseText);
+    BaseCopy.PutU32(Document.LineCount);
+    for (const TextLine* line = Document.FirstLine; line; line = line->Next) {
+        BaseCopy.PutU16(line->Length);
+        BaseCopy.PutBytes(line->Text, line->Length);
+    }
+    if (!BaseCopy.End())
+        BaseCopy.Drop(BaseCopy.Size());
 }
 
 bool EditJournal::IsDue(uint32_t now) const {
@@ -159,7 +174,8 @@ bool EditJournal::CreateFile() {
     size_t length = std::strlen(name);
     header.PutU16(uint16_t(length));
     header.PutBytes(name, length);
-    if (header.End() && WriteAll(header.Data(), header.Size()))
+    if (header.End() && WriteAll(header.Data(), header.Size()) &&
+        WriteAll(BaseCopy.Data(), BaseCopy.Size()))
         return true;
     CloseFile(true);
     return false;

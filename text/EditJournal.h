@@ -22,6 +22,9 @@ public:
     // the first change not yet on disk.
     static constexpr uint32_t FlushPause = 300;
     static constexpr uint32_t FlushLatest = 900;
+    // A file no larger than this has its text kept with the journal, so that the changes can be
+    // recovered even when the file changes afterwards.
+    static constexpr int64_t BaseCopyLimit = 1 << 20;
 
     explicit EditJournal(DocumentBuffer& document);
     // Closes the journal and keeps it: a document dropped by the user has had Discard.
@@ -64,6 +67,7 @@ private:
     };
 
     bool Active() const { return Folder && !GivenUp; }
+    void CopyBase();
     bool Materialize();
     bool PutPiece(const char* bytes, uint16_t n);
     bool CreateFile();
@@ -75,7 +79,8 @@ private:
     RecoveryFolder* Folder = nullptr;
     Clock Now = nullptr;
     BaseFile Base;
-    JournalRecords Records; // encoded, not yet written
+    JournalRecords Records;  // encoded, not yet written
+    JournalRecords BaseCopy; // the text as loaded or saved, for a small file
     Pending Change;
     int File = -1;
     std::string Name;

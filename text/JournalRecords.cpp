@@ -131,7 +131,7 @@ JournalRecords::Reading JournalRecords::Next(const uint8_t* data, size_t size, s
     if (Checksum(start, 5 + size_t(length)) != ReadU32(start + 5 + length))
         return Damaged;
     uint8_t kind = start[4];
-    if (kind < Header || kind > Flushed)
+    if (kind < Header || kind > BaseText)
         return Damaged;
     found = {Kind(kind), start + 5, length};
     offset += FrameBytes + length;

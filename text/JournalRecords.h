@@ -4,7 +4,9 @@
 // journal starts with the Magic bytes and one Header record; Change records follow in the order
 // the changes were made. Each flush ends with a Flushed record: only changes up to the last one
 // are replayed, so a recovered text is one the user saw when the journal was last flushed, never
-// half of a flush. A Lost record says nothing after it can be replayed.
+// half of a flush. A Lost record says nothing after it can be replayed. A small document's text
+// as its file held it follows the header in a BaseText record (pieces as in Change), so that its
+// changes can be recovered even when the file has changed since.
 //
 // Header: u8 untitled | u8 file existed | i64 size | i64 mtime seconds | i64 mtime nanoseconds
 //         | u16 name length | name
@@ -18,7 +20,7 @@
 
 class JournalRecords {
 public:
-    enum Kind : uint8_t { Header = 1, Change = 2, Lost = 3, Flushed = 4 };
+    enum Kind : uint8_t { Header = 1, Change = 2, Lost = 3, Flushed = 4, BaseText = 5 };
     enum Reading { Whole, Torn, Damaged };
     static constexpr char Magic[8] = {'T', 'A', 'V', 'J', 'R', 'N', 'L', '1'};
     static constexpr size_t FrameBytes = 9; // length, kind and checksum

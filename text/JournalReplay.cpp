@@ -67,7 +67,35 @@ bool JournalReplay::Parse(std::vector<uint8_t> bytes) {
     Head.FileExisted = existed != 0;
     Head.Name.assign(reinterpret_cast<const char*>(at), length);
     BodyStart = offset;
+    BaseAt = BaseLength = 0;
+    if (JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found) == JournalRecords::Whole &&
+        found.Type == JournalRecords::BaseText) {
+        BaseAt = size_t(found.Body - Bytes.data());
+        BaseLength = found.Length;
+        BodyStart = offset;
+    }
     return true;
+}
+
+bool JournalReplay::LoadBaseText(TextBuffer& buffer) const {
+    const uint8_t* at = Bytes.data() + BaseAt;
+    const uint8_t* end = at + BaseLength;
+    uint32_t lines = 0;
+    if (!HasBaseText() || !JournalRecords::Get(at, end, &lines, 4))
+        return false;
+    EditRecorder* recorder = buffer.GetRecorder();
+    buffer.SetRecorder(nullptr);
+    bool whole = true;
+    for (uint32_t i = 0; whole && i < lines; ++i) {
+        uint16_t length = 0;
+        whole = JournalRecords::Get(at, end, &length, 2) && size_t(end - at) >= length &&
+                (i == 0 || buffer.SplitLine(false) == 0) &&
+                (length == 0 || buffer.InsertBytes(reinterpret_cast<const char*>(at), length) == 0);
+        at += whole ? length : 0;
+    }
+    buffer.SetRecorder(recorder);
+    buffer.TopOfBuffer();
+    return whole && at == end;
 }
 
 bool JournalReplay::FileUnchanged() const {

@@ -33,6 +33,11 @@ public:
     // Whether the file the journal names is still as the changes found it.
     bool FileUnchanged() const;
 
+    // Whether the journal keeps the text its changes were made on (a small file's).
+    bool HasBaseText() const { return BaseLength > 0; }
+    // Puts that text into an empty buffer, as a load would: nothing recorded, nothing to undo.
+    bool LoadBaseText(TextBuffer& buffer) const;
+
     // Replays the changes into the text they were made on (the file as it was, or an empty
     // text). With a history, each record becomes one step to undo.
     Outcome Replay(TextBuffer& buffer, EditHistory* history);
@@ -44,6 +49,7 @@ private:
 
     std::vector<uint8_t> Bytes;
     size_t BodyStart = 0;
+    size_t BaseAt = 0, BaseLength = 0;
     Header Head;
     size_t Replayed = 0;
 };

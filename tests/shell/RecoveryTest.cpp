@@ -1,5 +1,6 @@
 // Recovery as a person meets it: the program ends without saving (killed, or its session gone),
 // and the next start asks about each document's unsaved changes and brings them back.
+#include "JournalReplay.h"
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
@@ -219,22 +220,45 @@ TEST_F(RecoveryTest, NoThrowsTheChangesAwayCancelKeepsThemForLater) {
     }
 }
 
-TEST_F(RecoveryTest, AFileChangedSinceIsNeverWrittenOverAndItsJournalIsKept) {
-    EXPECT_EQ(Run({Start(), [this] { driver.TypeText("mine "); },
-                   [this] { driver.AdvanceClock(1500); }, Killed()}),
-              TestDriver::ScriptEndedExitCode);
-    std::ofstream(file, std::ios::binary) << "someone else's";
-    std::vector<Seen> opened;
-    EXPECT_EQ(Run({Start(), Answer(VK_RETURN), Answer(VK_RETURN), Do([&] { opened = Documents(); }),
-                   Killed()}),
-              TestDriver::ScriptEndedExitCode);
-    ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions[1].rfind("'" + file.string() + "' has changed since", 0), 0u)
-        << questions[1];
-    EXPECT_EQ(Read(file), "someone else's");
-    EXPECT_EQ(Journals().size(), 1u);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].text, "someone else's");
+struct ChangedCase {
+    const char* what;
+    std::string text;
+    bool recovered; // the journal kept the text, so the changes come back as a new document
+};
+
+TEST_F(RecoveryTest, AFileChangedSinceIsNeverWrittenOver) {
+    std::string large;
+    while (large.size() <= size_t(EditJournal::BaseCopyLimit))
+        large += std::string(98, 'z') + "\r\n";
+    const ChangedCase cases[] = {
+        {"a small file", "one\r\ntwo", true},
+        {"a file too large to keep a copy of", large, false},
+    };
+    for (const ChangedCase& c : cases) {
+        std::ofstream(file, std::ios::binary) << c.text;
+        EXPECT_EQ(Run({Start(), [this] { driver.TypeText("mine "); },
+                       [this] { driver.AdvanceClock(1500); }, Killed()}),
+                  TestDriver::ScriptEndedExitCode);
+        std::ofstream(file, std::ios::binary) << "someone else's";
+        questions.clear();
+        std::vector<Seen> opened;
+        EXPECT_EQ(Run({Start(), Answer(VK_RETURN), Answer(VK_RETURN),
+                       Do([&] { opened = Documents(); }), Killed()}),
+                  TestDriver::ScriptEndedExitCode);
+        ASSERT_EQ(questions.size(), 2u) << c.what;
+        EXPECT_EQ(questions[1].rfind("'" + file.string() + "' has changed since", 0), 0u)
+            << questions[1];
+        EXPECT_EQ(Read(file), "someone else's") << c.what;
+        EXPECT_EQ(Journals().size(), 1u) << c.what << ": the recovered document's, or the old one";
+        ASSERT_EQ(opened.size(), c.recovered ? 2u : 1u) << c.what;
+        EXPECT_EQ(opened.back().text, "someone else's") << c.what;
+        if (c.recovered) {
+            EXPECT_EQ(opened[0].text, "mine " + c.text) << c.what;
+            EXPECT_TRUE(opened[0].untitled && opened[0].modified) << c.what;
+        }
+        for (const std::string& name : Journals())
+            fs::remove(recovery / name);
+    }
 }
 
 TEST_F(RecoveryTest, CloseWithoutSavingAndExitLeaveNoJournal) {
@@ -260,6 +284,45 @@ TEST_F(RecoveryTest, CloseWithoutSavingAndExitLeaveNoJournal) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Journals().empty()) << "Exit";
     EXPECT_EQ(Read(file), "one\r\ntwo");
+}
+
+// Typing at ten characters a second for three seconds: the journal on disk never lags what was
+// typed by more than a second, and once typing stops it soon holds everything.
+TEST_F(RecoveryTest, TheJournalIsOnDiskWithinASecondWhileTypingAndAtAPause) {
+    std::vector<size_t> onDisk, typed;
+    auto look = [&] {
+        std::string text = "one\r\ntwo";
+        if (!Journals().empty()) {
+            std::string bytes = Read(recovery / Journals()[0]);
+            JournalReplay replay;
+            EXPECT_TRUE(replay.Parse({bytes.begin(), bytes.end()}));
+            TavEditBuffer document;
+            EXPECT_EQ(document.Load(file.c_str()), 1);
+            replay.Replay(document, nullptr);
+            text = TextOf(document);
+        }
+        onDisk.push_back(text.size() - 8);
+    };
+    std::vector<Step> steps = {Start()};
+    for (int i = 0; i < 30; ++i) {
+        steps.push_back([this, &typed, i] {
+            driver.TypeText("k");
+            typed.push_back(size_t(i + 1));
+            driver.AdvanceClock(100);
+        });
+        steps.push_back(look);
+    }
+    steps.push_back([this] { driver.AdvanceClock(350); });
+    steps.push_back(look);
+    steps.push_back(Killed());
+    EXPECT_EQ(Run(steps), TestDriver::ScriptEndedExitCode);
+    ASSERT_EQ(onDisk.size(), 31u);
+    for (size_t i = 0; i < 30; ++i) {
+        size_t typedASecondAgo = i >= 10 ? typed[i - 10] : 0;
+        EXPECT_GE(onDisk[i], typedASecondAgo) << "at " << (i + 1) * 100 << " ms";
+        EXPECT_LE(onDisk[i], typed[i]);
+    }
+    EXPECT_EQ(onDisk[30], 30u) << "a pause writes everything";
 }
 
 } // namespace
