@@ -939,3 +939,42 @@ test_losing_the_keyboard_mid_drag_ends_the_selection() {
         fail "the drag went on after the keyboard left: the first line is now '$first'"
     exit_by_menu
 }
+
+# The editor killed after a pause in typing: the next start with the same file asks about the
+# unsaved changes, Enter (Yes) brings the typed text back, and Save puts it in the file.
+test_a_killed_editor_gives_back_what_was_typed() {
+    export XDG_STATE_HOME=$WORK/recovery-state
+    local place=$WORK/recovery journals
+    mkdir -p "$place"
+    printf 'first line\r\n' >"$place/kept.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/kept.txt\$" start_editor "$place" kept.txt
+    type_text 'typed '
+    sleep 2
+    kill -9 "$DEMO_PID"
+    wait "$DEMO_PID" 2>/dev/null
+    file_is "$place/kept.txt" $'first line\r\n' || fail "the kill changed the file"
+    journals=$(ls "$XDG_STATE_HOME/tavrin/recovery" 2>/dev/null | wc -l)
+    [ "$journals" = 1 ] || fail "$journals journals were left, not 1"
+
+    DEMO_LOG=$WORK/editor.out
+    DEMO_ERR=$WORK/editor.err
+    (cd "$place" && exec "$EDITOR_PROGRAM" kept.txt >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    DEMO_PID=$!
+    # The main window and, over it, the question: both carry the program's name.
+    eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no question about the unsaved changes"
+    settle 0.5
+    WINDOW=$(xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | tail -n 1)
+    screenshot recovery-question
+    xdotool key Return
+    WINDOW=$(xdotool search --sync --limit 1 --onlyvisible --name "^TavrinEdit 1.0 - $place/kept.txt\$" 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ] || fail "the recovered file was not opened"
+    settle 0.5
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/kept.txt" $'typed first line\r\n' ||
+        fail "after Save the file holds '$(od -c "$place/kept.txt" | head -3)'"
+    exit_by_menu
+    journals=$(ls "$XDG_STATE_HOME/tavrin/recovery" 2>/dev/null | wc -l)
+    [ "$journals" = 0 ] || fail "$journals journals are left after Save and Exit"
+}
