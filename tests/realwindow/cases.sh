@@ -940,6 +940,8 @@ test_losing_the_keyboard_mid_drag_ends_the_selection() {
     exit_by_menu
 }
 
+main_window_and_a_box() { [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ]; }
+
 # The editor killed after a pause in typing: the next start with the same file asks about the
 # unsaved changes, Enter (Yes) brings the typed text back, and Save puts it in the file.
 test_a_killed_editor_gives_back_what_was_typed() {
@@ -961,7 +963,7 @@ test_a_killed_editor_gives_back_what_was_typed() {
     (cd "$place" && exec "$EDITOR_PROGRAM" kept.txt >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
     # The main window and, over it, the question: both carry the program's name.
-    eventually [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ] || fail "no question about the unsaved changes"
+    eventually main_window_and_a_box || fail "no question about the unsaved changes"
     settle 0.5
     WINDOW=$(xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | tail -n 1)
     screenshot recovery-question
