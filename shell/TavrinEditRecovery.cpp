@@ -14,14 +14,19 @@ namespace {
 constexpr UINT JournalTimerId = 0x4A52;
 // While changes wait to be written the timer looks every so often, so that a pause is seen
 // even when nothing else wakes the program.
-constexpr UINT JournalTimerPeriod = 100;
+constexpr UINT JournalTimerPeriod = EditJournal::FlushPause;
 
 // The text the journal's changes were made on: the file as it is (unchanged since), the text the
-// journal kept of a file changed since, or none for a document never saved.
+// journal kept (of a file changed since, or of a document recovered that way before), or none
+// for a document never saved.
 bool PutBaseText(TavEditBuffer& document, const JournalReplay& replay, bool changed) {
     const JournalReplay::Header& about = replay.About();
-    if (changed)
-        return replay.LoadBaseText(document);
+    if (changed || (about.Untitled && replay.HasBaseText())) {
+        if (!replay.LoadBaseText(document))
+            return false;
+        document.Journal.KeepBaseText();
+        return true;
+    }
     if (about.Untitled || !about.FileExisted)
         return document.SetName(about.Name.c_str());
     return document.Load(about.Name.c_str()) && document.SetName(about.Name.c_str());

@@ -45,6 +45,12 @@ void EditJournal::Restart(const char* path) {
         CopyBase();
 }
 
+void EditJournal::KeepBaseText() {
+    BaseCopy.Drop(BaseCopy.Size());
+    if (Folder)
+        CopyBase();
+}
+
 // Without memory for the copy, a changed file cannot be recovered; the journal still works.
 void EditJournal::CopyBase() {
     BaseCopy.Begin(JournalRecords::BaseText);
@@ -183,7 +189,7 @@ bool EditJournal::CreateFile() {
 
 bool EditJournal::Flush() {
     if (!Unwritten)
-        return true;
+        return !GivenUp;
     if (LostToWrite) {
         // The journal ends at its last whole record, then says that the rest is lost.
         LostToWrite = Unwritten = false;

@@ -39,6 +39,9 @@ public:
     // The document's text is now what `path` holds (loaded or saved; null: no file): the
     // journal starts again from it.
     void Restart(const char* path);
+    // The text as it stands is what the changes start from, though no file holds it (a document
+    // recovered from a journal's copy of its file): the journal keeps it too.
+    void KeepBaseText();
     // The changes are no longer wanted: the journal is removed.
     void Discard();
 

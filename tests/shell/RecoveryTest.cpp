@@ -255,6 +255,15 @@ TEST_F(RecoveryTest, AFileChangedSinceIsNeverWrittenOver) {
         if (c.recovered) {
             EXPECT_EQ(opened[0].text, "mine " + c.text) << c.what;
             EXPECT_TRUE(opened[0].untitled && opened[0].modified) << c.what;
+            // The recovered document dies too: it comes back the same at the next start.
+            questions.clear();
+            opened.clear();
+            EXPECT_EQ(Run({[this] { main->RecoverJournals(); }, Answer(VK_RETURN),
+                           Do([&] { opened = Documents(); }), Killed()}),
+                      TestDriver::ScriptEndedExitCode);
+            EXPECT_EQ(questions, std::vector<std::string>{Question("newfile01.txt")});
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].text, "mine " + c.text) << c.what << ", recovered twice";
         }
         for (const std::string& name : Journals())
             fs::remove(recovery / name);
