@@ -46,8 +46,9 @@ void TavrinEdit::FlushJournals() {
         waiting = waiting || journal.HasUnwritten();
         if (journal.TakeUnprotectedNotice())
             ShowInfo("The changes to '%s' can no longer be kept for recovery: there is not enough "
-                     "memory or disk space.\nIf TavrinEdit ends before it is saved, they are lost.",
-                     document->GetName());
+                     "memory or disk space, or the folder '%s' cannot be used.\nIf TavrinEdit "
+                     "ends before it is saved, they are lost.",
+                     document->GetName(), RecoveryFolder::Locate().c_str());
     }
     if (waiting == JournalTimerSet || !HWindow)
         return;

@@ -295,6 +295,30 @@ TEST_F(RecoveryTest, CloseWithoutSavingAndExitLeaveNoJournal) {
     EXPECT_EQ(Read(file), "one\r\ntwo");
 }
 
+// A recovery folder that cannot be used (a link planted in its place is never followed): the
+// document goes on working, and the user is told once that its changes are not protected.
+TEST_F(RecoveryTest, ADocumentThatCannotBeJournaledGoesOnAndTheUserIsToldOnce) {
+    fs::create_directories(root / "elsewhere");
+    fs::create_directories(recovery.parent_path());
+    fs::create_directory_symlink(root / "elsewhere", recovery);
+    std::string text;
+    int code =
+        Run({Start(), [this] { driver.TypeText("a"); }, [this] { driver.AdvanceClock(1500); },
+             Answer(VK_RETURN), [this] { driver.TypeText("b"); },
+             [this] { driver.AdvanceClock(1500); }, [this] { driver.TypeText("c"); },
+             Do([&] { text = TextOf(*main->CurrentDocument()); }), Killed()});
+    EXPECT_EQ(code, TestDriver::ScriptEndedExitCode);
+    EXPECT_EQ(questions, std::vector<std::string>{
+                             "The changes to '" + file.string() +
+                             "' can no longer be kept for recovery: there is not enough memory "
+                             "or disk space, or the folder '" +
+                             recovery.string() +
+                             "' cannot be used.\nIf TavrinEdit ends before it is saved, they "
+                             "are lost."});
+    EXPECT_EQ(text, "abcone\r\ntwo") << "typing goes on, and no second message took a key";
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+}
+
 // Typing at ten characters a second for three seconds: the journal on disk never lags what was
 // typed by more than a second, and once typing stops it soon holds everything.
 TEST_F(RecoveryTest, TheJournalIsOnDiskWithinASecondWhileTypingAndAtAPause) {
