@@ -17,6 +17,7 @@ EditJournal::~EditJournal() {
 void EditJournal::CloseFile(bool remove) {
     if (File < 0)
         return;
+    Syncer.Wait(); // the syncer's thread may be flushing this very file
     close(File);
     File = -1;
     if (remove && Folder)
@@ -193,6 +194,7 @@ bool EditJournal::Flush() {
     if (LostToWrite) {
         // The journal ends at its last whole record, then says that the rest is lost.
         LostToWrite = Unwritten = false;
+        Syncer.Wait();
         JournalRecords lost;
         lost.Begin(JournalRecords::Lost);
         if (ftruncate(File, off_t(Written)) == 0 &&
@@ -215,12 +217,13 @@ bool EditJournal::Flush() {
         return false;
     }
     Records.Begin(JournalRecords::Flushed);
-    if (!Records.End()) {
+    if (!Records.End() || Syncer.Failed()) {
         GiveUp();
         return Flush();
     }
     size_t whole = Written;
-    if (!WriteAll(Records.Data(), Records.Size()) || fdatasync(File) != 0) {
+    if (!WriteAll(Records.Data(), Records.Size()) ||
+        (!Syncer.Request(File) && fdatasync(File) != 0)) {
         Written = whole;
         GiveUp();
         return Flush();

@@ -7,6 +7,7 @@
 
 #include "ChangeLog.h"
 #include "JournalRecords.h"
+#include "JournalSyncer.h"
 
 #include <cstdint>
 #include <string>
@@ -47,8 +48,8 @@ public:
 
     bool HasUnwritten() const { return Unwritten; }
     bool IsDue(uint32_t now) const;
-    // Writes what is new and flushes it to the disk. False when the journal could not be kept:
-    // the document is then not protected until it is saved.
+    // Writes what is new and has it flushed to the disk (on the syncer's thread). False when the
+    // journal could not be kept: the document is then not protected until it is saved.
     bool Flush();
     bool IsProtected() const { return !GivenUp; }
     // True once per document, the first time it is found unprotected.
@@ -84,6 +85,7 @@ private:
     BaseFile Base;
     JournalRecords Records;  // encoded, not yet written
     JournalRecords BaseCopy; // the text as loaded or saved, for a small file
+    JournalSyncer Syncer;
     Pending Change;
     int File = -1;
     std::string Name;
