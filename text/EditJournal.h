@@ -1,8 +1,8 @@
 // A document's recovery journal: the changes made since its file was loaded or last saved,
 // appended to a file in the recovery folder so that a crash loses at most the last second of
 // work. A change costs what it changed: typing is noted as places only, and its bytes are read
-// from the text when the journal next writes. Writing and flushing to the disk happen only in
-// Flush (the idle and timer path), never on a keystroke.
+// from the text when the journal next writes. Writing happens only in Flush (the idle and timer
+// path), never on a keystroke, and the flush to the disk runs on the syncer's thread.
 #pragma once
 
 #include "ChangeLog.h"
