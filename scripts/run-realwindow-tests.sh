@@ -39,6 +39,8 @@ export DEMO EDITOR_PROGRAM WORK
 # The platform's start writes its profile (the default printer) in the configuration folder:
 # the tests' own, never the user's.
 export XDG_CONFIG_HOME=$WORK/config
+# The editor's recovery journals, likewise.
+export XDG_STATE_HOME=$WORK/state
 # For a demo built with the sanitizers: what the host's libraries hold at exit is theirs.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/realwindow/lsan-host-libraries.supp}
 

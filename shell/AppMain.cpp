@@ -47,6 +47,7 @@ void AppMain(YApp& app) {
     if (!mainWindow)
         return;
     app.MainWindow = mainWindow;
+    mainWindow->RecoverJournals();
     if (StartupArguments)
         mainWindow->OpenStartupFiles(StartupArguments->Files(), StartupArguments->FileCount());
     app.Run();

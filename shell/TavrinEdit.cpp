@@ -204,6 +204,7 @@ TavEditBuffer* TavrinEdit::CreateBuffer() {
         ReportError("TavrinEdit::CreateBuffer() - Could not allocate new TavEditBuffer");
         return nullptr;
     }
+    buffer->Journal.KeepIn(&Recovery);
     return buffer;
 }
 

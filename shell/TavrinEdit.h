@@ -5,10 +5,12 @@
 #pragma once
 
 #include "PtrList.h"
+#include "RecoveryFolder.h"
 #include "YMainWindow.h"
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 class InfoBar;
 class TavEditBuffer;
@@ -36,7 +38,8 @@ public:
     TavrinEdit();
     ~TavrinEdit() override;
 
-    PtrList Buffers; // the open documents, in the order they were made
+    PtrList Buffers;         // the open documents, in the order they were made
+    RecoveryFolder Recovery; // where the documents' journals go
     LOGFONT LogFont{};
     HFONT Font = nullptr;
     int16_t CharWidth = 0;  // tmAveCharWidth of Font
@@ -102,6 +105,12 @@ public:
     void SelectFileItem(UINT id);
     void ChooseFile();
 
+    // Recovery journals (TavrinEditRecovery.cpp): the changes of every document written to its
+    // journal once they pause, and at most a second after they were made; at start, the
+    // journals an earlier run left behind offered back one by one.
+    void FlushJournals();
+    void RecoverJournals();
+
     // The Edit popup's commands, on the current document.
     void EditCut();
     void EditCopy();
@@ -129,6 +138,7 @@ public:
     int16_t OnSetFocus() override;
     int16_t OnSize(RECT& rect, UINT sizeType) override;
     int16_t OnClose() override;
+    int16_t OnTimer(UINT id) override;
     int16_t Idle() override;
 
 private:
@@ -139,6 +149,8 @@ private:
     void GiveTilesAway(TavEditBuffer& document);
     bool PutSelectionOnClipboard(UINT blockFlags);
     TavEditWindow* WindowInOrder(int index);
+    void RecoverJournal(const std::string& name);
+    bool JournalTimerSet = false;
 
     // Searching (TavrinEditSearch.cpp).
     static void SayNotFound();

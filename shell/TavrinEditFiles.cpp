@@ -165,6 +165,7 @@ void TavrinEdit::FileClose() {
     TavEditBuffer* document = CurrentWindow->Buffer;
     if (!MayDrop(*document))
         return;
+    document->Journal.Discard();
     if (Buffers.Count() == 1) {
         while (TavEditWindow* window = FirstBufferWin())
             CloseBufferWin(window);
@@ -207,6 +208,9 @@ void TavrinEdit::FileExit() {
     for (void* item = documents.FirstItem(); item; item = documents.NextItem())
         if (!MayDrop(*static_cast<TavEditBuffer*>(item)))
             return;
+    // Every document may go: what was not saved was given up.
+    for (void* item = documents.FirstItem(); item; item = documents.NextItem())
+        static_cast<TavEditBuffer*>(item)->Journal.Discard();
     WriteSettings();
     Show(SW_HIDE);
     Destroy();

@@ -245,6 +245,7 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
 }
 
 int16_t TavrinEdit::Idle() {
+    FlushJournals();
     if (CurrentDocument() && TestShellFlag(InfoBarDirty) && InfoBarWindow)
         InfoBarWindow->UpdatePanes();
     return 1;

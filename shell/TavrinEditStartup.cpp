@@ -1,4 +1,5 @@
 // The files named on the command line, opened when the program starts.
+#include "PtrListIter.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "YError.h"
@@ -28,6 +29,17 @@ bool NamesFolder(const std::string& path) {
            (FileStatus(path.c_str(), &info, TRUE) == 0 && S_ISDIR(info.st_mode));
 }
 
+// A document already open under that name: one recovered from its journal at start.
+TavEditBuffer* OpenDocument(PtrList& documents, const std::string& path) {
+    PtrListIter walk(documents);
+    for (void* item = walk.FirstItem(); item; item = walk.NextItem()) {
+        auto* document = static_cast<TavEditBuffer*>(item);
+        if (!document->IsUntitled() && path == document->GetName())
+            return document;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
@@ -39,6 +51,10 @@ void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
         }
         if (NamesFolder(path)) {
             ShowInfo("'%s' is a folder, not a file.", path.c_str());
+            continue;
+        }
+        if (TavEditBuffer* open = OpenDocument(Buffers, path)) {
+            CreateBufferWin(open);
             continue;
         }
         if (FileExists(path.c_str())) {

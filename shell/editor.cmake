@@ -13,6 +13,7 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditMenus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavrinEditRecovery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditStartup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditSearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavrinEditTiles.cpp

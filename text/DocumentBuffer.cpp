@@ -19,6 +19,8 @@ uint32_t Milliseconds() {
 DocumentBuffer::DocumentBuffer(const char* name) {
     SetName(name);
     History.SetClock(Milliseconds);
+    History.SetLog(&Journal);
+    Journal.SetClock(Milliseconds);
     SetRecorder(&History);
 }
 

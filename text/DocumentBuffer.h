@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EditHistory.h"
+#include "EditJournal.h"
 #include "TextBuffer.h"
 
 #include <climits>
@@ -22,6 +23,8 @@ public:
     // Every change, for Undo and Redo. Commands that make one step of several changes bracket
     // them with History.BeginStep() and History.EndStep().
     EditHistory History{*this};
+    // The same changes, kept on disk until the document is saved or dropped.
+    EditJournal Journal{*this};
     // 0 when done or when there was nothing to do, else the failure, already notified.
     int Undo();
     int Redo();

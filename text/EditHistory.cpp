@@ -207,6 +207,8 @@ bool EditHistory::RecordInsert(Change change, TextPlace from, TextPlace to) {
         step->Last = record;
     }
     Commit(step, change, to);
+    if (Log)
+        Log->Changed(from, from, to);
     return true;
 }
 
@@ -270,6 +272,8 @@ bool EditHistory::RecordRemove(Change change, TextPlace from, TextPlace to, cons
         step->Last = record;
     }
     Commit(step, change, from);
+    if (Log)
+        Log->Changed(from, to, from);
     return true;
 }
 
@@ -293,8 +297,12 @@ int EditHistory::Exchange(Step& step, bool backwards, TextPlace& cursor) {
 
 int EditHistory::ExchangeRecord(Record& record) {
     uint16_t capacity = record.Text.BytesCapacity;
+    if (Log)
+        Log->BeforeChange();
     int code = Buffer.ExchangeText(record.From, record.To, record.Text, LastEnd);
     if (code == 0) {
+        if (Log)
+            Log->Changed(record.From, record.To, {LastEnd.LineNo, LastEnd.Column});
         record.To = {LastEnd.LineNo, LastEnd.Column};
         Held = Held + record.Text.BytesCapacity - capacity;
     }

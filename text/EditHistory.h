@@ -5,6 +5,7 @@
 // history rather than being copied. Every record lives in the buffer's own heap.
 #pragma once
 
+#include "ChangeLog.h"
 #include "EditRecorder.h"
 #include "TakenText.h"
 #include "TextBuffer.h"
@@ -24,6 +25,8 @@ public:
     EditHistory& operator=(const EditHistory&) = delete;
 
     void SetClock(Clock clock) { Now = clock; }
+    // Told of every change recorded and every step undone or redone, or none.
+    void SetLog(ChangeLog* log) { Log = log; }
 
     // Every change between the outermost BeginStep and its EndStep is one step (Cut, Paste,
     // Replace All).
@@ -95,6 +98,7 @@ private:
 
     TextBuffer& Buffer;
     Clock Now = nullptr;
+    ChangeLog* Log = nullptr;
     Step* Oldest = nullptr;
     Step* Newest = nullptr; // the last step done; the steps after it can be redone
     uint32_t NextSerial = 1;

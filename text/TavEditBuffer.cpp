@@ -16,6 +16,8 @@ int TavEditBuffer::Load(const char* path) {
     int result = LoadFile(path);
     SetRecorder(&History);
     History.Clear();
+    if (result)
+        Journal.Restart(path);
     return result;
 }
 
@@ -56,6 +58,7 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
     switch (DocumentFile::Save(*this, path, backupPath, &keptCopy)) {
     case DocumentFile::Done:
         History.MarkSaved();
+        Journal.Restart(path);
         return 1;
     case DocumentFile::CannotCreate:
         TavrinEdit::ShowInfo("Unable to create file '%s'.", path);

@@ -976,6 +976,8 @@ boxes_up() {
     xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | grep -vc "^$WINDOW\$"
 }
 
+no_box_up() { [ "$(boxes_up)" -eq 0 ]; }
+
 # box_within_two_seconds WHAT: a message box is on the screen within 2 s.
 box_within_two_seconds() {
     for ((i = 0; i < 20; i++)); do
@@ -1019,7 +1021,7 @@ test_endless_input_and_an_idle_pipe_are_told_at_once_and_the_work_is_kept() {
         box_within_two_seconds "$name"
         screenshot "endless-input-${name##*/}"
         xdotool key Return
-        eventually [ "$(boxes_up)" -eq 0 ] || fail "the box for $name did not close"
+        eventually no_box_up || fail "the box for $name did not close"
         settle
         title_is "TavrinEdit 1.0 - $place/kept.txt" ||
             fail "after $name the title is '$(xdotool getwindowname "$WINDOW")'"
@@ -1034,4 +1036,45 @@ test_endless_input_and_an_idle_pipe_are_told_at_once_and_the_work_is_kept() {
     settle 0.2
     xdotool key x
     wait_exit 0
+}
+
+main_window_and_a_box() { [ "$(visible_named 'TavrinEdit 1.0')" -ge 2 ]; }
+
+# The editor killed after a pause in typing: the next start with the same file asks about the
+# unsaved changes, Enter (Yes) brings the typed text back, and Save puts it in the file.
+test_a_killed_editor_gives_back_what_was_typed() {
+    export XDG_STATE_HOME=$WORK/recovery-state
+    local place=$WORK/recovery journals
+    mkdir -p "$place"
+    printf 'first line\r\n' >"$place/kept.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/kept.txt\$" start_editor "$place" kept.txt
+    type_text 'typed '
+    sleep 2
+    kill -9 "$DEMO_PID"
+    wait "$DEMO_PID" 2>/dev/null
+    file_is "$place/kept.txt" $'first line\r\n' || fail "the kill changed the file"
+    journals=$(ls "$XDG_STATE_HOME/tavrin/recovery" 2>/dev/null | wc -l)
+    [ "$journals" = 1 ] || fail "$journals journals were left, not 1"
+
+    DEMO_LOG=$WORK/editor.out
+    DEMO_ERR=$WORK/editor.err
+    (cd "$place" && exec "$EDITOR_PROGRAM" kept.txt >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    DEMO_PID=$!
+    # The main window and, over it, the question: both carry the program's name.
+    eventually main_window_and_a_box || fail "no question about the unsaved changes"
+    settle 0.5
+    WINDOW=$(xdotool search --onlyvisible --name '^TavrinEdit 1.0$' 2>/dev/null | tail -n 1)
+    screenshot recovery-question
+    xdotool key Return
+    WINDOW=$(wait_for_window "^TavrinEdit 1.0 - $place/kept.txt\$") ||
+        fail "the recovered file was not opened"
+    settle 0.5
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/kept.txt" $'typed first line\r\n' ||
+        fail "after Save the file holds '$(od -c "$place/kept.txt" | head -3)'"
+    exit_by_menu
+    journals=$(ls "$XDG_STATE_HOME/tavrin/recovery" 2>/dev/null | wc -l)
+    [ "$journals" = 0 ] || fail "$journals journals are left after Save and Exit"
 }

@@ -4,6 +4,7 @@
 #include "SettingsRecord.h"
 #include "YApp.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,10 @@ void AppMain(YApp& app) {
 }
 
 ScriptedProgram::ScriptedProgram(HINSTANCE instance) : instance_(instance) {
+    // The documents' recovery journals never go to the user's own folder.
+    if (!std::getenv("XDG_STATE_HOME"))
+        setenv("XDG_STATE_HOME",
+               (std::filesystem::temp_directory_path() / "tavrin-test-state").c_str(), 0);
     ProgramResources::Register(instance);
     Settings = SettingsRecord();
     char program[PATH_MAX] = {};

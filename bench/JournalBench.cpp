@@ -1,0 +1,253 @@
+// What the recovery journal costs. Typing 100,000 characters through the editing window with the
+// journal on against the same with it off (processor time of the whole program, the flushes the
+// pause rule makes included, at ten characters a second on the fake clock); recovering 10,000
+// steps of a 100 MB document against loading it plainly; and one flush after a second of typing,
+// in the typing thread's time. The journals go to ./journal-bench-state, on the disk the
+// benchmark runs from.
+#include "JournalReplay.h"
+#include "ProgramResources.h"
+#include "RecoveryFolder.h"
+#include "SettingsRecord.h"
+#include "SourceText.h"
+#include "TavEditBuffer.h"
+#include "TavEditWindow.h"
+#include "TavrinEdit.h"
+#include "TestDriver.h"
+#include "YApp.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B4);
+constexpr size_t FileBytes = 100 * 1000 * 1000;
+constexpr int TypedCharacters = 100000;
+constexpr uint32_t MsPerCharacter = 100;
+
+double Seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+const fs::path& StateFolder() {
+    static const fs::path folder = [] {
+        fs::path path = fs::absolute("journal-bench-state");
+        fs::remove_all(path);
+        setenv("XDG_STATE_HOME", path.c_str(), 1);
+        return path;
+    }();
+    return folder;
+}
+
+// The main window with one document in one tile, as a person types into it.
+struct Editor {
+    TestDriver driver;
+    TavrinEdit* main = nullptr;
+    TavEditBuffer* document = nullptr;
+
+    explicit Editor(bool journal) {
+        StateFolder();
+        ProgramResources::Register(Program);
+        App.Init(Program, nullptr, "", SW_SHOWNORMAL);
+        Settings.SetShowInfoBar();
+        main = new TavrinEdit;
+        MoveWindow(main->GetHandle(), 0, 0, 1280, 800, TRUE);
+        ShowWindow(main->GetHandle(), SW_SHOW);
+        document = main->CreateBuffer();
+        document->SetName((StateFolder().parent_path() / "typed.txt").c_str());
+        if (!journal)
+            document->Journal.KeepIn(nullptr);
+        main->CreateBufferWin(document);
+        driver.RunUntilIdle();
+    }
+    ~Editor() {
+        if (document)
+            document->Journal.Discard();
+        if (TheMainWindow)
+            main->Destroy();
+    }
+};
+
+// The processor time of typing with the journal off, which the journal's is compared with.
+double TypingWithoutJournal = 0;
+
+void Typing(benchmark::State& state, bool journal) {
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        Editor editor(journal);
+        HWND window = editor.main->CurrentWindow->GetHandle();
+        double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        double wallStart = Seconds(CLOCK_MONOTONIC);
+        for (int i = 0; i < TypedCharacters; ++i) {
+            WPARAM c = i % 70 == 69 ? '\r' : WPARAM('a' + i % 26);
+            SendMessage(window, WM_CHAR, c, 1);
+            editor.driver.AdvanceClock(MsPerCharacter);
+            editor.driver.RunUntilIdle();
+            editor.main->Idle();
+        }
+        cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        wall = Seconds(CLOCK_MONOTONIC) - wallStart;
+        if (journal && editor.document->Journal.FileName().empty())
+            state.SkipWithError("no journal was written");
+    }
+    state.counters["cpu_s"] = cpu;
+    state.counters["wall_s"] = wall;
+    if (!journal)
+        TypingWithoutJournal = cpu;
+    else if (TypingWithoutJournal > 0)
+        state.counters["cpu_ratio_to_off"] = cpu / TypingWithoutJournal;
+}
+
+void Typing_100000_Characters_Journal_Off(benchmark::State& state) {
+    Typing(state, false);
+}
+void Typing_100000_Characters_Journal_On(benchmark::State& state) {
+    Typing(state, true);
+}
+
+// ---- Recovery of a 100 MB document ----
+
+const fs::path& LargeFile() {
+    static const fs::path path = [] {
+        fs::path file = StateFolder().parent_path() / "journal-bench-100mb.txt";
+        std::ofstream(file, std::ios::binary) << MakeSourceText(FileBytes);
+        return file;
+    }();
+    return path;
+}
+
+// 10,000 steps spread over the document (a word typed, Enter, Backspace at a random line), in a
+// journal flushed every hundred steps.
+const std::string& LargeJournal() {
+    static const std::string name = [] {
+        RecoveryFolder folder;
+        TavEditBuffer document;
+        document.Journal.KeepIn(&folder);
+        if (!document.Load(LargeFile().c_str()))
+            std::abort();
+        document.SetName(LargeFile().c_str());
+        document.ClearModified();
+        std::mt19937 random(7);
+        for (int step = 0; step < 10000; ++step) {
+            document.GotoLine(LineNumber(random() % document.LineCount));
+            switch (step % 3) {
+            case 0:
+                document.InsertBytes("word ", 5);
+                break;
+            case 1:
+                document.SplitLine(true);
+                break;
+            default:
+                document.DeleteBack();
+                break;
+            }
+            document.History.EndRun();
+            if (step % 100 == 99)
+                document.Journal.Flush();
+        }
+        return document.Journal.FileName();
+    }();
+    return name;
+}
+
+double PlainLoadSeconds = 0;
+
+void Load_100MB_Document(benchmark::State& state) {
+    LargeFile();
+    double seconds = 0;
+    for (auto _ : state) {
+        double start = Seconds(CLOCK_MONOTONIC);
+        TavEditBuffer document;
+        if (!document.Load(LargeFile().c_str()))
+            state.SkipWithError("load failed");
+        seconds = Seconds(CLOCK_MONOTONIC) - start;
+        state.PauseTiming();
+        state.counters["lines"] = double(document.LineCount);
+        state.ResumeTiming();
+    }
+    PlainLoadSeconds = seconds;
+    state.counters["load_ms"] = seconds * 1e3;
+}
+
+void Recover_10000_Steps_Of_100MB_Document(benchmark::State& state) {
+    const std::string& name = LargeJournal();
+    double seconds = 0;
+    size_t replayed = 0;
+    for (auto _ : state) {
+        double start = Seconds(CLOCK_MONOTONIC);
+        RecoveryFolder folder;
+        folder.Open(false);
+        int file = folder.OpenJournal(name);
+        JournalReplay replay;
+        TavEditBuffer document;
+        if (file < 0 || !replay.Read(file) || !replay.FileUnchanged() ||
+            !document.Load(LargeFile().c_str()) ||
+            replay.Replay(document, &document.History) != JournalReplay::Complete)
+            state.SkipWithError("recovery failed");
+        replayed = replay.RecordsReplayed();
+        seconds = Seconds(CLOCK_MONOTONIC) - start;
+        close(file);
+    }
+    state.counters["recover_ms"] = seconds * 1e3;
+    state.counters["records"] = double(replayed);
+    if (PlainLoadSeconds > 0)
+        state.counters["ratio_to_load"] = seconds / PlainLoadSeconds;
+}
+
+// ---- One flush ----
+
+// Ten characters typed (a second at ten a second), then the flush the pause makes; the time is
+// the typing thread's, processor and wall.
+void Flush_After_A_Second_Of_Typing(benchmark::State& state) {
+    StateFolder();
+    RecoveryFolder folder;
+    TavEditBuffer document;
+    document.Journal.KeepIn(&folder);
+    document.SetName((StateFolder().parent_path() / "flushed.txt").c_str());
+    std::vector<double> cpu, wall;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i)
+            document.InsertBytes("k", 1);
+        double cpuStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        double wallStart = Seconds(CLOCK_MONOTONIC);
+        document.Journal.Flush();
+        cpu.push_back(Seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
+        wall.push_back(Seconds(CLOCK_MONOTONIC) - wallStart);
+        if (document.Column > 60000) {
+            state.PauseTiming();
+            document.SplitLine(true);
+            state.ResumeTiming();
+        }
+    }
+    document.Journal.Discard();
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    state.counters["cpu_median_us"] = cpu[cpu.size() / 2] * 1e6;
+    state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100] * 1e6;
+    state.counters["wall_median_us"] = wall[wall.size() / 2] * 1e6;
+    state.counters["wall_p99_us"] = wall[wall.size() * 99 / 100] * 1e6;
+}
+
+} // namespace
+
+BENCHMARK(Typing_100000_Characters_Journal_Off)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Typing_100000_Characters_Journal_On)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Flush_After_A_Second_Of_Typing)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(Load_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Recover_10000_Steps_Of_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program's start routine never runs here: the benchmarks make the main window themselves.
+void AppMain(YApp&) {}
+
+BENCHMARK_MAIN();
