@@ -81,16 +81,21 @@ protected:
     }
 
     // Runs the queue as the program's loop does, answering whatever dialog or message box comes
-    // up with Esc, N or Enter (in an order chosen at random), so that the session goes on. Two
-    // Escs follow each other in every order: Enter on a dialog that refuses what N typed brings
-    // up a message, and only a second Esc then leaves the dialog.
+    // up with Esc, N or Enter (in an order chosen at random for each round), so that the session
+    // goes on. Two Escs follow each other in every order: Enter on a dialog that refuses what N
+    // typed brings up a message, and only a second Esc then leaves the dialog. A fresh order each
+    // round: with one order for all, Enter could always land on a dialog and Esc on the Yes/No
+    // question that Enter brings up (which Esc does not answer), for ever. Exit and Save All ask
+    // about each document in turn, so the rounds grow with the documents open.
     void Settle() {
-        std::vector<UINT> answers = {VK_ESCAPE, 'N', VK_RETURN, VK_ESCAPE};
-        std::rotate(answers.begin(), answers.begin() + Number(0, 3), answers.end());
         std::vector<std::function<void()>> steps;
-        for (int round = 0; round < 12; ++round)
+        int rounds = 12 + 4 * (TheMainWindow ? TheMainWindow->Buffers.Count() : 0);
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<UINT> answers = {VK_ESCAPE, 'N', VK_RETURN, VK_ESCAPE};
+            std::rotate(answers.begin(), answers.begin() + Number(0, 3), answers.end());
             for (UINT key : answers)
                 steps.push_back([this, key] { driver.PressKey(key); });
+        }
         driver.SetIdleScript(steps, [this] {
             stuck = true;
             HWND active = GetActiveWindow();
