@@ -1078,3 +1078,42 @@ test_a_killed_editor_gives_back_what_was_typed() {
     journals=$(ls "$XDG_STATE_HOME/tavrin/recovery" 2>/dev/null | wc -l)
     [ "$journals" = 0 ] || fail "$journals journals are left after Save and Exit"
 }
+
+# With the desktop keys on (in the settings file), a real keyboard and mouse get today's editors'
+# keys: Ctrl+Right by words, Ctrl+S saves, a double click selects a word, Ctrl+A then a letter
+# replaces everything, Ctrl+Q ends. With them off, Ctrl+A types byte 1, as the usual keys say.
+test_desktop_keys_move_by_words_save_and_select() {
+    local place=$WORK/desktop-keys ini=${EDITOR_PROGRAM%/*}/tavedit.ini
+    mkdir -p "$place"
+    printf 'one two three\r\n' >"$place/words.txt"
+    printf '[TavrinEdit 1.0]\nDesktopKeys=1\n' >"$ini"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/words.txt\$" KEEP_SETTINGS=1 start_editor "$place" words.txt
+    xdotool key ctrl+Right ctrl+Right
+    type_text 'X'
+    xdotool key ctrl+s
+    eventually file_is "$place/words.txt" $'one two Xthree\r\n' ||
+        fail "Ctrl+Right twice, X, Ctrl+S: the file holds '$(od -c "$place/words.txt" | head -2)'"
+    window_geometry
+    double_click_at $((WX + 8)) $((WY + 60))
+    settle
+    type_text 'Z'
+    xdotool key ctrl+s
+    eventually file_is "$place/words.txt" $'Z two Xthree\r\n' ||
+        fail "a double click on the first word, Z: the file holds '$(od -c "$place/words.txt" | head -2)'"
+    xdotool key ctrl+a
+    type_text 'q'
+    xdotool key ctrl+s
+    eventually file_is "$place/words.txt" 'q' || fail "Ctrl+A, q: the file holds '$(od -c "$place/words.txt" | head -2)'"
+    xdotool key ctrl+q
+    wait_exit 0
+
+    rm -f "$ini"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/words.txt\$" start_editor "$place" words.txt
+    xdotool key ctrl+a
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/words.txt" $'\x01q' ||
+        fail "with the desktop keys off, Ctrl+A: the file holds '$(od -c "$place/words.txt" | head -2)'"
+    exit_by_menu
+}
