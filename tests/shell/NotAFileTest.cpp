@@ -1,6 +1,7 @@
 // Names that are no file of text, opened with File Open or given on the command line: a device,
 // a pipe (idle or endless), a socket, a folder, a file with a line that never ends. Each is told
 // at once, opens nothing, and the document being edited stays as it was.
+#include "PipeWriter.h"
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
@@ -26,28 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Step = std::function<void()>;
-
-// A program that writes into a named pipe for as long as the test runs.
-class PipeWriter {
-public:
-    PipeWriter(const fs::path& fifo, const char* command) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            std::string line = std::string(command) + " > '" + fifo.string() + "'";
-            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~PipeWriter() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class NotAFileTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // file is read no further than its load needs, however large it is.
 #include "BufferFixture.h"
 #include "DocumentFile.h"
+#include "PipeWriter.h"
 #include "TextLoader.h"
 
 #include <gtest/gtest.h>
@@ -33,29 +34,6 @@ unsigned long long BytesReadSoFar() {
             return value;
     return 0;
 }
-
-// A program that writes into a named pipe for as long as the test runs.
-class PipeWriter {
-public:
-    PipeWriter(const fs::path& fifo, const char* command) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/bin/sh", "sh", "-c",
-                  (std::string(command) + " > '" + fifo.string() + "'").c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~PipeWriter() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class EndlessInputTest : public ::testing::Test {
 protected:
