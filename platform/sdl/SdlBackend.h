@@ -53,6 +53,7 @@ private:
     struct HostWindow {
         SDL_Window* window = nullptr;
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
+        bool framebufferMissing = false;  // the host gave none; said once on standard error
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
         RecentRequests requests;     // places and sizes asked of the host, to know their echoes
@@ -73,6 +74,7 @@ private:
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
+    void ReportNoFramebuffer(HostWindow& host);
 
     HostScale scale_;
     std::map<int, HostWindow> windows_;
