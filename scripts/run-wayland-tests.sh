@@ -43,13 +43,30 @@ source tests/realwindow/wayland.sh
 trap stop_wayland EXIT
 start_wayland "$WORK" || exit 1
 source tests/realwindow/wayland-cases.sh
+# The cases of the X11 suite that make sense on Wayland too: not those that ask the window
+# manager (weston has no close key, and no global places), an X property, or xclip.
+source tests/realwindow/cases.sh
+shared_cases=${WAYLAND_SHARED_CASES:-typed_text_looks_as_on_the_headless_backend
+named_keys_arrive_with_the_shift_state_held
+drawing_as_fast_as_possible_runs_at_display_rate
+the_editor_opens_edits_saves_and_exits_from_the_keyboard
+the_editor_opens_the_files_named_on_its_command_line
+the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it
+a_double_click_on_the_caption_maximises_and_restores
+capture_keeps_the_drag_and_double_clicks_go_to_classes_that_ask}
 
 # Each test is bounded: a program or a step that hangs fails its test instead of the run.
 per_test_seconds=${WAYLAND_TEST_SECONDS:-120}
 passed=0
 failed=0
-for test in $(declare -F | awk '{print $3}' | grep '^wayland_[a-z]' | grep -v -e '^wayland_start_editor$' \
-    -e '^wayland_requests$' | grep -e "$only"); do
+own_cases=$(declare -F | awk '{print $3}' | grep '^wayland_[a-z]' |
+    grep -v -e '^wayland_start_editor$' -e '^wayland_requests$')
+for test in $( (echo "$own_cases" && sed 's/^/test_/' <<<"$shared_cases") | grep -e "$only"); do
+    if ! declare -F "$test" >/dev/null; then
+        echo "FAIL ${test#test_}: no such case"
+        failed=$((failed + 1))
+        continue
+    fi
     rm -f "$WORK/reason"
     (
         trap stop_demo EXIT
@@ -63,10 +80,10 @@ for test in $(declare -F | awk '{print $3}' | grep '^wayland_[a-z]' | grep -v -e
     kill "$watchdog" 2>/dev/null
     wait "$watchdog" 2>/dev/null
     if [ "$code" -eq 0 ]; then
-        echo "PASS ${test#wayland_}"
+        echo "PASS $(sed 's/^wayland_//; s/^test_/shared: /' <<<"$test")"
         passed=$((passed + 1))
     else
-        echo "FAIL ${test#wayland_}: $(cat "$WORK/reason" 2>/dev/null || echo 'ended early')"
+        echo "FAIL $(sed 's/^wayland_//; s/^test_/shared: /' <<<"$test"): $(cat "$WORK/reason" 2>/dev/null || echo 'ended early')"
         failed=$((failed + 1))
     fi
 done

@@ -186,15 +186,23 @@ SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point
         if (host.window != window)
             continue;
         SDL_HitTestResult result = HitTestFor(host.traits, window, *point, self->scale_);
+        // SDL's Wayland driver asks only for presses, and tells no SDL_WINDOWEVENT_HIT_TEST
+        // after: a press the host takes is taken here.
+        bool pressOnly = !self->x11_.IsKnown();
         if (result != SDL_HITTEST_DRAGGABLE) {
-            if (result != SDL_HITTEST_NORMAL)
+            if (result != SDL_HITTEST_NORMAL) {
                 host.captionClicks.TrackOtherPart();
+                if (pressOnly)
+                    host.captionClicks.Taken(SDL_GetTicks64());
+            }
             return result;
         }
         POINT at{point->x, point->y}; // the host's pixels, as the presses are
         if (host.captionClicks.IsSecondPress(at, SDL_GetTicks64()))
             return SDL_HITTEST_NORMAL;
         host.captionClicks.Track(at);
+        if (pressOnly)
+            host.captionClicks.Taken(SDL_GetTicks64());
         return result;
     }
     return SDL_HITTEST_NORMAL;

@@ -85,3 +85,37 @@ wayland_the_caption_drag_moves_the_window() {
     xdotool key x
     wait_exit 0
 }
+
+wayland_text_copied_in_one_program_is_pasted_in_another() {
+    local place=$WORK/clipboard
+    mkdir -p "$place"
+    printf 'first\r\nsecond' >"$place/from.txt"
+    wayland_start_editor "$place" from.txt
+    local first_caption=$CAPTION
+    FIRST_EDITOR_PID=$DEMO_PID
+    trap 'kill "$FIRST_EDITOR_PID" 2>/dev/null; stop_demo' EXIT
+    xdotool key alt+e
+    settle 0.2
+    xdotool key s
+    settle 0.2
+    xdotool key alt+e
+    settle 0.2
+    xdotool key c
+    settle
+    # The second program's window takes the focus; the first one keeps offering the text.
+    EDITOR_NAME=second wayland_start_editor "$place" to.txt
+    [ "$CAPTION" != "$first_caption" ] || fail "the second program's window did not become active"
+    xdotool key alt+e
+    settle 0.2
+    xdotool key p
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/to.txt" $'first\r\nsecond' ||
+        fail "the pasted and saved file holds '$(od -c "$place/to.txt" 2>/dev/null | head -3)'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}

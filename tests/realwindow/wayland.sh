@@ -133,7 +133,10 @@ caption_moved_from() { active_caption now && [ "$CAPTION" != "$1" ]; }
 # window_box_of NAME: sets WX WY WW WH to the box of everything that is not background on NAME.
 window_box_of() {
     local crops
-    crops=$(pnmcrop -bg-color="$WAYLAND_BACKGROUND" -verbose "$WORK/$1.pnm" 2>&1 >/dev/null)
+    # The pointer resting in the corner is no window.
+    crops=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + 4)) $((768 - WAYLAND_REST_Y + 4)) |
+        pnmpaste - $((WAYLAND_REST_X - 4)) $((WAYLAND_REST_Y - 4)) "$WORK/$1.pnm" |
+        pnmcrop -bg-color="$WAYLAND_BACKGROUND" -verbose 2>&1 >/dev/null)
     local left right top bottom
     left=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the left.*/\1/p' <<<"$crops")
     right=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the right.*/\1/p' <<<"$crops")
@@ -154,18 +157,57 @@ no_x_window() {
 # wayland_start_editor DIRECTORY [ARGS...]: starts the editor on the Wayland display in DIRECTORY
 # with ARGS, its output in $WORK/editor.out and .err (the Wayland requests it makes, too, in
 # $WORK/editor.err), and waits until its window is active on the screen; sets CAPTION.
+# EDITOR_NAME names the output files of a second copy of the program (default "editor"), which
+# keeps the settings of the first.
 wayland_start_editor() {
-    local place=$1
+    local place=$1 name=${EDITOR_NAME:-editor}
     shift
-    DEMO_LOG=$WORK/editor.out
-    DEMO_ERR=$WORK/editor.err
-    rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
+    DEMO_LOG=$WORK/$name.out
+    DEMO_ERR=$WORK/$name.err
+    [ "$name" != editor ] || rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
     (cd "$place" && WAYLAND_DEBUG=client exec "$EDITOR_PROGRAM" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
     eventually active_caption start || fail "the editor's window never appeared (see start.pnm, editor.err)"
+    # Another window's caption may still be going grey.
     settle 0.5
-    active_caption start || fail "the editor's window went away"
+    eventually active_caption start || fail "the editor's window went away (see start.pnm)"
 }
 
 # wayland_requests PATTERN: the Wayland requests the program made that match PATTERN.
 wayland_requests() { grep -E -- "-> .*$1" "$DEMO_ERR"; }
+
+# The helpers of lib.sh that find the window by its X id, for the cases of cases.sh that make
+# sense here (see run-wayland-tests.sh): the window is found by its pixels, its title in the
+# requests the program made.
+start_demo() {
+    local name=$1
+    shift
+    DEMO_LOG=$WORK/$name.out
+    DEMO_ERR=$WORK/$name.err
+    WAYLAND_DEBUG=client "$DEMO" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR" &
+    DEMO_PID=$!
+    eventually active_caption start || fail "the window never appeared (see start.pnm)"
+    wait_for_log '^move ' 50
+}
+
+start_editor() { wayland_start_editor "$@"; }
+
+window_geometry() {
+    screen_shot geometry
+    window_box_of geometry
+}
+
+window_title() { wayland_requests 'set_title\(' | tail -n 1 | sed 's/.*set_title("\(.*\)")$/\1/'; }
+title_is() { [ "$(window_title)" = "$1" ]; }
+
+# The title is not the X server's to tell; fail messages that ask xdotool for it get this.
+xdotool() {
+    if [ "${1:-}" = getwindowname ]; then
+        window_title
+    else
+        command xdotool "$@"
+    fi
+}
+
+# Weston binds no key to close a window: Alt+F4 reaches the program, whose system menu closes it.
+close_by_window_manager() { xdotool key --clearmodifiers alt+F4; }
