@@ -471,10 +471,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
 void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
     if (id == 0)
         return;
+    HostWindow* host = Find(id);
     if (event.type == SDL_MOUSEMOTION) {
         BackendEvent move = MakeEvent(BackendEvent::Kind::MouseMove, id);
         move.point = scale_.ToProgram(POINT{event.motion.x, event.motion.y});
         pending_.push_back(move);
+        if (host)
+            host->lastPointer = move.point;
         return;
     }
     int button = event.button.button == SDL_BUTTON_LEFT     ? BackendEvent::Left
@@ -490,12 +493,35 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
     press.button = button;
     POINT at{event.button.x, event.button.y};
     press.point = scale_.ToProgram(at);
-    HostWindow* host = Find(id);
     if (host && press.kind == BackendEvent::Kind::MouseDown && button == BackendEvent::Left) {
         press.secondClick = host->captionClicks.IsSecondPress(at, SDL_GetTicks64());
         host->captionClicks.Forget();
     }
+    if (host) {
+        host->lastPointer = press.point;
+        if (press.kind == BackendEvent::Kind::MouseDown)
+            host->buttonsHeld |= 1 << button;
+        else
+            host->buttonsHeld &= ~(1 << button);
+    }
     pending_.push_back(press);
+}
+
+// SDL's Wayland driver drops a release outside the window (it ends its capture first) and tells
+// only that the pointer left: the buttons still held there are let go where the pointer was last.
+void SdlBackend::ReleaseHeldButtons(int id) {
+    HostWindow* host = Find(id);
+    if (!host || x11_.IsKnown())
+        return;
+    for (int button : {BackendEvent::Left, BackendEvent::Right, BackendEvent::Middle}) {
+        if (!(host->buttonsHeld & (1 << button)))
+            continue;
+        BackendEvent release = MakeEvent(BackendEvent::Kind::MouseUp, id);
+        release.button = button;
+        release.point = host->lastPointer;
+        pending_.push_back(release);
+    }
+    host->buttonsHeld = 0;
 }
 
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
@@ -558,6 +584,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        ReleaseHeldButtons(id);
         break;
     default:
         break;

@@ -8,12 +8,12 @@ wayland_the_main_window_and_a_message_box_appear_and_answer() {
     wayland_start_editor "$place" kept.txt
     no_x_window 'TavrinEdit'
     local main=$CAPTION
-    window_box_of start
-    [ "$WW" -ge 300 ] && [ "$WH" -ge 200 ] || fail "the main window is ${WW}x$WH (see start.pnm)"
+    window_box_of editor-start
+    [ "$WW" -ge 300 ] && [ "$WH" -ge 200 ] || fail "the main window is ${WW}x$WH (see editor-start.pnm)"
     # The main window's menu bar is drawn just below its caption: its white shows there.
     read -r cl ct cw ch <<<"$main"
-    [ "$(pamcut -left $((cl + 1)) -top $((ct + ch + 3)) -width 1 -height 1 "$WORK/start.pnm" |
-        pamtopnm -plain | tail -n 1 | xargs)" = "255 255 255" ] || fail "no menu bar below the caption (see start.pnm)"
+    [ "$(pamcut -left $((cl + 1)) -top $((ct + ch + 3)) -width 1 -height 1 "$WORK/editor-start.pnm" |
+        pamtopnm -plain | tail -n 1 | xargs)" = "255 255 255" ] || fail "no menu bar below the caption (see editor-start.pnm)"
     type_text 'Z'
     xdotool key alt+f
     settle 0.2
@@ -114,6 +114,27 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     xdotool key s
     eventually file_is "$place/to.txt" $'first\r\nsecond' ||
         fail "the pasted and saved file holds '$(od -c "$place/to.txt" 2>/dev/null | head -3)'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+wayland_a_release_outside_the_window_ends_the_drag() {
+    start_demo release
+    window_geometry
+    # Press in the pane, drag and release to the right of the window, on the desktop.
+    xdotool mousemove --sync $((WX + 100)) $((WY + 120)) mousedown 1
+    xdotool mousemove --sync $((WX + 200)) $((WY + 130))
+    xdotool mousemove --sync $((WX + WW + 40)) $((WY + 140))
+    settle 0.2
+    xdotool mouseup 1
+    settle
+    grep -q '^pane-drag ' "$DEMO_LOG" || fail "no moves during the drag"
+    local up
+    up=$(grep '^pane-up ' "$DEMO_LOG" | tail -n 1)
+    [ -n "$up" ] || fail "the release outside the window was not delivered"
+    [ "$(cut -d' ' -f2 <<<"$up")" -gt "$((WW - 20))" ] || fail "the release was placed at '$up', not where the pointer left"
     xdotool key alt+f
     settle 0.2
     xdotool key x

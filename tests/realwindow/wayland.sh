@@ -167,10 +167,10 @@ wayland_start_editor() {
     [ "$name" != editor ] || rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
     (cd "$place" && WAYLAND_DEBUG=client exec "$EDITOR_PROGRAM" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
-    eventually active_caption start || fail "the editor's window never appeared (see start.pnm, editor.err)"
+    eventually active_caption "$name-start" || fail "the editor's window never appeared (see $name-start.pnm, $name.err)"
     # Another window's caption may still be going grey.
     settle 0.5
-    eventually active_caption start || fail "the editor's window went away (see start.pnm)"
+    eventually active_caption "$name-start" || fail "the editor's window went away (see $name-start.pnm)"
 }
 
 # wayland_requests PATTERN: the Wayland requests the program made that match PATTERN.
@@ -186,7 +186,7 @@ start_demo() {
     DEMO_ERR=$WORK/$name.err
     WAYLAND_DEBUG=client "$DEMO" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR" &
     DEMO_PID=$!
-    eventually active_caption start || fail "the window never appeared (see start.pnm)"
+    eventually active_caption "$name-start" || fail "the window never appeared (see $name-start.pnm)"
     wait_for_log '^move ' 50
 }
 
