@@ -58,8 +58,8 @@ private:
         FramePacer pacer;
         RecentRequests requests;     // places and sizes asked of the host, to know their echoes
         CaptionClicks captionClicks; // caption presses the window manager took
-        int buttonsHeld = 0;    // bit 1 << BackendEvent::Button for each pressed button
-        POINT lastPointer{};    // where the last mouse event was, in the program's pixels
+        int buttonsHeld = 0;         // bit 1 << BackendEvent::Button for each pressed button
+        POINT lastPointer{};         // where the last mouse event was, in the program's pixels
         bool traitsKnown = false;
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
