@@ -41,6 +41,7 @@ measure() {
         sleep 0.1
     done
     [ -n "$shown" ] || { echo "$label: no window"; return 1; }
+    sleep 1 # the window takes the keyboard after it shows
     if [ -n "${SETUP:-}" ]; then
         $SETUP
     fi
