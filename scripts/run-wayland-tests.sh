@@ -68,6 +68,8 @@ for test in $( (echo "$own_cases" && sed 's/^/test_/' <<<"$shared_cases") | grep
         continue
     fi
     rm -f "$WORK/reason"
+    # A test finds its windows by their pixels: the last test's must be gone from the screen.
+    eventually screen_is_clear || echo "note: a window stays on the screen before $test (see clear.pnm)"
     (
         trap stop_demo EXIT
         "$test"

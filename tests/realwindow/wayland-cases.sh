@@ -102,9 +102,17 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     settle 0.2
     xdotool key c
     settle
-    # The second program's window takes the focus; the first one keeps offering the text.
-    EDITOR_NAME=second wayland_start_editor "$place" to.txt
-    [ "$CAPTION" != "$first_caption" ] || fail "the second program's window did not become active"
+    # The second program's window is given the focus with a click, as a person would; the first
+    # one keeps offering the text.
+    screen_shot first-alone
+    DEMO_LOG=$WORK/second.out
+    DEMO_ERR=$WORK/second.err
+    (cd "$place" && WAYLAND_DEBUG=client exec "$EDITOR_PROGRAM" to.txt >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    DEMO_PID=$!
+    eventually new_window_since first-alone || fail "the second program's window never appeared (see now.pnm)"
+    settle 0.5
+    click_at $((WX + WW / 2)) $((WY + WH / 2))
+    eventually caption_moved_from "$first_caption" || fail "the second program's window did not become active (see now.pnm)"
     xdotool key alt+e
     settle 0.2
     xdotool key p

@@ -148,6 +148,34 @@ window_box_of() {
     WH=$((768 - WY - ${bottom:-0}))
 }
 
+# screen_is_clear: whether the screen shows no window at all (the last test's are gone).
+screen_is_clear() {
+    screen_shot clear
+    local said
+    said=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + 4)) $((768 - WAYLAND_REST_Y + 4)) |
+        pnmpaste - $((WAYLAND_REST_X - 4)) $((WAYLAND_REST_Y - 4)) "$WORK/clear.pnm" |
+        pnmcrop -bg-color="$WAYLAND_BACKGROUND" -verbose 2>&1 >/dev/null)
+    [[ $said == *"entirely background"* ]]
+}
+
+# new_window_since NAME: takes screenshot "now" and sets WX WY WW WH to the box of what changed
+# since screenshot NAME; false when nothing as large as a window did.
+new_window_since() {
+    screen_shot now
+    local said left right top bottom
+    said=$(pamarith -difference "$WORK/$1.pnm" "$WORK/now.pnm" 2>/dev/null | pnmcrop -black -verbose 2>&1 >/dev/null)
+    left=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the left.*/\1/p' <<<"$said")
+    right=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the right.*/\1/p' <<<"$said")
+    top=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the top.*/\1/p' <<<"$said")
+    bottom=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the bottom.*/\1/p' <<<"$said")
+    [[ $said != *"entirely background"* ]] || return 1
+    WX=${left:-0}
+    WY=${top:-0}
+    WW=$((1024 - WX - ${right:-0}))
+    WH=$((768 - WY - ${bottom:-0}))
+    [ "$WW" -ge 200 ] && [ "$WH" -ge 150 ]
+}
+
 # no_x_window TITLE: the program made no X window (it runs on Wayland, not on X through weston).
 no_x_window() {
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] ||
