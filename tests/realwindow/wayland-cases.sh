@@ -91,7 +91,6 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     mkdir -p "$place"
     printf 'first\r\nsecond' >"$place/from.txt"
     wayland_start_editor "$place" from.txt
-    local first_caption=$CAPTION
     FIRST_EDITOR_PID=$DEMO_PID
     trap 'kill "$FIRST_EDITOR_PID" 2>/dev/null; stop_demo' EXIT
     xdotool key alt+e
@@ -102,8 +101,9 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     settle 0.2
     xdotool key c
     settle
-    # The second program's window is given the focus with a click, as a person would; the first
-    # one keeps offering the text.
+    # The second program's window takes the keyboard as it shows (weston gives it to a new
+    # window); the first one keeps offering the text. (Both captions stay drawn active: the
+    # program's activation is its own, a host's focus leaving does not end it.)
     screen_shot first-alone
     DEMO_LOG=$WORK/second.out
     DEMO_ERR=$WORK/second.err
@@ -111,8 +111,6 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     DEMO_PID=$!
     eventually new_window_since first-alone || fail "the second program's window never appeared (see now.pnm)"
     settle 0.5
-    click_at $((WX + WW / 2)) $((WY + WH / 2))
-    eventually caption_moved_from "$first_caption" || fail "the second program's window did not become active (see now.pnm)"
     xdotool key alt+e
     settle 0.2
     xdotool key p

@@ -24,7 +24,8 @@ start_wayland() {
         number=$((number + 1))
     done
     export DISPLAY=:$number
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    # A strip of X screen beyond weston's 1024x768 window, for the pointer to come in from.
+    Xvfb "$DISPLAY" -screen 0 1044x788x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
     WAYLAND_XVFB_PID=$!
     for ((i = 0; i < 50; i++)); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && break
@@ -69,7 +70,11 @@ EOF
         return 1
     fi
     sleep 1 # the shell's own clients settle
+    # Weston follows the X pointer only once it has come into its window.
+    xdotool mousemove 1040 784
+    sleep 0.2
     xdotool mousemove "$WAYLAND_REST_X" "$WAYLAND_REST_Y"
+    sleep 0.2
 }
 
 stop_wayland() {
@@ -98,7 +103,8 @@ screen_shot() {
         xdotool mousemove "$WAYLAND_REST_X" "$WAYLAND_REST_Y"
         sleep 0.1 # weston draws the pointer in its new place
     fi
-    xwd -root -silent | xwdtopnm 2>/dev/null | pamdepth 255 >"$WORK/$1.pnm"
+    xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 0 -top 0 -width 1024 -height 768 |
+        pamdepth 255 >"$WORK/$1.pnm"
 }
 
 # colour_box IMAGE COLOUR: "left top width height" of the pixels of COLOUR in IMAGE, or nothing.
