@@ -231,6 +231,9 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
         Uint32 flags = SDL_WINDOW_HIDDEN | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
         SDL_Window* window =
             SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, flags);
+        if (!window && flags != SDL_WINDOW_HIDDEN) // no GL here: the window without it, at least
+            window = SDL_CreateWindow(name.c_str(), place.left, place.top, width, height,
+                                      SDL_WINDOW_HIDDEN);
         if (!window)
             return 0;
         x11_.Learn(window);
