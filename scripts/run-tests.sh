@@ -48,6 +48,15 @@ if [ -f scripts/run-realwindow-tests.sh ]; then
     rm -f "$log"
 fi
 
+if [ -f scripts/run-wayland-tests.sh ]; then
+    echo "== real-window tests on Wayland"
+    log=$(mktemp)
+    bash scripts/run-wayland-tests.sh build/test | tee "$log"
+    count=$(sed -n 's/^wayland: \([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${count:-0}))
+    rm -f "$log"
+fi
+
 echo "== the Debian package"
 log=$(mktemp)
 bash scripts/check-package.sh build/test | tee "$log"

@@ -86,36 +86,43 @@ SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window,
     return SDL_HITTEST_NORMAL;
 }
 
-void CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
+bool IsX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// False when the host gave the window no framebuffer to copy into.
+bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    if (!target || !data)
-        return;
+    if (!target)
+        return false;
+    if (!data)
+        return true;
     int width = std::min(cairo_image_surface_get_width(surface), target->w);
     int height = std::min(cairo_image_surface_get_height(surface), target->h);
     SDL_Rect whole{0, 0, width, height};
     if (!SDL_IntersectRect(&area, &whole, &area))
-        return;
+        return true;
     bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), 32,
         cairo_image_surface_get_stride(surface),
         alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!source)
-        return;
+        return true;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_Rect to = area;
     if (SDL_BlitSurface(source, &area, target, &to) == 0)
         SDL_UpdateWindowSurfaceRects(window, &area, 1);
     SDL_FreeSurface(source);
+    return true;
 }
 } // namespace
 
 bool SdlBackend::OpenDisplay(std::string& error) {
     // The program ends through its own close box and exit code; a signal keeps its default.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The host's own framebuffer (shared memory on X11), no GPU context for a text window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click that activates a window also reaches it, as the program expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -134,6 +141,10 @@ bool SdlBackend::OpenDisplay(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // X11 has a framebuffer of its own (shared memory): no GPU context for a text window. A
+    // Wayland window has none in SDL 2; its framebuffer is a texture drawn by SDL's renderer,
+    // which the hint turned off would refuse, leaving the window without a buffer to show.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, IsX11() ? "0" : "1");
     X11Connection::ReportRefusedRequests();
     return true;
 }
@@ -174,15 +185,23 @@ SDL_HitTestResult SdlBackend::HitTest(SDL_Window* window, const SDL_Point* point
         if (host.window != window)
             continue;
         SDL_HitTestResult result = HitTestFor(host.traits, window, *point, self->scale_);
+        // SDL's Wayland driver asks only for presses, and tells no SDL_WINDOWEVENT_HIT_TEST
+        // after: a press the host takes is taken here.
+        bool pressOnly = !self->x11_.IsKnown();
         if (result != SDL_HITTEST_DRAGGABLE) {
-            if (result != SDL_HITTEST_NORMAL)
+            if (result != SDL_HITTEST_NORMAL) {
                 host.captionClicks.TrackOtherPart();
+                if (pressOnly)
+                    host.captionClicks.Taken(SDL_GetTicks64());
+            }
             return result;
         }
         POINT at{point->x, point->y}; // the host's pixels, as the presses are
         if (host.captionClicks.IsSecondPress(at, SDL_GetTicks64()))
             return SDL_HITTEST_NORMAL;
         host.captionClicks.Track(at);
+        if (pressOnly)
+            host.captionClicks.Taken(SDL_GetTicks64());
         return result;
     }
     return SDL_HITTEST_NORMAL;
@@ -206,8 +225,14 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
         RECT place = scale_.ToHost(screenRect);
         int width = std::max(1, static_cast<int>(place.right - place.left));
         int height = std::max(1, static_cast<int>(place.bottom - place.top));
+        // The renderer behind a texture framebuffer needs a GL window; made one from the start,
+        // SDL need not make the window again once it is on screen.
+        Uint32 flags = SDL_WINDOW_HIDDEN | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
         SDL_Window* window =
-            SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, SDL_WINDOW_HIDDEN);
+            SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, flags);
+        if (!window && flags != SDL_WINDOW_HIDDEN) // no GL here: the window without it, at least
+            window = SDL_CreateWindow(name.c_str(), place.left, place.top, width, height,
+                                      SDL_WINDOW_HIDDEN);
         if (!window)
             return 0;
         x11_.Learn(window);
@@ -360,7 +385,8 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) 
     }
     if (IsOnScreen(host->window))
         host->pacer.WaitForFrame();
-    CopyPixels(host->window, surface, area);
+    if (!CopyPixels(host->window, surface, area))
+        ReportNoFramebuffer(*host);
 }
 
 void SdlBackend::ShowWhole(int id) {
@@ -369,9 +395,21 @@ void SdlBackend::ShowWhole(int id) {
         return;
     host->framebufferStale = false;
     PendingDrawing::Flush(host->shown); // the whole image is shown, so all of it must be drawn
-    CopyPixels(host->window, host->shown,
-               SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
-                        cairo_image_surface_get_height(host->shown)});
+    if (!CopyPixels(host->window, host->shown,
+                    SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
+                             cairo_image_surface_get_height(host->shown)}))
+        ReportNoFramebuffer(*host);
+}
+
+// Once a window: its every drawing would say the same.
+void SdlBackend::ReportNoFramebuffer(HostWindow& host) {
+    if (host.framebufferMissing)
+        return;
+    host.framebufferMissing = true;
+    const char* reason = SDL_GetError();
+    std::fprintf(stderr, "%s: the %s display gave a window nothing to draw into (%s)\n",
+                 program_invocation_short_name, SDL_GetCurrentVideoDriver(),
+                 reason && *reason ? reason : "no framebuffer");
 }
 
 bool SdlBackend::PollEvent(BackendEvent& event) {
@@ -438,10 +476,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
 void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
     if (id == 0)
         return;
+    HostWindow* host = Find(id);
     if (event.type == SDL_MOUSEMOTION) {
         BackendEvent move = MakeEvent(BackendEvent::Kind::MouseMove, id);
         move.point = scale_.ToProgram(POINT{event.motion.x, event.motion.y});
         pending_.push_back(move);
+        if (host)
+            host->lastPointer = move.point;
         return;
     }
     int button = event.button.button == SDL_BUTTON_LEFT     ? BackendEvent::Left
@@ -457,12 +498,35 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
     press.button = button;
     POINT at{event.button.x, event.button.y};
     press.point = scale_.ToProgram(at);
-    HostWindow* host = Find(id);
     if (host && press.kind == BackendEvent::Kind::MouseDown && button == BackendEvent::Left) {
         press.secondClick = host->captionClicks.IsSecondPress(at, SDL_GetTicks64());
         host->captionClicks.Forget();
     }
+    if (host) {
+        host->lastPointer = press.point;
+        if (press.kind == BackendEvent::Kind::MouseDown)
+            host->buttonsHeld |= 1 << button;
+        else
+            host->buttonsHeld &= ~(1 << button);
+    }
     pending_.push_back(press);
+}
+
+// SDL's Wayland driver drops a release outside the window (it ends its capture first) and tells
+// only that the pointer left: the buttons still held there are let go where the pointer was last.
+void SdlBackend::ReleaseHeldButtons(int id) {
+    HostWindow* host = Find(id);
+    if (!host || x11_.IsKnown())
+        return;
+    for (int button : {BackendEvent::Left, BackendEvent::Right, BackendEvent::Middle}) {
+        if (!(host->buttonsHeld & (1 << button)))
+            continue;
+        BackendEvent release = MakeEvent(BackendEvent::Kind::MouseUp, id);
+        release.button = button;
+        release.point = host->lastPointer;
+        pending_.push_back(release);
+    }
+    host->buttonsHeld = 0;
 }
 
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
@@ -525,6 +589,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        ReleaseHeldButtons(id);
         break;
     default:
         break;

@@ -53,10 +53,13 @@ private:
     struct HostWindow {
         SDL_Window* window = nullptr;
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
+        bool framebufferMissing = false;  // the host gave none; said once on standard error
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
         FramePacer pacer;
         RecentRequests requests;     // places and sizes asked of the host, to know their echoes
         CaptionClicks captionClicks; // caption presses the window manager took
+        int buttonsHeld = 0;         // bit 1 << BackendEvent::Button for each pressed button
+        POINT lastPointer{};         // where the last mouse event was, in the program's pixels
         bool traitsKnown = false;
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
@@ -73,6 +76,8 @@ private:
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
+    void ReportNoFramebuffer(HostWindow& host);
+    void ReleaseHeldButtons(int id);
 
     HostScale scale_;
     std::map<int, HostWindow> windows_;

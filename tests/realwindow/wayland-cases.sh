@@ -1,0 +1,148 @@
+# The real-window tests on a Wayland desktop (see wayland.sh): each function wayland_NAME runs
+# in its own subshell and fails through `fail`.
+
+wayland_the_main_window_and_a_message_box_appear_and_answer() {
+    local place=$WORK/message-box
+    mkdir -p "$place"
+    printf 'kept' >"$place/kept.txt"
+    wayland_start_editor "$place" kept.txt
+    no_x_window 'TavrinEdit'
+    local main=$CAPTION
+    window_box_of editor-start
+    [ "$WW" -ge 300 ] && [ "$WH" -ge 200 ] || fail "the main window is ${WW}x$WH (see editor-start.pnm)"
+    # The main window's menu bar is drawn just below its caption: its white shows there.
+    read -r cl ct cw ch <<<"$main"
+    [ "$(pamcut -left $((cl + 1)) -top $((ct + ch + 3)) -width 1 -height 1 "$WORK/editor-start.pnm" |
+        pamtopnm -plain | tail -n 1 | xargs)" = "255 255 255" ] || fail "no menu bar below the caption (see editor-start.pnm)"
+    type_text 'Z'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key c
+    eventually caption_moved_from "$main" || fail "no message box became active (see now.pnm)"
+    local box=$CAPTION
+    read -r _ _ bw _ <<<"$box"
+    read -r _ _ mw _ <<<"$main"
+    [ "$bw" -ne "$mw" ] || fail "the active caption is as wide as the main window's: no message box"
+    # Its owner is told to the compositor, which keeps it above and places it by its owner.
+    wayland_requests 'set_parent\(xdg_toplevel@[0-9]+\)' >/dev/null ||
+        fail "the message box was not given its owner window"
+    cp "$WORK/now.pnm" "$WORK/message-box.pnm"
+    # Cancel keeps the document: the main window is active again where it was.
+    xdotool key Escape
+    eventually active_caption back || fail "no window is active after the message box"
+    [ "$CAPTION" = "$main" ] || fail "after Cancel the active caption is at $CAPTION, not $main (see back.pnm)"
+    file_is "$place/kept.txt" 'kept' || fail "Cancel changed the file"
+    # Exit asks again; No leaves the file as it was and ends the program.
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    eventually caption_moved_from "$main" || fail "Exit asked nothing (see now.pnm)"
+    xdotool key n
+    wait_exit 0
+    file_is "$place/kept.txt" 'kept' || fail "No changed the file"
+}
+
+wayland_a_file_from_the_command_line_is_typed_into_and_saved_by_keys() {
+    local place=$WORK/typing
+    mkdir -p "$place"
+    printf 'first line\r\nsecond line' >"$place/notes.txt"
+    wayland_start_editor "$place" notes.txt
+    # Plain keys only: weston reads the X keys through a keymap of its own, so the spare keys
+    # xdotool remaps for other characters do not reach it.
+    type_text 'Typed on Wayland, (x+y)*[z] ~ "q" <tag>'
+    xdotool key Return
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/notes.txt" $'Typed on Wayland, (x+y)*[z] ~ "q" <tag>\r\nfirst line\r\nsecond line' ||
+        fail "after Save the file holds '$(od -c "$place/notes.txt" | head -5)'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+wayland_the_caption_drag_moves_the_window() {
+    local place=$WORK/drag
+    mkdir -p "$place"
+    wayland_start_editor "$place"
+    local before=$CAPTION x y width
+    read -r x y width _ <<<"$before"
+    xdotool mousemove --sync $((x + width / 2)) $((y + 8)) mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((x + width / 2 + 40)) $((y + 38))
+    sleep 0.1
+    xdotool mousemove --sync $((x + width / 2 + 90)) $((y + 68))
+    sleep 0.2
+    xdotool mouseup 1
+    eventually caption_moved_from "$before" || fail "the window did not move (see now.pnm)"
+    [ "$CAPTION" = "$((x + 90)) $((y + 60)) ${before#* * }" ] ||
+        fail "the caption went from $before to $CAPTION, not by 90,60"
+    # The program still takes the keyboard and its own menus where it now is.
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+wayland_text_copied_in_one_program_is_pasted_in_another() {
+    local place=$WORK/clipboard
+    mkdir -p "$place"
+    printf 'first\r\nsecond' >"$place/from.txt"
+    wayland_start_editor "$place" from.txt
+    FIRST_EDITOR_PID=$DEMO_PID
+    trap 'kill "$FIRST_EDITOR_PID" 2>/dev/null; stop_demo' EXIT
+    xdotool key alt+e
+    settle 0.2
+    xdotool key s
+    settle 0.2
+    xdotool key alt+e
+    settle 0.2
+    xdotool key c
+    settle
+    # The second program's window takes the keyboard as it shows (weston gives it to a new
+    # window); the first one keeps offering the text. (Both captions stay drawn active: the
+    # program's activation is its own, a host's focus leaving does not end it.)
+    screen_shot first-alone
+    DEMO_LOG=$WORK/second.out
+    DEMO_ERR=$WORK/second.err
+    (cd "$place" && WAYLAND_DEBUG=client exec "$EDITOR_PROGRAM" to.txt >"$DEMO_LOG" 2>"$DEMO_ERR") &
+    DEMO_PID=$!
+    eventually new_window_since first-alone || fail "the second program's window never appeared (see now.pnm)"
+    settle 0.5
+    xdotool key alt+e
+    settle 0.2
+    xdotool key p
+    settle
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/to.txt" $'first\r\nsecond' ||
+        fail "the pasted and saved file holds '$(od -c "$place/to.txt" 2>/dev/null | head -3)'"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
+
+wayland_a_release_outside_the_window_ends_the_drag() {
+    start_demo release
+    window_geometry
+    # Press in the pane, drag and release to the right of the window, on the desktop.
+    xdotool mousemove --sync $((WX + 100)) $((WY + 120)) mousedown 1
+    xdotool mousemove --sync $((WX + 200)) $((WY + 130))
+    xdotool mousemove --sync $((WX + WW + 40)) $((WY + 140))
+    settle 0.2
+    xdotool mouseup 1
+    settle
+    grep -q '^pane-drag ' "$DEMO_LOG" || fail "no moves during the drag"
+    local up
+    up=$(grep '^pane-up ' "$DEMO_LOG" | tail -n 1)
+    [ -n "$up" ] || fail "the release outside the window was not delivered"
+    [ "$(cut -d' ' -f2 <<<"$up")" -gt "$((WW - 20))" ] || fail "the release was placed at '$up', not where the pointer left"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
