@@ -51,7 +51,7 @@ fi
 if [ -f scripts/run-wayland-tests.sh ]; then
     echo "== real-window tests on Wayland"
     log=$(mktemp)
-    bash scripts/run-wayland-tests.sh build/test | tee "$log"
+    timeout --kill-after=30 1200 bash scripts/run-wayland-tests.sh build/test | tee "$log"
     count=$(sed -n 's/^wayland: \([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1)
     passed=$((passed + ${count:-0}))
     rm -f "$log"
