@@ -46,7 +46,7 @@ void BM_RepaintText(benchmark::State& state) {
         for (int r = 0; r < Rows; ++r)
             TextOut(dc, 2, r * RowHeight, row.data(), static_cast<int>(row.size()));
         DeleteSurfaceDC(dc);
-        PendingDrawing::Flush(surface);
+        PendingDrawing::CarryOutWithOverlay(surface);
     }
     DeleteObject(paper);
     DeleteObject(font);
@@ -59,7 +59,7 @@ void BM_ScrollOneRow(benchmark::State& state) {
     for (auto _ : state) {
         SurfacePainter(nullptr, surface, none)
             .MovePixels(Region(RECT{0, 0, Width, Height - RowHeight}), 0, -RowHeight);
-        PendingDrawing::Flush(surface);
+        PendingDrawing::CarryOutWithOverlay(surface);
     }
     cairo_surface_destroy(surface);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 const cairo_user_data_key_t ListKey{};
-void (*beforeFlush)() = nullptr;
+void (*overlay)() = nullptr;
 
 } // namespace
 
@@ -29,17 +29,17 @@ PendingDrawing* PendingDrawing::Of(cairo_surface_t* surface) {
     return static_cast<PendingDrawing*>(cairo_surface_get_user_data(surface, &ListKey));
 }
 
-void PendingDrawing::SetBeforeFlush(void (*hook)()) {
-    beforeFlush = hook;
+void PendingDrawing::SetOverlay(void (*hook)()) {
+    overlay = hook;
 }
 
-void PendingDrawing::Flush(cairo_surface_t* surface) {
-    if (beforeFlush)
-        beforeFlush();
-    CarryOutKept(surface);
+void PendingDrawing::CarryOutWithOverlay(cairo_surface_t* surface) {
+    if (overlay)
+        overlay();
+    CarryOutKeptOnly(surface);
 }
 
-void PendingDrawing::CarryOutKept(cairo_surface_t* surface) {
+void PendingDrawing::CarryOutKeptOnly(cairo_surface_t* surface) {
     if (PendingDrawing* list = surface ? Of(surface) : nullptr)
         list->CarryOut();
 }
@@ -71,11 +71,11 @@ bool PendingDrawing::Append(Operation& operation) {
         CarryOut();
         return false;
     }
-    reach_ = operations_.size() == 1 ? bounds
-                                     : RECT{std::min(reach_.left, bounds.left),
-                                            std::min(reach_.top, bounds.top),
-                                            std::max(reach_.right, bounds.right),
-                                            std::max(reach_.bottom, bounds.bottom)};
+    reach_ =
+        operations_.size() == 1
+            ? bounds
+            : RECT{std::min(reach_.left, bounds.left), std::min(reach_.top, bounds.top),
+                   std::max(reach_.right, bounds.right), std::max(reach_.bottom, bounds.bottom)};
     Index(operations_.size() - 1);
     return true;
 }

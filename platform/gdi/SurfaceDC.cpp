@@ -59,7 +59,7 @@ TEXTMETRIC SystemFontMetrics() {
 bool SaveSurfacePng(cairo_surface_t* surface, const char* path) {
     if (!surface || !path)
         return false;
-    PendingDrawing::Flush(surface);
+    PendingDrawing::CarryOutWithOverlay(surface);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }

@@ -394,7 +394,7 @@ void SdlBackend::ShowWhole(int id) {
     if (!host || !host->shown)
         return;
     host->framebufferStale = false;
-    PendingDrawing::Flush(host->shown); // the whole image is shown, so all of it must be drawn
+    PendingDrawing::CarryOutWithOverlay(host->shown); // the whole image is shown, so all of it must be drawn
     if (!CopyPixels(host->window, host->shown,
                     SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
                              cairo_image_surface_get_height(host->shown)}))

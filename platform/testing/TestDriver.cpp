@@ -369,7 +369,7 @@ uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
         return 0xFFFFFFFF;
     int x = image.clientOrigin.x + client.x, y = image.clientOrigin.y + client.y;
     cairo_surface_t* s = image.surface;
-    PendingDrawing::Flush(s);
+    PendingDrawing::CarryOutWithOverlay(s);
     cairo_surface_flush(s);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
         y >= cairo_image_surface_get_height(s))
@@ -406,7 +406,7 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     cairo_surface_t* crop = cairo_image_surface_create(
         CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(image.windowSize.cx)),
         std::max(1, static_cast<int>(image.windowSize.cy)));
-    PendingDrawing::Flush(image.surface);
+    PendingDrawing::CarryOutWithOverlay(image.surface);
     cairo_t* cr = cairo_create(crop);
     cairo_set_source_surface(cr, image.surface, -origin.x, -origin.y);
     cairo_paint(cr);

@@ -233,7 +233,7 @@ bool PaintManager::EnsureSurface(Window& top) {
     cairo_paint(cr);
     PendingDrawing::Attach(fresh);
     if (top.surface) {
-        PendingDrawing::CarryOutKept(top.surface);
+        PendingDrawing::CarryOutKeptOnly(top.surface);
         // Keep what was drawn: a resize only exposes new strips.
         cairo_set_source_surface(cr, top.surface, 0, 0);
         cairo_paint(cr);
@@ -287,7 +287,7 @@ void PaintManager::PresentAll() {
             continue;
         RECT changed = top->presentPending.Bounds();
         top->presentPending.Clear();
-        PendingDrawing::Flush(top->surface);
+        PendingDrawing::CarryOutWithOverlay(top->surface);
         cairo_surface_flush(top->surface);
         CurrentBackend().Present(top->hostWindow, top->surface, changed);
     }

@@ -8,7 +8,7 @@ UserState::UserState()
     : menuTracker(std::make_unique<MenuTracker>()),
       scrollTracker(std::make_unique<ScrollTracker>()) {
     // Whoever reads an image's pixels sees the caret where it shows.
-    PendingDrawing::SetBeforeFlush([] { User().caret.PutBack(); });
+    PendingDrawing::SetOverlay([] { User().caret.PutBack(); });
 }
 
 UserState::~UserState() = default;

@@ -49,7 +49,7 @@ Image Draw(const Scene& scene, int scale, bool kept) {
     HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, Region(RECT{0, 0, W, H}));
     scene(dc, surface);
     DeleteSurfaceDC(dc);
-    PendingDrawing::Flush(surface);
+    PendingDrawing::CarryOutWithOverlay(surface);
     cairo_surface_flush(surface);
     Image image{W * scale, H * scale, {}};
     for (int y = 0; y < image.height; ++y) {

@@ -29,7 +29,7 @@ public:
         scene(*this);
         if (kept) {
             pendingLeftPixelsAlone = Snapshot() == std::vector<uint32_t>(Width * Height, White);
-            PendingDrawing::Flush(surface);
+            PendingDrawing::CarryOutWithOverlay(surface);
         }
         std::vector<uint32_t> pixels = Snapshot();
         DeleteSurfaceDC(dc);

@@ -47,15 +47,15 @@ public:
     static bool Attach(cairo_surface_t* surface);
     // The list of a surface that keeps its drawing, or null.
     static PendingDrawing* Of(cairo_surface_t* surface);
-    // Carries out everything kept for the surface; whatever reads or moves its pixels calls
-    // this first.
-    static void Flush(cairo_surface_t* surface);
-    // Called by Flush before anything else: the window layer puts back what it draws only for
-    // presentation (the caret).
-    static void SetBeforeFlush(void (*hook)());
-    // Flush without that: for copying the pixels to a new image while the windows' places are
-    // already those of the new one.
-    static void CarryOutKept(cairo_surface_t* surface);
+    // Carries out everything kept for the surface, with the overlay first; whatever reads,
+    // moves or shows its pixels calls this first.
+    static void CarryOutWithOverlay(cairo_surface_t* surface);
+    // The overlay: what the window layer draws only for presentation (the caret), put back on
+    // the surface before the kept drawing is carried out.
+    static void SetOverlay(void (*hook)());
+    // Carries out what is kept without the overlay: for copying the pixels to a new image
+    // while the windows' places are already those of the new one.
+    static void CarryOutKeptOnly(cairo_surface_t* surface);
 
     // Keeps an operation. False when memory ran out: everything kept before has then been
     // carried out and `operation` is untouched, so the caller draws it at once.
@@ -85,10 +85,10 @@ private:
     cairo_surface_t* surface_; // the list lives in the surface's user data, never longer
     std::vector<Operation> operations_;
     size_t dropped_ = 0;
-    RECT reach_{};                            // holds the bounds of everything kept
-    std::vector<size_t> moves_;               // where the moves lie in the list, in order
-    std::vector<std::vector<uint32_t>> bands_; // list positions by the band of their top row
-    std::string text_;                         // the bytes of the text operations
+    RECT reach_{};                                   // holds the bounds of everything kept
+    std::vector<size_t> moves_;                      // where the moves lie in the list, in order
+    std::vector<std::vector<uint32_t>> bands_;       // list positions by the band of their top row
+    std::string text_;                               // the bytes of the text operations
     std::vector<std::shared_ptr<const Font>> fonts_; // every font a text operation names
     std::vector<cairo_glyph_t> glyphs_;              // room to place a text's glyphs in
 };
