@@ -11,7 +11,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra poppler-utils
     libsdl2-dev libx11-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm wmctrl
     weston
-    desktop-file-utils dpkg-dev
+    desktop-file-utils dpkg-dev file
 )
 
 missing=()
