@@ -19,22 +19,27 @@ WAYLAND_REST_X=1020
 WAYLAND_REST_Y=764
 
 start_wayland() {
-    local out=$1 number=70
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-        number=$((number + 1))
-    done
-    export DISPLAY=:$number
-    # A strip of X screen beyond weston's 1024x768 window, for the pointer to come in from.
-    Xvfb "$DISPLAY" -screen 0 1044x788x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    local out=$1 number=
+    # The server picks a free display number itself and writes it once it listens there, so a
+    # server someone else left running (or one in another root, sharing the abstract sockets)
+    # is never taken for ours. A strip of X screen beyond weston's 1024x768 window is for the
+    # pointer to come in from.
+    rm -f "$out/xvfb.display"
+    Xvfb -displayfd 3 -noreset -screen 0 1044x788x24 -nolisten tcp 3>"$out/xvfb.display" \
+        >"$out/xvfb.log" 2>&1 &
     WAYLAND_XVFB_PID=$!
-    for ((i = 0; i < 50; i++)); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    for ((i = 0; i < 100; i++)); do
+        number=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
+        [ -n "$number" ] && break
+        kill -0 "$WAYLAND_XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    xdotool getdisplaygeometry >/dev/null 2>&1 || {
+    if [ -z "$number" ] || ! kill -0 "$WAYLAND_XVFB_PID" 2>/dev/null ||
+        ! DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1; then
         echo "Xvfb did not start (see $out/xvfb.log)" >&2
         return 1
-    }
+    fi
+    export DISPLAY=:$number
     WAYLAND_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/tavrin-wayland.XXXXXX") || return 1
     chmod 0700 "$WAYLAND_RUNTIME"
     export XDG_RUNTIME_DIR=$WAYLAND_RUNTIME
