@@ -6,7 +6,7 @@
 #include "gdi/GdiObjectTable.h"
 #include "gdi/PendingDrawing.h"
 #include "gdi/SurfaceDC.h"
-#include "user/UserInspection.h"
+#include "user/UserReadout.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,14 +30,14 @@ int ButtonOf(TestDriver::Button button) {
 POINT LocalTo(HWND topLevel, POINT screen) {
     RECT rect;
     bool visible = false;
-    if (!UserInspection::ScreenRect(topLevel, rect, visible))
+    if (!UserReadout::ScreenRect(topLevel, rect, visible))
         return screen;
     return POINT{screen.x - rect.left, screen.y - rect.top};
 }
 } // namespace
 
 TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
-    UserInspection::Reset();
+    UserReadout::Reset();
     SetCurrentBackend(backend_.get());
     PlatformStart::ForTests();
     // No script yet: a loop that waits for input that will never come is told to quit.
@@ -45,7 +45,7 @@ TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>()) {
 }
 
 TestDriver::~TestDriver() {
-    UserInspection::Reset();
+    UserReadout::Reset();
     SetCurrentBackend(nullptr);
 }
 
@@ -53,7 +53,7 @@ void TestDriver::Push(int kind, HWND topLevel, POINT point, UINT key, int button
                       unsigned char text) {
     BackendEvent event;
     event.kind = KindOf(kind);
-    event.hostWindow = UserInspection::HostWindowOf(topLevel);
+    event.hostWindow = UserReadout::HostWindowOf(topLevel);
     event.point = point;
     event.virtualKey = key;
     event.button = button;
@@ -98,11 +98,11 @@ void TestDriver::TypeText(const std::string& bytes) {
 }
 
 HWND TestDriver::TopLevelAt(POINT screen) const {
-    std::vector<HWND> topLevels = UserInspection::TopLevels();
+    std::vector<HWND> topLevels = UserReadout::TopLevels();
     for (HWND h : topLevels) {
         RECT rect;
         bool visible = false;
-        if (UserInspection::ScreenRect(h, rect, visible) && visible && screen.x >= rect.left &&
+        if (UserReadout::ScreenRect(h, rect, visible) && visible && screen.x >= rect.left &&
             screen.x < rect.right && screen.y >= rect.top && screen.y < rect.bottom)
             return h;
     }
@@ -159,7 +159,7 @@ void TestDriver::RequestClose(HWND topLevel) {
 void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
     BackendEvent event;
     event.kind = BackendEvent::Kind::Resize;
-    event.hostWindow = UserInspection::HostWindowOf(topLevel);
+    event.hostWindow = UserReadout::HostWindowOf(topLevel);
     event.size = SIZE{width, height};
     backend_->PushEvent(event);
 }
@@ -167,7 +167,7 @@ void TestDriver::ResizeHost(HWND topLevel, int width, int height) {
 void TestDriver::MoveHost(HWND topLevel, POINT screen) {
     BackendEvent event;
     event.kind = BackendEvent::Kind::Move;
-    event.hostWindow = UserInspection::HostWindowOf(topLevel);
+    event.hostWindow = UserReadout::HostWindowOf(topLevel);
     event.point = screen;
     backend_->PushEvent(event);
 }
@@ -177,7 +177,7 @@ void TestDriver::SetHostState(HWND topLevel, HostState state, RECT screen) {
     event.kind = state == HostState::Minimized   ? BackendEvent::Kind::Minimize
                  : state == HostState::Maximized ? BackendEvent::Kind::Maximize
                                                  : BackendEvent::Kind::Restore;
-    event.hostWindow = UserInspection::HostWindowOf(topLevel);
+    event.hostWindow = UserReadout::HostWindowOf(topLevel);
     event.point = POINT{screen.left, screen.top};
     event.size = SIZE{screen.right - screen.left, screen.bottom - screen.top};
     backend_->PushEvent(event);
@@ -186,10 +186,10 @@ void TestDriver::SetHostState(HWND topLevel, HostState state, RECT screen) {
 TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
     HostLook look;
     const HeadlessBackend::HostWindow* host =
-        backend_->FindHostWindow(UserInspection::HostWindowOf(topLevel));
+        backend_->FindHostWindow(UserReadout::HostWindowOf(topLevel));
     RECT rect;
     bool visible = false;
-    if (!host || !UserInspection::ScreenRect(topLevel, rect, visible))
+    if (!host || !UserReadout::ScreenRect(topLevel, rect, visible))
         return look;
     look.sizable = host->traits.sizable;
     look.captioned = host->traits.captioned;
@@ -200,24 +200,24 @@ TestDriver::HostLook TestDriver::HostWindowLook(HWND topLevel) const {
                  rect.right - rect.left - host->traits.captionRight, host->traits.captionBottom};
     look.icon = host->icon;
     look.iconWidth = host->iconWidth;
-    for (HWND h : UserInspection::TopLevels()) {
+    for (HWND h : UserReadout::TopLevels()) {
         if (host->traits.ownerHostWindow &&
-            UserInspection::HostWindowOf(h) == host->traits.ownerHostWindow)
+            UserReadout::HostWindowOf(h) == host->traits.ownerHostWindow)
             look.owner = h;
     }
     return look;
 }
 
 bool TestDriver::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) const {
-    return UserInspection::MenuBarItemRect(topLevel, barIndex, screen);
+    return UserReadout::MenuBarItemRect(topLevel, barIndex, screen);
 }
 
 bool TestDriver::OpenPopupItemRect(int level, int itemIndex, RECT& screen) const {
-    return UserInspection::OpenPopupItemRect(level, itemIndex, screen);
+    return UserReadout::OpenPopupItemRect(level, itemIndex, screen);
 }
 
 bool TestDriver::IsMenuOpen() const {
-    return UserInspection::IsMenuOpen();
+    return UserReadout::IsMenuOpen();
 }
 
 bool TestDriver::ChooseMenuItem(HWND topLevel, int barIndex, int itemIndex) {
@@ -334,19 +334,19 @@ POINT TestDriver::CaretPos() const {
 }
 
 SIZE TestDriver::CaretSize() const {
-    return UserInspection::CaretSize();
+    return UserReadout::CaretSize();
 }
 
 HWND TestDriver::CaretOwner() const {
-    return UserInspection::CaretOwner();
+    return UserReadout::CaretOwner();
 }
 
 bool TestDriver::CaretShown() const {
-    return UserInspection::CaretShown();
+    return UserReadout::CaretShown();
 }
 
 bool TestDriver::CaretDrawn() const {
-    return UserInspection::CaretDrawn();
+    return UserReadout::CaretDrawn();
 }
 
 std::string TestDriver::ClipboardText() const {
@@ -360,12 +360,12 @@ void TestDriver::SetHostClipboardText(const std::string& bytes) {
 }
 
 const std::vector<UINT>& TestDriver::Beeps() const {
-    return UserInspection::Beeps();
+    return UserReadout::Beeps();
 }
 
 uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
-    UserInspection::Image image;
-    if (!UserInspection::ImageOf(hwnd, image))
+    UserReadout::Image image;
+    if (!UserReadout::ImageOf(hwnd, image))
         return 0xFFFFFFFF;
     int x = image.clientOrigin.x + client.x, y = image.clientOrigin.y + client.y;
     cairo_surface_t* s = image.surface;
@@ -382,13 +382,13 @@ uint32_t TestDriver::PixelAt(HWND hwnd, POINT client) const {
 
 int TestDriver::PresentCount(HWND topLevel) const {
     const HeadlessBackend::HostWindow* host =
-        backend_->FindHostWindow(UserInspection::HostWindowOf(topLevel));
+        backend_->FindHostWindow(UserReadout::HostWindowOf(topLevel));
     return host ? host->presentCount : 0;
 }
 
 std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
-    UserInspection::Image image;
-    if (!UserInspection::ImageOf(hwnd, image))
+    UserReadout::Image image;
+    if (!UserReadout::ImageOf(hwnd, image))
         return "";
     std::filesystem::path full(path);
     if (full.is_relative()) {
@@ -418,8 +418,8 @@ std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
 
 TestDriver::Handles TestDriver::LiveHandles() const {
     Handles live;
-    live.windows = UserInspection::LiveWindows();
-    live.menus = UserInspection::LiveMenus();
+    live.windows = UserReadout::LiveWindows();
+    live.menus = UserReadout::LiveMenus();
     live.gdiObjects = GdiObjectTable::Instance().Count();
     live.deviceContexts = DeviceContext::LiveCount();
     return live;
@@ -430,7 +430,7 @@ int TestDriver::LastWaitMs() const {
 }
 
 void TestDriver::FocusHost(HWND topLevel, bool focused) {
-    int id = UserInspection::HostWindowOf(topLevel);
+    int id = UserReadout::HostWindowOf(topLevel);
     int previous = backend_->KeyboardHost();
     if (focused && previous && previous != id) {
         BackendEvent lost;
@@ -453,11 +453,11 @@ void TestDriver::SecondCaptionClick(POINT screen) {
     HWND top = TopLevelAt(screen);
     RECT rect;
     bool visible = false;
-    if (!UserInspection::ScreenRect(top, rect, visible))
+    if (!UserReadout::ScreenRect(top, rect, visible))
         return;
     BackendEvent press;
     press.kind = BackendEvent::Kind::MouseDown;
-    press.hostWindow = UserInspection::HostWindowOf(top);
+    press.hostWindow = UserReadout::HostWindowOf(top);
     press.point = LocalTo(top, screen);
     press.secondClick = true;
     backend_->PushEvent(press);
@@ -465,8 +465,8 @@ void TestDriver::SecondCaptionClick(POINT screen) {
 }
 
 HWND TestDriver::HostKeyboard() const {
-    for (HWND h : UserInspection::TopLevels()) {
-        int id = UserInspection::HostWindowOf(h);
+    for (HWND h : UserReadout::TopLevels()) {
+        int id = UserReadout::HostWindowOf(h);
         if (id && id == backend_->KeyboardHost())
             return h;
     }

@@ -23,7 +23,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SystemApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimerList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UiPaint.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UserInspection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UserReadout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowGeometry.cpp

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-class UserInspection {
+class UserReadout {
 public:
     // A top-level window's pixels: its surface, where the window and its client area start in it,
     // and the window's size (frame included).

@@ -1,4 +1,4 @@
-#include "user/UserInspection.h"
+#include "user/UserReadout.h"
 
 #include "MenuTracker.h"
 #include "NonClientPainter.h"
@@ -6,16 +6,16 @@
 #include "WindowGeometry.h"
 #include "gdi/Region.h"
 
-std::vector<HWND> UserInspection::TopLevels() {
+std::vector<HWND> UserReadout::TopLevels() {
     return User().TopLevels();
 }
 
-int UserInspection::HostWindowOf(HWND topLevel) {
+int UserReadout::HostWindowOf(HWND topLevel) {
     Window* w = User().WindowOf(topLevel);
     return w ? w->hostWindow : 0;
 }
 
-bool UserInspection::ScreenRect(HWND hwnd, RECT& screen, bool& visible) {
+bool UserReadout::ScreenRect(HWND hwnd, RECT& screen, bool& visible) {
     Window* w = User().WindowOf(hwnd);
     if (!w)
         return false;
@@ -24,7 +24,7 @@ bool UserInspection::ScreenRect(HWND hwnd, RECT& screen, bool& visible) {
     return true;
 }
 
-bool UserInspection::ImageOf(HWND hwnd, Image& image) {
+bool UserReadout::ImageOf(HWND hwnd, Image& image) {
     Window* w = User().WindowOf(hwnd);
     Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
     if (!top || !top->surface)
@@ -36,7 +36,7 @@ bool UserInspection::ImageOf(HWND hwnd, Image& image) {
     return true;
 }
 
-bool UserInspection::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) {
+bool UserReadout::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) {
     Window* w = User().WindowOf(topLevel);
     if (!w)
         return false;
@@ -49,42 +49,42 @@ bool UserInspection::MenuBarItemRect(HWND topLevel, int barIndex, RECT& screen) 
     return true;
 }
 
-bool UserInspection::OpenPopupItemRect(int level, int itemIndex, RECT& screen) {
+bool UserReadout::OpenPopupItemRect(int level, int itemIndex, RECT& screen) {
     return User().menuTracker->PopupItemRect(level, itemIndex, screen);
 }
 
-bool UserInspection::IsMenuOpen() {
+bool UserReadout::IsMenuOpen() {
     return User().menuTracker->IsActive();
 }
 
-HWND UserInspection::CaretOwner() {
+HWND UserReadout::CaretOwner() {
     return User().caret.Owner();
 }
 
-SIZE UserInspection::CaretSize() {
+SIZE UserReadout::CaretSize() {
     return User().caret.Owner() ? User().caret.Size() : SIZE{0, 0};
 }
 
-bool UserInspection::CaretShown() {
+bool UserReadout::CaretShown() {
     return User().caret.IsShown();
 }
 
-bool UserInspection::CaretDrawn() {
+bool UserReadout::CaretDrawn() {
     return User().caret.IsDrawn();
 }
 
-const std::vector<UINT>& UserInspection::Beeps() {
+const std::vector<UINT>& UserReadout::Beeps() {
     return User().beeps;
 }
 
-size_t UserInspection::LiveWindows() {
+size_t UserReadout::LiveWindows() {
     return User().windows.Count();
 }
 
-size_t UserInspection::LiveMenus() {
+size_t UserReadout::LiveMenus() {
     return User().menus.Count();
 }
 
-void UserInspection::Reset() {
+void UserReadout::Reset() {
     ResetUserState();
 }
