@@ -74,6 +74,25 @@ DWORD GetFreeSpace(UINT flags); // free memory in bytes (at most 0xFFFFFFFF)
 // host's swapping, as the host counts it.
 unsigned long long GetAvailableMemory();
 
+// ---- The program's characters ---------------------------------------------------------------
+// The code page the program's bytes are read in: Windows-1252 (the default) or UTF-8. Every part
+// of the platform follows it (drawing, edit boxes, list boxes, menus, the clipboard, host text and
+// file names); nothing converts on its own.
+#define CP_WINDOWS_1252 1252
+#define CP_UTF8 65001
+UINT GetProgramCodePage();
+BOOL SetProgramCodePage(UINT codePage); // FALSE for a code page the platform does not have
+// A byte that starts no UTF-8 character is shown as its value in a box this many cells wide.
+#define STRAY_BYTE_CELLS 2
+// The character at `text` (count > 0 bytes there): its length in bytes, at least 1, with the
+// marks that join it; its width in cells of a fixed-pitch grid in *cells when `cells` is not null.
+// A byte that starts no character is a character of its own, STRAY_BYTE_CELLS wide.
+int CharacterLength(LPCSTR text, int count, int* cells);
+// Where the character that ends at text + at starts (at > 0).
+int CharacterStart(LPCSTR text, int at);
+// The cells `count` bytes of text take.
+int TextCells(LPCSTR text, int count);
+
 // ---- Profiles --------------------------------------------------------------------------------
 // Sections and keys match without regard to ASCII case. A file name without a '/' lies in the
 // platform's configuration directory. Values cannot hold line breaks: such a write is refused.

@@ -1,5 +1,6 @@
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CharacterCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Codepage1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultPrinter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileApi.cpp
@@ -12,5 +13,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ModuleApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramCodePage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileLocation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utf8.cpp
 )
