@@ -75,6 +75,7 @@ void TavrinEdit::FileNew() {
     if (!document)
         return;
     document->SetName(name);
+    document->TakeNewFileLineEnds();
     CreateBufferWin(document);
     ++NewFileCount;
     document->SetUntitled();

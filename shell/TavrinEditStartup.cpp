@@ -69,6 +69,7 @@ void TavrinEdit::OpenStartupFiles(const char* const* names, int count) {
             DestroyBuffer(document);
             continue;
         }
+        document->TakeNewFileLineEnds();
         document->ClearModified();
         CreateBufferWin(document);
     }

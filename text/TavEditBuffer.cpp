@@ -79,6 +79,11 @@ int TavEditBuffer::Save(const char* path, const char* backupPath) {
     }
 }
 
+void TavEditBuffer::TakeNewFileLineEnds() {
+    if (Settings.UnixFiles())
+        SetSeparator("\n", 1);
+}
+
 void TavEditBuffer::Notify(uint16_t code) {
     // A cursor moved or a selection made by hand ends a run of typing.
     if (code == CaretMoved || code == SelectionSet || code == SelectionGrew ||

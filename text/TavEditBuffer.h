@@ -12,6 +12,9 @@ public:
     using DocumentBuffer::Save;
     int Load(const char* path) override;
     int Save(const char* path, const char* backupPath) override;
+    // A document that starts without a file ends its lines as new files do: in LF alone with
+    // "Unix (LF) files" on.
+    void TakeNewFileLineEnds();
 
 private:
     int LoadFile(const char* path);

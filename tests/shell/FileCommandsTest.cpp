@@ -1007,3 +1007,38 @@ TEST_F(FileCommandsTest, Utf8FileNamesOpenEditAndSaveTheSameFile) {
             << c.what << ": the same file, no second one";
     }
 }
+
+// A document that starts without a file ends its lines as the setting asks: with "Unix (LF)
+// files" on, File New and a name on the command line that names no file yet save with LF alone.
+TEST_F(FileCommandsTest, ADocumentWithoutAFileSavesTheLineEndsOfTheSetting) {
+    const struct {
+        bool unixFiles;
+        const char* saved;
+    } cases[] = {{false, "one\r\ntwo"}, {true, "one\ntwo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unixFiles ? "Unix (LF) files" : "CR LF files");
+        fs::path fromNew = directory / "new.txt", fromCommandLine = directory / "named.txt";
+        fs::remove(fromNew);
+        fs::remove(fromCommandLine);
+        std::string name = fromCommandLine.string();
+        auto TypeLines = [this]() -> std::vector<Step> {
+            return {[this] {
+                driver.TypeText("one");
+                driver.PressKey(VK_RETURN);
+                driver.TypeText("two");
+            }};
+        };
+        const char* names[] = {name.c_str()};
+        Run(Join({{Do([&](TavrinEdit& m) {
+                      c.unixFiles ? Settings.SetUnixFiles() : Settings.ClearUnixFiles();
+                      m.FileNew();
+                  })},
+                  TypeLines(),
+                  ThroughDialog('A', fromNew),
+                  {Do([&](TavrinEdit& m) { m.OpenStartupFiles(names, 1); })},
+                  TypeLines(),
+                  FileCommand('S')}));
+        EXPECT_EQ(Read(fromNew), c.saved) << "File New";
+        EXPECT_EQ(Read(fromCommandLine), c.saved) << "a name that names no file yet";
+    }
+}
