@@ -374,10 +374,12 @@ DocumentFile::Result ResultOf(int code) {
 // An empty buffer is filled in one pass, its lines built where they stay; on failure it is as it
 // was. (Reading on another thread was tried: the second core does more good making the line
 // memory ready, see TextLoader.)
-DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file) {
+DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file, bool crLfAsText = false) {
     TextLoader loader(buffer);
     if (!loader.IsUsable())
         return DocumentFile::OutOfMemory;
+    if (crLfAsText)
+        loader.TakeCrLfAsText();
     for (;;) {
         UINT count = _lread(file, loader.ReadArea(loader.NextWindow()),
                             static_cast<UINT>(TextLoader::ReadSize));
@@ -414,28 +416,28 @@ DocumentFile::Result LoadBlocks(TextBuffer& buffer, HFILE file) {
     return DocumentFile::Done;
 }
 
-// Whether the next `limit` bytes of a file hold an LF and no CR LF; reads no further, and stops
-// at the first CR LF.
+// Whether the next `limit` bytes of a file hold an LF alone, with no CR before it, before any
+// line too long to load; reads no further, and stops at the first of them.
 bool ScanForLineFeedLines(HFILE file, uint64_t limit) {
     Block block;
-    bool lineFeed = false, crLf = false;
-    char previous = 0;
-    while (block.bytes && !crLf && limit > 0) {
+    TextLoader::LineEndScan scan;
+    while (block.bytes && limit > 0) {
         UINT want = limit < DocumentFile::BlockSize ? static_cast<UINT>(limit)
                                                     : UINT(DocumentFile::BlockSize);
         UINT count = _lread(file, block.bytes.get(), want);
         if (count == 0 || count == static_cast<UINT>(HFILE_ERROR))
             break;
         limit -= count;
-        for (const char* at = block.bytes.get(); at < block.bytes.get() + count; ++at) {
-            if (*at == '\n') {
-                lineFeed = true;
-                crLf = crLf || previous == '\r';
-            }
-            previous = *at;
+        switch (TextLoader::ScanLineEnds(block.bytes.get(), count, scan)) {
+        case TextLoader::LoneLineFeed:
+            return true;
+        case TextLoader::TooLongLine:
+            return false;
+        case TextLoader::KeepScanning:
+            break;
         }
     }
-    return lineFeed && !crLf;
+    return false;
 }
 
 } // namespace
@@ -457,14 +459,19 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bo
     }
     Result result = NotLineFeedLines;
     if (lineFeedLines && TextLoader::CanLoad(buffer)) {
-        // Taken as LF lines first; a CR LF, or no LF at all, sends it back to CR LF lines.
+        // Taken as LF lines first; a CR LF before any LF alone, or no LF at all, sends it back
+        // to CR LF lines, unless an LF alone comes later: then every CR is a byte of its line.
         buffer.SetSeparator("\n", 1);
         result = LoadLines(buffer, file);
         if (result == NotLineFeedLines) {
-            buffer.SetSeparator("\r\n", 2);
+            bool loneLineFeed = _llseek(file, 0, 0) == 0 && ScanForLineFeedLines(file, UINT64_MAX);
             if (_llseek(file, 0, 0) != 0)
                 result = ReadFailed;
+            else if (loneLineFeed)
+                result = LoadLines(buffer, file, true);
         }
+        if (result == NotLineFeedLines)
+            buffer.SetSeparator("\r\n", 2);
     }
     if (result == NotLineFeedLines)
         result = TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);

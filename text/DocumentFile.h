@@ -29,13 +29,15 @@ public:
 
     // Reads the file into an empty buffer, puts the cursor at the start and notifies TextReplaced.
     // On failure the buffer is as it was (one that TextLoader cannot fill holds part of the file)
-    // and is to be discarded. With lineFeedLines, a file that holds LF but no CR LF is taken as LF
-    // lines, and the buffer keeps LF as its separator so that it is saved the same way. Only a
+    // and is to be discarded. With lineFeedLines, a file that holds an LF alone (no CR before it)
+    // is taken as LF lines, a CR before an LF a byte of its line, and the buffer keeps LF as its
+    // separator so that it is saved the same way. Only a
     // regular file is read. On LineTooLong, `readLineFeedLines` tells whether the bytes read up
     // to the over-long line hold LF lines; nothing past them is read to tell it.
     static Result Load(TextBuffer& buffer, const char* path, bool lineFeedLines = false,
                        bool* readLineFeedLines = nullptr);
-    // Whether the file's first `limit` bytes hold lines that end in LF alone: an LF and no CR LF.
+    // Whether the file's first `limit` bytes hold lines that end in LF alone: an LF with no CR
+    // before it.
     static bool HoldsLineFeedLines(const char* path, uint64_t limit);
 
     // Writes the buffer to path. A symbolic link is followed to the file it names. A file the

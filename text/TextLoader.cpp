@@ -91,6 +91,49 @@ MaskFiller ChooseMaskFiller() {
 
 } // namespace
 
+// Sixteen bytes a step where the processor has the instructions: each LF is set against the byte
+// before it, and the last CR or LF of the step is kept for the length of the run after it.
+TextLoader::ScanResult TextLoader::ScanLineEnds(const char* bytes, size_t n, LineEndScan& scan) {
+    if (n == 0)
+        return KeepScanning;
+    if (bytes[0] == '\n' && scan.Previous != '\r')
+        return LoneLineFeed;
+    // The line being looked through starts at lineStart of this piece, after `carried` bytes of
+    // the pieces before.
+    size_t lineStart = bytes[0] == '\n' || bytes[0] == '\r' ? 1 : 0;
+    size_t carried = lineStart ? 0 : scan.SinceLineEnd;
+    size_t at = 1;
+#ifdef __SSE2__
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    for (; at + 16 <= n; at += 16) {
+        __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at - 1));
+        __m128i isLineFeed = _mm_cmpeq_epi8(here, lineFeeds);
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(before, returns), isLineFeed)))
+            return LoneLineFeed;
+        if (unsigned ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(isLineFeed, _mm_cmpeq_epi8(here, returns))))) {
+            lineStart = at + 32 - static_cast<size_t>(__builtin_clz(ends));
+            carried = 0;
+        } else if (carried + (at + 16 - lineStart) > MaxLineLength) {
+            return TooLongLine;
+        }
+    }
+#endif
+    for (; at < n; ++at) {
+        if (bytes[at] == '\n' && bytes[at - 1] != '\r')
+            return LoneLineFeed;
+        if (bytes[at] == '\n' || bytes[at] == '\r') {
+            lineStart = at + 1;
+            carried = 0;
+        }
+    }
+    scan.SinceLineEnd = carried + (n - lineStart);
+    scan.Previous = bytes[n - 1];
+    return scan.SinceLineEnd > MaxLineLength ? TooLongLine : KeepScanning;
+}
+
 bool TextLoader::CanLoad(const TextBuffer& buffer) {
     const TextLine* line = buffer.FirstLine;
     return line && line->Length == 0 && !line->Next && buffer.SeparatorLength == 2 &&
@@ -237,9 +280,13 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
             masks.Tab &= ~throughCr;
             masks.Cr &= masks.Cr - 1;
             size_t at = base + bit;
-            // A CR LF in a file taken for LF lines: the file is not one.
-            if (lineFeedFile_ && at > lineStart && text_[at - 1] == '\r')
-                return Fail(NotLineFeedFile);
+            // A CR LF before any LF alone: the file is taken for CR LF lines. After one, the
+            // CR is a stray byte of its line.
+            if (lineFeedFile_ && !loneLineFeedSeen_) {
+                if (at > lineStart && text_[at - 1] == '\r')
+                    return Fail(NotLineFeedFile);
+                loneLineFeedSeen_ = true;
+            }
             if (!CutLine(text_ + lineStart, at - lineStart, lineTabs)) {
                 if (int code = BuildLine(text_ + lineStart, at - lineStart, lineTabs != 0))
                     return Fail(code);

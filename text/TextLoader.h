@@ -3,7 +3,7 @@
 // the file has ended, so a failure leaves the buffer as it was. A line ends at CR LF or at a lone
 // CR; tabs become spaces to the next multiple of the tab width, as InsertTextExpandingTabs does.
 // A buffer whose separator is LF takes the file as LF lines: a line ends at each LF, and a CR is a
-// byte of the text.
+// byte of the text, also a CR right before an LF once the file has shown an LF alone.
 #pragma once
 
 #include "LineHeap.h"
@@ -23,14 +23,28 @@ public:
     // The loader fills a buffer that holds one empty line and separates lines with CR LF. The
     // caller may then make LF its separator, to take the file as LF lines.
     static bool CanLoad(const TextBuffer& buffer);
-    // Take or Finish: the buffer separates lines with LF, but the file holds a CR LF or no LF at
-    // all, so it is not a file of LF lines.
+    // Take or Finish: the buffer separates lines with LF, but the file holds a CR LF before any
+    // LF alone, or no LF at all, so it is not taken for a file of LF lines.
     static constexpr int NotLineFeedFile = 100;
+
+    // A file's bytes, piece after piece, looked through for an LF alone (one with no CR before
+    // it); the look stops where a line without CR or LF grows longer than the longest line, which
+    // no way of taking the file could load.
+    struct LineEndScan {
+        char Previous = 0;       // the last byte of the pieces before
+        size_t SinceLineEnd = 0; // bytes after their last CR or LF
+    };
+    enum ScanResult { KeepScanning, LoneLineFeed, TooLongLine };
+    static ScanResult ScanLineEnds(const char* bytes, size_t n, LineEndScan& scan);
 
     explicit TextLoader(TextBuffer& buffer);
     ~TextLoader();
     TextLoader(const TextLoader&) = delete;
     TextLoader& operator=(const TextLoader&) = delete;
+
+    // The file is known to hold an LF alone (found further on than a CR LF): it is taken as LF
+    // lines whatever comes first, every CR a byte of its line.
+    void TakeCrLfAsText() { loneLineFeedSeen_ = true; }
 
     // False when there was no memory for the windows the file is read into.
     bool IsUsable() const { return windows_ != nullptr; }
@@ -78,6 +92,7 @@ private:
     uint64_t* crMasks_ = nullptr;
     uint64_t* tabMasks_ = nullptr;
     bool lineFeedFile_;              // lines end at LF, not at CR
+    bool loneLineFeedSeen_ = false;  // an LF with no CR before it: a later CR LF keeps its CR
     unsigned nextWindow_ = 0;        // the window whose piece comes next
     char* text_ = nullptr;           // the piece being taken, its unfinished line in front
     size_t tail_ = 0;                // bytes of the unfinished line, in front of nextWindow_

@@ -98,6 +98,7 @@ TEST_F(EndlessInputTest, AHugeFileIsReadOnlyUpToItsOverLongLine) {
         {"CR LF lines, then zeros", "alpha\r\nbeta\r\n", false, false},
         {"zeros as LF lines", "", true, false},
         {"LF lines, then zeros, as LF lines", "alpha\nbeta\n", true, false},
+        {"CR LF lines, then zeros, as LF lines", "alpha\r\nbeta\r\n", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,8 +110,9 @@ TEST_F(EndlessInputTest, AHugeFileIsReadOnlyUpToItsOverLongLine) {
         unsigned long long before = BytesReadSoFar();
         EXPECT_EQ(DocumentFile::Load(buffer, file.c_str(), c.lineFeedLines, &told),
                   DocumentFile::LineTooLong);
-        EXPECT_LE(BytesReadSoFar() - before, 2 * TextLoader::ReadSize + CountingItself)
-            << "one piece for the load, and at most the same again for the hint";
+        EXPECT_LE(BytesReadSoFar() - before, 3 * TextLoader::ReadSize + CountingItself)
+            << "a piece for each way the file is tried, and at most one more for the look for "
+               "an LF alone or for the hint";
         if (!c.lineFeedLines) {
             EXPECT_EQ(told, c.toldLineFeedLines);
         }

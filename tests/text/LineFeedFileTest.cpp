@@ -48,8 +48,11 @@ TEST_F(LineFeedFileTest, OnlyAFileOfLineFeedLinesIsTakenAsOne) {
         {"LF lines", "alpha\nbeta\n", true, {"alpha", "beta", ""}},
         {"a CR inside LF lines is text", "a\rb\nc", true, {"a\rb", "c"}},
         {"TABs still become spaces", "\tx\ny", true, {"        x", "y"}},
-        {"one CR LF: CR LF lines", "a\nb\r\nc\n", false, {"a\nb", "c\n"}},
-        {"CR LF at the end", "a\nb\nc\r\n", false, {"a\nb\nc", ""}},
+        {"a stray CR LF stays a CR in its line", "a\nb\r\nc\n", true, {"a", "b\r", "c", ""}},
+        {"a stray CR LF at the end", "a\nb\nc\r\n", true, {"a", "b", "c\r", ""}},
+        {"a stray CR LF first", "a\r\nb\nc", true, {"a\r", "b", "c"}},
+        {"CR LF lines", "a\r\nb\r\n", false, {"a", "b", ""}},
+        {"CR LF lines with a lone CR", "a\rb\r\nc", false, {"a", "b", "c"}},
         {"no LF: a lone CR breaks the line", "a\rb", false, {"a", "b"}},
         {"no line end at all", "abc", false, {"abc"}},
         {"empty", "", false, {""}},
@@ -79,21 +82,52 @@ TEST_F(LineFeedFileTest, WithoutTheSettingAFileOfLineFeedLinesOpensAsCrLfText) {
     EXPECT_EQ(buffer.SeparatorLength, 2);
 }
 
-// A CR LF found far into the file, across the loader's read pieces, still sends it back.
-TEST_F(LineFeedFileTest, ACrLfAcrossTheReadPiecesIsFound) {
-    // Lines with a CR inside: taken as CR LF lines, every CR breaks them, so they stay short.
-    std::string bytes;
-    while (bytes.size() + 100 < TextLoader::ReadSize)
-        bytes += "abc\rdef\n";
-    bytes.resize(TextLoader::ReadSize - 1,
-                 'y'); // the CR ends the first piece, the LF begins the next
-    bytes += "\r\nlast\n";
-    RecordingBuffer buffer;
-    fs::path file = Write("in.txt", bytes);
-    ASSERT_EQ(DocumentFile::Load(buffer, file.c_str(), true), DocumentFile::Done);
-    EXPECT_EQ(buffer.SeparatorLength, 2);
-    EXPECT_EQ(Lines(buffer).back(), "last\n");
-    EXPECT_EQ(BrokenInvariant(buffer), "");
+// Where the read pieces meet, a CR at the end of one and an LF at the start of the next are one
+// CR LF: a file of CR LF lines stays one, and an LF alone far into such a file still makes it a
+// file of LF lines.
+TEST_F(LineFeedFileTest, LineEndsAcrossTheReadPiecesAreTold) {
+    std::string crLfLines;
+    while (crLfLines.size() + 100 < TextLoader::ReadSize)
+        crLfLines += "abc\r\n";
+    crLfLines.resize(TextLoader::ReadSize - 1, 'y'); // the CR ends the first piece
+    crLfLines += "\r\nlast";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool lineFeedLines;
+        std::string lastLine;
+    } cases[] = {
+        {"CR LF lines", crLfLines, false, "last"},
+        {"CR LF lines, then an LF alone", crLfLines + "\nend", true, "end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingBuffer buffer;
+        fs::path file = Write("in.txt", c.bytes);
+        ASSERT_EQ(DocumentFile::Load(buffer, file.c_str(), true), DocumentFile::Done);
+        EXPECT_EQ(buffer.SeparatorLength, c.lineFeedLines ? 1 : 2);
+        std::vector<std::string> lines = Lines(buffer);
+        EXPECT_EQ(lines.front(), c.lineFeedLines ? "abc\r" : "abc");
+        EXPECT_EQ(lines.back(), c.lastLine);
+        EXPECT_EQ(BrokenInvariant(buffer), "");
+        EXPECT_EQ(DocumentFile::HoldsLineFeedLines(file.c_str(), c.bytes.size()), c.lineFeedLines);
+        fs::path saved = directory / "out.txt";
+        ASSERT_EQ(DocumentFile::Save(buffer, saved.c_str()), DocumentFile::Done);
+        EXPECT_EQ(Read(saved), c.bytes) << "saved byte for byte";
+    }
+}
+
+// The look for an LF alone goes many bytes a step: an LF at any place, and the CR before it at
+// either side of a step's edge, is told right.
+TEST_F(LineFeedFileTest, AnLfAloneIsToldWhereverItStands) {
+    for (size_t gap = 0; gap < 70; ++gap) {
+        SCOPED_TRACE("after " + std::to_string(gap) + " bytes");
+        std::string before = "a\r\n" + std::string(gap, 'x');
+        fs::path alone = Write("alone.txt", before + "\nz");
+        fs::path crLf = Write("crlf.txt", before + "\r\nz");
+        EXPECT_TRUE(DocumentFile::HoldsLineFeedLines(alone.c_str(), UINT64_MAX));
+        EXPECT_FALSE(DocumentFile::HoldsLineFeedLines(crLf.c_str(), UINT64_MAX));
+    }
 }
 
 TEST_F(LineFeedFileTest, ALineTooLongIsRefusedInEitherWay) {
