@@ -4,6 +4,7 @@
 #include "FindDialog.h"
 #include "FlagBits.h"
 #include "GotoDialog.h"
+#include "ProgramCharacterBounds.h"
 #include "ReplaceDialog.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
@@ -44,7 +45,7 @@ void TavrinEdit::SayNotFound() {
 // brought into view.
 bool TavrinEdit::FindAndShow(TavEditBuffer& document, uint8_t options) {
     document.ClearSelection();
-    if (!TextSearch::FindNext(document, SearchText, options))
+    if (!TextSearch::FindNext(document, SearchText, options, ProgramCharacterBounds::ForSearch()))
         return false;
     CurrentWindow->MakeCursorVisible();
     return true;

@@ -9,6 +9,16 @@ MatchCandidates::MatchCandidates(const char* text, uint16_t length, bool foldCas
       last_(WantedFor(static_cast<unsigned char>(text[length - 1]), foldCase)),
       distance_(static_cast<uint16_t>(length - 1)) {}
 
+MatchCandidates::MatchCandidates(Wanted first, Wanted last, uint16_t distance)
+    : first_(first), last_(last), distance_(distance) {}
+
+MatchCandidates::Wanted MatchCandidates::AnyOf(const unsigned char* bytes, int count) {
+    unsigned char fold = 0;
+    for (int i = 1; i < count; ++i)
+        fold = static_cast<unsigned char>(fold | (bytes[i] ^ bytes[0]));
+    return {static_cast<unsigned char>(bytes[0] | fold), fold};
+}
+
 MatchCandidates::Wanted MatchCandidates::WantedFor(unsigned char byte, bool foldCase) {
     bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
     if (!foldCase || !letter)

@@ -2,6 +2,7 @@
 
 #include "FlagBits.h"
 #include "MatchCandidates.h"
+#include "Utf8Search.h"
 
 #include <cstring>
 
@@ -52,7 +53,8 @@ long TextSearch::FindInLine(const TextLine* line, uint16_t from, const char* tex
     return -1;
 }
 
-int TextSearch::FindNext(TextBuffer& buffer, const char* text, uint8_t options) {
+int TextSearch::FindNext(TextBuffer& buffer, const char* text, uint8_t options,
+                         const CharacterBounds* utf8) {
     size_t length = std::strlen(text);
     if (length == 0 || length > MaxLineLength)
         return 0;
@@ -60,15 +62,30 @@ int TextSearch::FindNext(TextBuffer& buffer, const char* text, uint8_t options) 
     TextLine* line = fromTop ? buffer.FirstLine : buffer.CurLine;
     LineNumber lineNo = fromTop ? 0 : buffer.LineNo;
     uint16_t column = fromTop ? 0 : buffer.Column;
+    if (utf8) {
+        Utf8Search search(text, static_cast<uint16_t>(length), TestFlag(&options, MatchCase),
+                          TestFlag(&options, WholeWords), *utf8);
+        for (; line; line = line->Next, ++lineNo, column = 0) {
+            uint16_t end;
+            long found = search.FindInLine(line, column, &end);
+            if (found >= 0)
+                return Select(buffer, line, lineNo, static_cast<uint16_t>(found), end);
+        }
+        return 0;
+    }
     for (; line; line = line->Next, ++lineNo, column = 0) {
         long found = FindInLine(line, column, text, static_cast<uint16_t>(length), options);
         if (found < 0)
             continue;
         uint16_t start = static_cast<uint16_t>(found);
-        uint16_t end = static_cast<uint16_t>(start + length);
-        buffer.SetPosition(end, line, lineNo);
-        buffer.SetSelection(start, line, end, line);
-        return 1;
+        return Select(buffer, line, lineNo, start, static_cast<uint16_t>(start + length));
     }
     return 0;
+}
+
+int TextSearch::Select(TextBuffer& buffer, TextLine* line, LineNumber lineNo, uint16_t start,
+                       uint16_t end) {
+    buffer.SetPosition(end, line, lineNo);
+    buffer.SetSelection(start, line, end, line);
+    return 1;
 }

@@ -3,6 +3,7 @@
 // its end, so the next search goes on after it.
 #pragma once
 
+#include "CharacterBounds.h"
 #include "TextBuffer.h"
 
 class TextSearch {
@@ -11,10 +12,16 @@ public:
     enum OptionBit : unsigned { MatchCase = 0, WholeWords = 1, FromTop = 2 };
 
     // 1 when a match was found and selected; 0 when none was (the buffer is then unchanged). An
-    // empty text finds nothing, so that replacing every match always ends.
-    static int FindNext(TextBuffer& buffer, const char* text, uint8_t options);
+    // empty text finds nothing, so that replacing every match always ends. With `utf8`, the
+    // buffer and the text are UTF-8 and `utf8` tells where their characters lie (see
+    // Utf8Search); without it every byte is a character.
+    static int FindNext(TextBuffer& buffer, const char* text, uint8_t options,
+                        const CharacterBounds* utf8 = nullptr);
 
 private:
+    // Selects [start, end) of the line with the cursor at its end; 1.
+    static int Select(TextBuffer& buffer, TextLine* line, LineNumber lineNo, uint16_t start,
+                      uint16_t end);
     static bool IsLetter(unsigned char byte);
     static bool MatchesAt(const TextLine* line, uint16_t column, const char* text, uint16_t length,
                           bool matchCase);

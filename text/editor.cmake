@@ -8,6 +8,7 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/JournalRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JournalReplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JournalSyncer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramCharacterBounds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecoveryFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReplaceDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavEditBuffer.cpp
