@@ -666,3 +666,49 @@ TEST_F(SearchCommandsTest, TheDialogsShowWhatWasChosenAndCancelKeepsIt) {
                                   }}}));
     EXPECT_EQ(looks, std::vector<std::string>{"'' '' "}) << "a new main window forgets them";
 }
+
+// With the program's text in UTF-8, Find, Search Again and Replace All work on characters:
+// letters of Latin, Greek and Cyrillic fold, whole words see letters of any script, and every
+// match found is replaced.
+TEST_F(SearchCommandsTest, Utf8TextIsSearchedAndReplacedByCharacters) {
+    const struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string find, replacement;
+        Choices choices;
+        std::string found; // after Find and one F3
+        std::string replaced;
+    } cases[] = {
+        {"accented Latin",
+         {"L'été, ÉTÉ", "Été"},
+         "ÉTÉ",
+         "summer",
+         {},
+         "L'été, [ÉTÉ]|\nÉté",
+         "L'summer, summer\nsummer|"},
+        {"Greek, whole words",
+         {"Αθήνα ΑΘΉΝΑ Αθήναι αθήνα"},
+         "αθήνα",
+         "Athens",
+         {false, true},
+         "Αθήνα [ΑΘΉΝΑ]| Αθήναι αθήνα",
+         "Athens Athens Αθήναι Athens|"},
+        {"Cyrillic", {"Москва МОСКВА"}, "москва", "X", {}, "Москва [МОСКВА]|", "X X|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> found, replaced;
+        Run(c.lines, 0, 0,
+            Join({Find(c.find, c.choices),
+                  {[this] { driver.PressKey(VK_F3); }},
+                  {Look(found)},
+                  Replace(c.find, c.replacement, c.choices, true),
+                  {Look(replaced)}}),
+            [](TavrinEdit&) { SetProgramCodePage(CP_UTF8); });
+        SetProgramCodePage(CP_WINDOWS_1252);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0], c.found);
+        ASSERT_EQ(replaced.size(), 1u);
+        EXPECT_EQ(replaced[0], c.replaced);
+    }
+}
