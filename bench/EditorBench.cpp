@@ -123,6 +123,23 @@ void Load_LineFeedDocument(benchmark::State& state) {
 }
 BENCHMARK(Load_LineFeedDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The CR LF file opened with "Unix (LF) files" on: it is looked through for an LF alone before
+// it is taken as CR LF lines. Against Load_Document above, in the same run.
+void Load_Document_UnixFiles_On(benchmark::State& state) {
+    Editor editor;
+    Settings.SetUnixFiles();
+    for (auto _ : state) {
+        TavEditBuffer* document = editor.main->CreateBuffer();
+        if (!document || !document->Load(File().c_str()) || document->SeparatorLength != 2)
+            state.SkipWithError("load failed, or not as CR LF lines");
+        state.PauseTiming();
+        editor.main->DestroyBuffer(document);
+        state.ResumeTiming();
+    }
+    Settings.ClearUnixFiles();
+}
+BENCHMARK(Load_Document_UnixFiles_On)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void Save_Document_Durable(benchmark::State& state) {
     Editor editor;
     TavEditBuffer* document = editor.main->CreateBuffer();

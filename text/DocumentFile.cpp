@@ -368,18 +368,30 @@ bool MayWrite(const std::string& target) {
 DocumentFile::Result ResultOf(int code) {
     if (code == TextLoader::NotLineFeedFile)
         return DocumentFile::NotLineFeedLines;
+    if (code == TextLoader::LoneLineFeedFound)
+        return DocumentFile::LineFeedLines;
     return code == ::LineTooLong ? DocumentFile::LineTooLong : DocumentFile::OutOfMemory;
 }
+
+// How a file of lines is taken, beyond its buffer's separator.
+enum class LineEnds {
+    AsSeparated,       // as the separator says
+    CrLfAsText,        // LF lines, the file known to hold an LF alone: a CR before an LF is text
+    WatchingLineFeeds, // CR LF lines, unless an LF alone comes
+};
 
 // An empty buffer is filled in one pass, its lines built where they stay; on failure it is as it
 // was. (Reading on another thread was tried: the second core does more good making the line
 // memory ready, see TextLoader.)
-DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file, bool crLfAsText = false) {
+DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file,
+                               LineEnds lineEnds = LineEnds::AsSeparated) {
     TextLoader loader(buffer);
     if (!loader.IsUsable())
         return DocumentFile::OutOfMemory;
-    if (crLfAsText)
+    if (lineEnds == LineEnds::CrLfAsText)
         loader.TakeCrLfAsText();
+    if (lineEnds == LineEnds::WatchingLineFeeds)
+        loader.WatchForLoneLineFeeds();
     for (;;) {
         UINT count = _lread(file, loader.ReadArea(loader.NextWindow()),
                             static_cast<UINT>(TextLoader::ReadSize));
@@ -460,18 +472,21 @@ DocumentFile::Result DocumentFile::Load(TextBuffer& buffer, const char* path, bo
     Result result = NotLineFeedLines;
     if (lineFeedLines && TextLoader::CanLoad(buffer)) {
         // Taken as LF lines first; a CR LF before any LF alone, or no LF at all, sends it back
-        // to CR LF lines, unless an LF alone comes later: then every CR is a byte of its line.
+        // to CR LF lines. An LF alone found there sends it back to LF lines once more, every CR
+        // then a byte of its line.
         buffer.SetSeparator("\n", 1);
         result = LoadLines(buffer, file);
         if (result == NotLineFeedLines) {
-            bool loneLineFeed = _llseek(file, 0, 0) == 0 && ScanForLineFeedLines(file, UINT64_MAX);
-            if (_llseek(file, 0, 0) != 0)
-                result = ReadFailed;
-            else if (loneLineFeed)
-                result = LoadLines(buffer, file, true);
-        }
-        if (result == NotLineFeedLines)
             buffer.SetSeparator("\r\n", 2);
+            result = _llseek(file, 0, 0) != 0
+                         ? ReadFailed
+                         : LoadLines(buffer, file, LineEnds::WatchingLineFeeds);
+        }
+        if (result == LineFeedLines) {
+            buffer.SetSeparator("\n", 1);
+            result = _llseek(file, 0, 0) != 0 ? ReadFailed
+                                              : LoadLines(buffer, file, LineEnds::CrLfAsText);
+        }
     }
     if (result == NotLineFeedLines)
         result = TextLoader::CanLoad(buffer) ? LoadLines(buffer, file) : LoadBlocks(buffer, file);

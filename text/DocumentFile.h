@@ -23,6 +23,7 @@ public:
         CopyKept,         // a rewrite in place failed and so did putting the old bytes back: they
                           // are kept in a copy, whose name is given back
         NotLineFeedLines, // inside Load only: the file is not one of LF lines; never returned
+        LineFeedLines,    // inside Load only: taken as CR LF lines, it holds an LF alone
     };
 
     static constexpr uint16_t BlockSize = 32000;

@@ -287,6 +287,9 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
                     return Fail(NotLineFeedFile);
                 loneLineFeedSeen_ = true;
             }
+            // Taken for CR LF lines, any LF inside a line is an LF alone.
+            if (watchLineFeeds_ && std::memchr(text_ + lineStart, '\n', at - lineStart))
+                return Fail(LoneLineFeedFound);
             if (!CutLine(text_ + lineStart, at - lineStart, lineTabs)) {
                 if (int code = BuildLine(text_ + lineStart, at - lineStart, lineTabs != 0))
                     return Fail(code);
@@ -305,7 +308,7 @@ int TextLoader::BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t
     tailTabs_ = lineTabs;
     // Tabs only lengthen a line, so an unfinished line already longer than the longest is refused.
     if (tail_ > MaxLineLength)
-        return Fail(LineTooLong);
+        return Fail(HasLoneLineFeed(text_ + lineStart, tail_) ? LoneLineFeedFound : LineTooLong);
     std::memcpy(ReadArea(nextWindow_) - tail_, text_ + lineStart, tail_);
     return 0;
 }
@@ -319,6 +322,8 @@ int TextLoader::Finish() {
     if (lineFeedFile_ && !first_)
         return Fail(NotLineFeedFile);
     const char* tail = ReadArea(nextWindow_) - tail_;
+    if (HasLoneLineFeed(tail, tail_))
+        return Fail(LoneLineFeedFound);
     if (int code = BuildLine(tail, tail_, std::memchr(tail, '\t', tail_) != nullptr))
         return Fail(code);
     heap_.EndRun(run_);
@@ -346,6 +351,10 @@ int TextLoader::Finish() {
     first_ = last_ = nullptr;
     count_ = 0;
     return 0;
+}
+
+bool TextLoader::HasLoneLineFeed(const char* bytes, size_t n) const {
+    return watchLineFeeds_ && std::memchr(bytes, '\n', n);
 }
 
 int TextLoader::BuildLine(const char* bytes, size_t n, bool hasTabs) {

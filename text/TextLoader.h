@@ -27,6 +27,13 @@ public:
     // LF alone, or no LF at all, so it is not taken for a file of LF lines.
     static constexpr int NotLineFeedFile = 100;
 
+    // Take or Finish: the buffer separates lines with CR LF and watches for LF alone, and the
+    // file holds one.
+    static constexpr int LoneLineFeedFound = 101;
+    // Taken as CR LF lines, the file is watched for an LF alone (not after a CR): one ends the
+    // load with LoneLineFeedFound.
+    void WatchForLoneLineFeeds() { watchLineFeeds_ = !lineFeedFile_; }
+
     // A file's bytes, piece after piece, looked through for an LF alone (one with no CR before
     // it); the look stops where a line without CR or LF grows longer than the longest line, which
     // no way of taking the file could load.
@@ -74,6 +81,7 @@ private:
     int BuildLines(size_t lineStart, size_t scanFrom, size_t end, size_t lineTabs);
     size_t SkipLineFeed(size_t lineStart, size_t end);
     int BuildLine(const char* bytes, size_t n, bool hasTabs);
+    bool HasLoneLineFeed(const char* bytes, size_t n) const;
     bool CutLine(const char* bytes, size_t n, size_t tabs);
     void Append(TextLine* line);
     size_t ExpandedLength(const char* bytes, size_t n) const;
@@ -93,6 +101,7 @@ private:
     uint64_t* tabMasks_ = nullptr;
     bool lineFeedFile_;              // lines end at LF, not at CR
     bool loneLineFeedSeen_ = false;  // an LF with no CR before it: a later CR LF keeps its CR
+    bool watchLineFeeds_ = false;    // CR LF lines: an LF alone ends the load
     unsigned nextWindow_ = 0;        // the window whose piece comes next
     char* text_ = nullptr;           // the piece being taken, its unfinished line in front
     size_t tail_ = 0;                // bytes of the unfinished line, in front of nextWindow_
