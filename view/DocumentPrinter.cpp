@@ -35,6 +35,9 @@ bool DocumentPrinter::KeepUp(const YLinePrinter& printer) {
         return true;
     if (!Box.IsShown() && !BoxFailed)
         BoxFailed = !Box.Show(Owner);
+    // Without the box the owner takes input: nothing may run that could change the document.
+    if (!Box.IsShown())
+        return true;
     Box.ShowPage(page);
     return Box.HandleMessages();
 }

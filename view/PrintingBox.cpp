@@ -39,9 +39,11 @@ bool PrintingBox::Show(HWND owner) {
 }
 
 void PrintingBox::ShowPage(int32_t page) {
-    if (!Box || page == PageShown)
+    uint32_t now = GetTickCount();
+    if (!Box || page == PageShown || (PageShown && now - ShownAt < RefreshMs))
         return;
     PageShown = page;
+    ShownAt = now;
     char text[32];
     std::snprintf(text, sizeof text, "Printing page %ld", static_cast<long>(page));
     SetDlgItemText(Box, PageTextId, text);

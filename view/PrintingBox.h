@@ -9,6 +9,9 @@
 class PrintingBox {
 public:
     static constexpr int PageTextId = 100;
+    // The page shown changes at most this often: each change is presented, and presenting
+    // waits for the display's next frame, which the job should not.
+    static constexpr uint32_t RefreshMs = 100;
 
     PrintingBox() = default;
     ~PrintingBox() { Close(); }
@@ -21,6 +24,7 @@ public:
     bool IsShown() const { return Box != nullptr; }
     // Closes the box and gives the owner back its input.
     void Close();
+    // Shows the page being printed, unless the page shown changed less than RefreshMs ago.
     void ShowPage(int32_t page);
     // Handles what waits in the queue, so that windows stay drawn and Cancel is seen. False
     // once Cancel was chosen or the program was asked to end.
@@ -36,4 +40,5 @@ private:
     bool OwnerWasEnabled = false;
     bool CancelChosen = false;
     int32_t PageShown = 0;
+    uint32_t ShownAt = 0;
 };

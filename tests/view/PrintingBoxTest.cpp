@@ -1,5 +1,5 @@
-// The printing box: it shows the page being printed over the main window, which takes no input
-// while it is up, and a click on Cancel is seen by the job's loop.
+// The printing box: it shows the page being printed (at most every RefreshMs) over the main
+// window, which takes no input while it is up, and a click on Cancel is seen by the job's loop.
 #include "PrintingBox.h"
 #include "ViewFixture.h"
 
@@ -17,6 +17,12 @@ TEST_F(PrintingBoxTest, ShowsThePageAndSeesCancelUntilClosed) {
     EXPECT_EQ(driver.WindowText(GetDlgItem(shown, PrintingBox::PageTextId)), "Printing page 1");
     box.ShowPage(12);
     EXPECT_EQ(driver.WindowText(GetDlgItem(shown, PrintingBox::PageTextId)), "Printing page 12");
+    // Each change is presented, and a present waits for the display's frame: not every page.
+    box.ShowPage(13);
+    EXPECT_EQ(driver.WindowText(GetDlgItem(shown, PrintingBox::PageTextId)), "Printing page 12");
+    driver.AdvanceClock(PrintingBox::RefreshMs);
+    box.ShowPage(14);
+    EXPECT_EQ(driver.WindowText(GetDlgItem(shown, PrintingBox::PageTextId)), "Printing page 14");
 
     EXPECT_TRUE(box.HandleMessages()) << "nothing chosen yet";
     driver.Click(GetDlgItem(shown, IDCANCEL), POINT{5, 5});
