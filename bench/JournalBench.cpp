@@ -2,8 +2,9 @@
 // journal on against the same with it off (processor time of the whole program, the flushes the
 // pause rule makes included, at ten characters a second on the fake clock; five rounds of each,
 // taken in turns); recovering 10,000
-// steps of a 100 MB document against loading it plainly; and one flush after a second of typing,
-// in the typing thread's time. The journals go to ./journal-bench-state, on the disk the
+// steps of a 100 MB document against loading it plainly; one flush after a second of typing,
+// in the typing thread's time; and, as the floor under the first, what one durable append of a
+// record costs on the same disk. The journals go to ./journal-bench-state, on the disk the
 // benchmark runs from.
 #include "JournalReplay.h"
 #include "ProgramResources.h"
@@ -130,6 +131,7 @@ void Typing_100000_Characters_Journal_On_Against_Off(benchmark::State& state) {
     state.counters["wall_off_s"] = Median(wallOff);
     state.counters["wall_on_s"] = Median(wallOn);
     state.counters["cpu_ratio_to_off"] = Median(ratio);
+    state.counters["cpu_us_a_character_off"] = Median(off) / TypedCharacters * 1e6;
     state.counters["cpu_ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
     state.counters["cpu_ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
 }
@@ -257,9 +259,29 @@ void Flush_After_A_Second_Of_Typing(benchmark::State& state) {
     state.counters["wall_p99_us"] = wall[wall.size() * 99 / 100] * 1e6;
 }
 
+// The floor under the journal's cost: the rule has the disk flushed once a second while typing
+// goes on, and this is what one flush of a small append costs the process on this disk, with no
+// journal around it (a record's worth of bytes written, then fdatasync).
+void Durable_Append_Of_A_Record(benchmark::State& state) {
+    fs::path path = StateFolder().parent_path() / "durable-append";
+    int file = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    const char record[120] = {};
+    double cpu = 0;
+    for (auto _ : state) {
+        double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        if (write(file, record, sizeof record) != ssize_t(sizeof record) || fdatasync(file) != 0)
+            state.SkipWithError("the append failed");
+        cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    }
+    close(file);
+    fs::remove(path);
+    state.counters["cpu_us"] = cpu / double(state.iterations()) * 1e6;
+}
+
 } // namespace
 
 BENCHMARK(Typing_100000_Characters_Journal_On_Against_Off)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Durable_Append_Of_A_Record)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(Flush_After_A_Second_Of_Typing)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(Load_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Recover_10000_Steps_Of_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
