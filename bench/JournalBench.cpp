@@ -1,8 +1,10 @@
 // What the recovery journal costs. Typing 100,000 characters through the editing window with the
 // journal on against the same with it off (processor time of the whole program, the flushes the
-// pause rule makes included, at ten characters a second on the fake clock); recovering 10,000
-// steps of a 100 MB document against loading it plainly; and one flush after a second of typing,
-// in the typing thread's time. The journals go to ./journal-bench-state, on the disk the
+// pause rule makes included, at ten characters a second on the fake clock; five rounds of each,
+// taken in turns); recovering 10,000
+// steps of a 100 MB document against loading it plainly; one flush after a second of typing,
+// in the typing thread's time; and, as the floor under the first, what one durable append of a
+// record costs on the same disk. The journals go to ./journal-bench-state, on the disk the
 // benchmark runs from.
 #include "JournalReplay.h"
 #include "ProgramResources.h"
@@ -15,6 +17,7 @@
 #include "TestDriver.h"
 #include "YApp.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +36,7 @@ HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B4);
 constexpr size_t FileBytes = 100 * 1000 * 1000;
 constexpr int TypedCharacters = 100000;
 constexpr uint32_t MsPerCharacter = 100;
+constexpr int TypingRounds = 5;
 
 double Seconds(clockid_t clock) {
     timespec now{};
@@ -79,41 +83,57 @@ struct Editor {
     }
 };
 
-// The processor time of typing with the journal off, which the journal's is compared with.
-double TypingWithoutJournal = 0;
-
-void Typing(benchmark::State& state, bool journal) {
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        Editor editor(journal);
-        HWND window = editor.main->CurrentWindow->GetHandle();
-        double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        double wallStart = Seconds(CLOCK_MONOTONIC);
-        for (int i = 0; i < TypedCharacters; ++i) {
-            WPARAM c = i % 70 == 69 ? '\r' : WPARAM('a' + i % 26);
-            SendMessage(window, WM_CHAR, c, 1);
-            editor.driver.AdvanceClock(MsPerCharacter);
-            editor.driver.RunUntilIdle();
-            editor.main->Idle();
-        }
-        cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
-        wall = Seconds(CLOCK_MONOTONIC) - wallStart;
-        if (journal && editor.document->Journal.FileName().empty())
-            state.SkipWithError("no journal was written");
+// The processor time of typing 100,000 characters, the journal on or off.
+double TypingSeconds(bool journal, double* wall) {
+    Editor editor(journal);
+    HWND window = editor.main->CurrentWindow->GetHandle();
+    double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double wallStart = Seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < TypedCharacters; ++i) {
+        WPARAM c = i % 70 == 69 ? '\r' : WPARAM('a' + i % 26);
+        SendMessage(window, WM_CHAR, c, 1);
+        editor.driver.AdvanceClock(MsPerCharacter);
+        editor.driver.RunUntilIdle();
+        editor.main->Idle();
     }
-    state.counters["cpu_s"] = cpu;
-    state.counters["wall_s"] = wall;
-    if (!journal)
-        TypingWithoutJournal = cpu;
-    else if (TypingWithoutJournal > 0)
-        state.counters["cpu_ratio_to_off"] = cpu / TypingWithoutJournal;
+    double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    *wall = Seconds(CLOCK_MONOTONIC) - wallStart;
+    if (journal && editor.document->Journal.FileName().empty())
+        return -1;
+    return cpu;
 }
 
-void Typing_100000_Characters_Journal_Off(benchmark::State& state) {
-    Typing(state, false);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
-void Typing_100000_Characters_Journal_On(benchmark::State& state) {
-    Typing(state, true);
+
+// Rounds of typing with the journal off, then on: the machine's load changes between rounds,
+// so each round's two are compared, and the median of the rounds is reported.
+void Typing_100000_Characters_Journal_On_Against_Off(benchmark::State& state) {
+    std::vector<double> off, on, ratio, wallOff, wallOn;
+    for (auto _ : state) {
+        for (int round = 0; round < TypingRounds; ++round) {
+            double wall = 0;
+            off.push_back(TypingSeconds(false, &wall));
+            wallOff.push_back(wall);
+            on.push_back(TypingSeconds(true, &wall));
+            wallOn.push_back(wall);
+            if (on.back() < 0) {
+                state.SkipWithError("no journal was written");
+                return;
+            }
+            ratio.push_back(on.back() / off.back());
+        }
+    }
+    state.counters["cpu_off_s"] = Median(off);
+    state.counters["cpu_on_s"] = Median(on);
+    state.counters["wall_off_s"] = Median(wallOff);
+    state.counters["wall_on_s"] = Median(wallOn);
+    state.counters["cpu_ratio_to_off"] = Median(ratio);
+    state.counters["cpu_us_a_character_off"] = Median(off) / TypedCharacters * 1e6;
+    state.counters["cpu_ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
 }
 
 // ---- Recovery of a 100 MB document ----
@@ -239,10 +259,29 @@ void Flush_After_A_Second_Of_Typing(benchmark::State& state) {
     state.counters["wall_p99_us"] = wall[wall.size() * 99 / 100] * 1e6;
 }
 
+// The floor under the journal's cost: the rule has the disk flushed once a second while typing
+// goes on, and this is what one flush of a small append costs the process on this disk, with no
+// journal around it (a record's worth of bytes written, then fdatasync).
+void Durable_Append_Of_A_Record(benchmark::State& state) {
+    fs::path path = StateFolder().parent_path() / "durable-append";
+    int file = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    const char record[120] = {};
+    double cpu = 0;
+    for (auto _ : state) {
+        double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        if (write(file, record, sizeof record) != ssize_t(sizeof record) || fdatasync(file) != 0)
+            state.SkipWithError("the append failed");
+        cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    }
+    close(file);
+    fs::remove(path);
+    state.counters["cpu_us"] = cpu / double(state.iterations()) * 1e6;
+}
+
 } // namespace
 
-BENCHMARK(Typing_100000_Characters_Journal_Off)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(Typing_100000_Characters_Journal_On)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Typing_100000_Characters_Journal_On_Against_Off)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Durable_Append_Of_A_Record)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(Flush_After_A_Second_Of_Typing)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(Load_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Recover_10000_Steps_Of_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);

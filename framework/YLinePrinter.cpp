@@ -30,6 +30,7 @@ void YLinePrinter::PrintLine(const char* text, int n) {
 
 void YLinePrinter::NewPage() {
     LineOnPage = 0;
+    ++PagesEnded;
     Escape(TheDC, NEWFRAME, 0, nullptr, nullptr);
 }
 
@@ -37,4 +38,9 @@ void YLinePrinter::EndDoc() {
     if (LineOnPage > 0)
         NewPage();
     Escape(TheDC, ENDDOC, 0, nullptr, nullptr);
+}
+
+void YLinePrinter::AbortDoc() {
+    LineOnPage = 0;
+    Escape(TheDC, ABORTDOC, 0, nullptr, nullptr);
 }

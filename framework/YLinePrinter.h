@@ -17,8 +17,12 @@ public:
     void PrintLine(const char* text, int n);
     void NewPage();
     void EndDoc();
+    // Stops the job at the user's wish: nothing of it is printed.
+    void AbortDoc();
 
     int16_t LinesPerPage = 0;
     int16_t LineHeight = 0;
     int16_t LineOnPage = 0;
+    // Pages ended so far: the page being printed is the next one.
+    int32_t PagesEnded = 0;
 };

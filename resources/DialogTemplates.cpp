@@ -55,6 +55,11 @@ const DialogItemTemplate ReplaceItems[] = {
     {"Button", "&Cancel", IDCANCEL, Button, 122, 91, 47, 18},
 };
 
+const DialogItemTemplate PrintItems[] = {
+    {"Static", "Printing page 1", 100, Label | SS_NOPREFIX, 10, 10, 100, 8},
+    {"Button", "Cancel", IDCANCEL, DefaultButton, 41, 26, 38, 16},
+};
+
 const DialogItemTemplate GotoItems[] = {
     {"Static", "&Goto Line", NoId, Label, 20, 11, 35, 11},
     {"EDIT", "", 100, Edit, 57, 10, 31, 12},
@@ -107,6 +112,7 @@ const struct {
     {"FIND_DLG", TEMPLATE(18, 35, 160, 120, "Find Text", FindItems)},
     {"REPLACE_DLG", TEMPLATE(13, 23, 182, 117, "Replace Text", ReplaceItems)},
     {"GOTO_DLG", TEMPLATE(19, 19, 109, 61, "Goto Line", GotoItems)},
+    {"PRINT_DLG", TEMPLATE(30, 30, 120, 50, "Printing", PrintItems)},
     {"ENV_DLG", TEMPLATE(18, 18, 173, 91, "Environment Options", EnvironmentItems)},
     {"TAB_DLG", TEMPLATE(18, 18, 115, 63, "Tab Width", TabItems)},
     {"FILE_DLG", TEMPLATE(18, 24, 101, 116, "Choose File to Edit", FileItems)},

@@ -12,6 +12,7 @@ packages=(
     libsdl2-dev libx11-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm wmctrl
     weston
     desktop-file-utils dpkg-dev file
+    paps # the printing benchmark's reference
 )
 
 missing=()

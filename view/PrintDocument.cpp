@@ -1,9 +1,9 @@
 #include "PrintDocument.h"
 
+#include "DocumentPrinter.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
 #include "TavrinEdit.h"
-#include "YLinePrinter.h"
 
 void PrintDocument() {
     if (!TheMainWindow || !TheMainWindow->CurrentWindow)
@@ -11,13 +11,7 @@ void PrintDocument() {
     TavEditBuffer* document = TheMainWindow->CurrentWindow->Buffer;
     if (!document)
         return;
-    const char* name = document->GetName();
-    if (TavrinEdit::AskQuestion("Do you want to print '%s'?", name) != IDYES)
+    if (TavrinEdit::AskQuestion("Do you want to print '%s'?", document->GetName()) != IDYES)
         return;
-    YLinePrinter printer;
-    printer.StartDoc(name);
-    for (TextLine* line = document->FirstLine; line; line = line->Next)
-        printer.PrintLine(line->Text, line->Length);
-    printer.NewPage();
-    printer.EndDoc();
+    DocumentPrinter(*document, TheMainWindow->GetHandle()).Print();
 }

@@ -74,18 +74,51 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(dialog, message, wParam, lParam);
 }
 
-int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                   LPARAM initParam) {
+namespace {
+const DialogTemplate* FindTemplate(HINSTANCE instance, LPCSTR templateName) {
     HRSRC found = FindResource(instance, templateName, RT_DIALOG);
     int count = 0;
     const void* data = found ? LockResourceData(found, &count) : nullptr;
-    if (!data || count < 1)
+    return data && count >= 1 ? static_cast<const DialogTemplate*>(data) : nullptr;
+}
+} // namespace
+
+int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                   LPARAM initParam) {
+    const DialogTemplate* found = FindTemplate(instance, templateName);
+    if (!found)
         return -1;
-    HWND dialog = DialogBuilder::Build(instance, *static_cast<const DialogTemplate*>(data), owner,
-                                       dialogProc, false);
+    HWND dialog = DialogBuilder::Build(instance, *found, owner, dialogProc, false);
     if (!dialog)
         return -1;
     return ModalLoop::Run(dialog, owner, initParam);
+}
+
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                       LPARAM initParam) {
+    const DialogTemplate* found = FindTemplate(instance, templateName);
+    HWND dialog =
+        found ? DialogBuilder::Build(instance, *found, owner, dialogProc, false) : nullptr;
+    if (!dialog)
+        return nullptr;
+    HWND first = DialogNavigation::FirstTabStop(dialog);
+    bool defaultFocus =
+        SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0;
+    if (!IsWindow(dialog))
+        return nullptr; // the procedure destroyed it
+    if (found->style & WS_VISIBLE) {
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        if (defaultFocus && first)
+            DialogNavigation::FocusControl(dialog, first);
+        else
+            DialogNavigation::ShowDefaultButton(dialog, GetFocus());
+        UpdateWindow(dialog);
+    }
+    return dialog;
+}
+
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc) {
+    return CreateDialogParam(instance, templateName, owner, dialogProc, 0);
 }
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc) {

@@ -54,6 +54,8 @@ int Escape(HDC dc, int escape, int count, LPCSTR inData, void*) {
             return job->StartDoc(inData && count > 0 ? std::string(inData, count) : std::string());
         case NEWFRAME:
             return job->NewFrame();
+        case ABORTDOC:
+            return job->Cancel();
         case ENDDOC: {
             int result = job->EndDoc();
             PrintFailureReport::Tell(job->TakeReport());

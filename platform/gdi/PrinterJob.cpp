@@ -102,6 +102,16 @@ int PrinterJob::StartDoc(const std::string& name) {
     return OpenOutput() ? 1 : SP_ERROR;
 }
 
+int PrinterJob::Cancel() {
+    if (state_ != State::Started)
+        return SP_ERROR;
+    state_ = State::Ended;
+    if (!outputPath_.empty())
+        unlink(outputPath_.c_str());
+    outputPath_.clear();
+    return 1;
+}
+
 void PrinterJob::Abandon() {
     if (state_ != State::Started)
         return;

@@ -30,6 +30,9 @@ public:
     int StartDoc(const std::string& name);
     int NewFrame();
     int EndDoc();
+    // The user stopped the job: nothing is delivered, the temporary file goes, and nothing is
+    // reported.
+    int Cancel();
     // A job started and never ended is abandoned: nothing is printed, and TakeReport says so.
     void Abandon();
     // What the user must be told of the job's failure, for the caller to pass on, once; empty

@@ -70,6 +70,11 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialo
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                    LPARAM initParam);
 BOOL EndDialog(HWND dialog, int result);
+// A modeless dialog: made, given WM_INITDIALOG and shown when its template is WS_VISIBLE; the
+// caller's loop passes its messages through IsDialogMessage and ends it with DestroyWindow.
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                       LPARAM initParam);
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 // The dialog window procedure: calls the dialog procedure, then does the default work.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);

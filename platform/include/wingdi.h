@@ -295,11 +295,13 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* initData);
 BOOL DeleteDC(HDC dc);
 
 #define NEWFRAME 1
+#define ABORTDOC 2
 #define STARTDOC 10
 #define ENDDOC 11
 #define SP_ERROR (-1)
 // STARTDOC takes the document's name (`count` bytes of `inData`); NEWFRAME ends a page; ENDDOC
-// ends the job and delivers it. Each returns a positive value, or SP_ERROR; 0 for an escape the
+// ends the job and delivers it; ABORTDOC ends it at the user's wish: nothing is delivered and
+// nothing is reported. Each returns a positive value, or SP_ERROR; 0 for an escape the
 // device does not know. A job that fails on its way to paper is reported to the user here, in a
 // message box, as the print system's own window would.
 int Escape(HDC dc, int escape, int count, LPCSTR inData, void* outData);

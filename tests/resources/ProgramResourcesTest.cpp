@@ -130,6 +130,7 @@ TEST_F(ProgramResourcesTest, EveryDialogOpensWithItsControls) {
           {IDOK, "Button"},
           {IDCANCEL, "Button"}}},
         {"GOTO_DLG", {{100, "Edit"}, {IDOK, "Button"}, {IDCANCEL, "Button"}}},
+        {"PRINT_DLG", {{100, "Static"}, {IDCANCEL, "Button"}}},
         {"ENV_DLG",
          {{100, "Button"},
           {101, "Button"},

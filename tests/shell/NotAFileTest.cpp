@@ -1,10 +1,10 @@
 // Names that are no file of text, opened with File Open or given on the command line: a device,
 // a pipe (idle or endless), a socket, a folder, a file with a line that never ends. Each is told
 // at once, opens nothing, and the document being edited stays as it was.
-#include "PipeWriter.h"
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
+#include "SpecialFiles.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
@@ -16,9 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,19 +84,9 @@ struct Case {
 };
 
 TEST_F(NotAFileTest, FileOpenTellsAtOnceAndKeepsTheDocument) {
-    fs::path quiet = directory / "quiet", idle = directory / "idle", endless = directory / "yes",
-             socketPath = directory / "socket", huge = directory / "huge.txt",
-             lineFeedHuge = directory / "lf-huge.txt";
-    for (const fs::path& fifo : {quiet, idle, endless})
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PipeWriter idleWriter(idle, "sleep 60");
-    PipeWriter endlessWriter(endless, "yes");
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    fs::path huge = directory / "huge.txt", lineFeedHuge = directory / "lf-huge.txt";
+    SpecialFiles special(directory);
+    ASSERT_TRUE(special.Made());
     // 2 GB whose first line never ends: zeros, or LF lines and then zeros.
     std::ofstream(lineFeedHuge, std::ios::binary) << "alpha\nbeta\n";
     ASSERT_EQ(truncate(lineFeedHuge.c_str(), off_t(2) << 30), 0);
@@ -114,10 +102,10 @@ TEST_F(NotAFileTest, FileOpenTellsAtOnceAndKeepsTheDocument) {
     };
     const Case cases[] = {
         {"/dev/zero", notAFile("/dev/zero")},
-        {quiet, notAFile(quiet)},
-        {idle, notAFile(idle)},
-        {endless, notAFile(endless)},
-        {socketPath, notAFile(socketPath)},
+        {special.Quiet, notAFile(special.Quiet)},
+        {special.Idle, notAFile(special.Idle)},
+        {special.Endless, notAFile(special.Endless)},
+        {special.Socket, notAFile(special.Socket)},
         {huge, tooLong(huge)},
         {lineFeedHuge, tooLong(lineFeedHuge) +
                            "\nIts lines end in LF alone: to open it as lines, check \"Unix (LF) "
@@ -137,7 +125,6 @@ TEST_F(NotAFileTest, FileOpenTellsAtOnceAndKeepsTheDocument) {
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(documents, untouched);
     }
-    close(listener);
 }
 
 TEST_F(NotAFileTest, AFolderOnTheCommandLineIsToldAndOpensNothing) {

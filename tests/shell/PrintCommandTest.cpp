@@ -142,6 +142,65 @@ TEST_F(PrintCommandTest, NoDefaultPrinterGivesTheDCAssertionAndPrintsNothing) {
     EXPECT_FALSE(fs::exists(env.WinIni()));
 }
 
+// A job of many pages shows the printing box; Esc there (typed right after Yes, as the box comes
+// up) stops the job: no PDF at the printer's file nor a part of one beside it, the program goes
+// on with the document as it was, and takes input again.
+TEST_F(PrintCommandTest, CancelInThePrintingBoxLeavesNoFileAndTheProgramRunning) {
+    const std::string pdf = env.Path("printout.pdf");
+    env.WriteProfile("[windows]\ndevice=PDF file,PDF," + pdf + "\n");
+    int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 0);
+    Lines lines;
+    for (int i = 1; i <= perPage * 20; ++i)
+        lines.push_back("Line " + std::to_string(i));
+    fs::path document = WriteDocument("long.txt", lines);
+    bool running = false, enabled = false, unchanged = false;
+    Run(Join({Open(document),
+              Print(),
+              {[this] {
+                   driver.PressKey(VK_RETURN);
+                   driver.PressKey(VK_ESCAPE);
+               },
+               [&] {
+                   running = IsWindowVisible(main->GetHandle()) && main->CurrentWindow;
+                   enabled =
+                       IsWindowEnabled(main->GetHandle()) && GetActiveWindow() == main->GetHandle();
+                   TavEditBuffer* shown = main->CurrentDocument();
+                   unchanged = shown && !shown->IsModified() &&
+                               shown->LineCount == LineNumber(lines.size());
+               }}}));
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(unchanged);
+    EXPECT_FALSE(fs::exists(pdf));
+    for (const auto& entry : fs::directory_iterator(env.Path("")))
+        EXPECT_EQ(entry.path().filename().string().find("printout"), std::string::npos)
+            << entry.path();
+}
+
+// The box comes and goes by itself when nobody cancels: every page is printed, and the main
+// window takes input again.
+TEST_F(PrintCommandTest, ALongJobPrintsEveryPageAndGivesTheWindowBack) {
+    const std::string pdf = env.Path("printout.pdf");
+    env.WriteProfile("[windows]\ndevice=PDF file,PDF," + pdf + "\n");
+    int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 0);
+    Lines lines;
+    for (int i = 1; i <= perPage * 6; ++i)
+        lines.push_back("Line " + std::to_string(i));
+    fs::path document = WriteDocument("long.txt", lines);
+    bool enabled = false;
+    Run(Join({Open(document), Print(), {Answer(VK_RETURN), [&] {
+                                            enabled = IsWindowEnabled(main->GetHandle()) &&
+                                                      GetActiveWindow() == main->GetHandle();
+                                        }}}));
+    EXPECT_TRUE(enabled);
+    Pages pages = env.PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_EQ(pages[0].front(), "Line 1");
+    EXPECT_EQ(pages[5].back(), lines.back());
+}
+
 // The document's name reaches the print system's lp as one argument, however it reads to a
 // shell, and No to the question sends nothing.
 TEST_F(PrintCommandTest, TheSpoolerGetsTheNameAsOneArgument) {

@@ -1,5 +1,6 @@
 // Recovery as a person meets it: the program ends without saving (killed, or its session gone),
 // and the next start asks about each document's unsaved changes and brings them back.
+#include "BufferFixture.h"
 #include "JournalReplay.h"
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
@@ -22,23 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Step = std::function<void()>;
-
-std::string TextOf(const TextBuffer& buffer) {
-    std::string text;
-    for (const TextLine* line = buffer.FirstLine; line; line = line->Next) {
-        text.append(line->Text, line->Length);
-        if (line->Next)
-            text += "\r\n";
-    }
-    return text;
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct Seen {
     std::string name, text;
@@ -148,7 +132,7 @@ protected:
 TEST_F(RecoveryTest, YesBringsBackWhatWasWrittenUndoableAndSaveKeepsIt) {
     EXPECT_EQ(SessionKilledAfterTyping(), TestDriver::ScriptEndedExitCode);
     ASSERT_EQ(Journals().size(), 2u);
-    EXPECT_EQ(Read(file), "one\r\ntwo");
+    EXPECT_EQ(ReadFile(file), "one\r\ntwo");
 
     std::vector<Seen> recovered;
     std::string afterUndo;
@@ -185,7 +169,7 @@ TEST_F(RecoveryTest, YesBringsBackWhatWasWrittenUndoableAndSaveKeepsIt) {
         EXPECT_TRUE(d.modified);
     }
     EXPECT_EQ(afterUndo, "one\r\ntwo") << "the recovered typing is a step to undo";
-    EXPECT_EQ(Read(file), "typed one\r\ntwo");
+    EXPECT_EQ(ReadFile(file), "typed one\r\ntwo");
     EXPECT_TRUE(Journals().empty()) << "saved, and the other given up at Exit";
 }
 
@@ -248,7 +232,7 @@ TEST_F(RecoveryTest, AFileChangedSinceIsNeverWrittenOver) {
         ASSERT_EQ(questions.size(), 2u) << c.what;
         EXPECT_EQ(questions[1].rfind("'" + file.string() + "' has changed since", 0), 0u)
             << questions[1];
-        EXPECT_EQ(Read(file), "someone else's") << c.what;
+        EXPECT_EQ(ReadFile(file), "someone else's") << c.what;
         EXPECT_EQ(Journals().size(), 1u) << c.what << ": the recovered document's, or the old one";
         ASSERT_EQ(opened.size(), c.recovered ? 2u : 1u) << c.what;
         EXPECT_EQ(opened.back().text, "someone else's") << c.what;
@@ -292,7 +276,7 @@ TEST_F(RecoveryTest, CloseWithoutSavingAndExitLeaveNoJournal) {
              Answer('N')});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Journals().empty()) << "Exit";
-    EXPECT_EQ(Read(file), "one\r\ntwo");
+    EXPECT_EQ(ReadFile(file), "one\r\ntwo");
 }
 
 // A recovery folder that cannot be used (a link planted in its place is never followed): the
@@ -326,7 +310,7 @@ TEST_F(RecoveryTest, TheJournalIsOnDiskWithinASecondWhileTypingAndAtAPause) {
     auto look = [&] {
         std::string text = "one\r\ntwo";
         if (!Journals().empty()) {
-            std::string bytes = Read(recovery / Journals()[0]);
+            std::string bytes = ReadFile(recovery / Journals()[0]);
             JournalReplay replay;
             EXPECT_TRUE(replay.Parse({bytes.begin(), bytes.end()}));
             TavEditBuffer document;

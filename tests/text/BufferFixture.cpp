@@ -1,5 +1,6 @@
 #include "BufferFixture.h"
 
+#include <fstream>
 #include <sstream>
 
 void Fill(RecordingBuffer& buffer, const std::vector<std::string>& lines) {
@@ -16,6 +17,23 @@ void Fill(RecordingBuffer& buffer, const std::vector<std::string>& lines) {
 
 std::string LineText(const TextLine* line) {
     return std::string(line->Text, line->Length);
+}
+
+std::string TextOf(const TextBuffer& buffer) {
+    std::string text;
+    for (const TextLine* line = buffer.FirstLine; line; line = line->Next) {
+        text.append(line->Text, line->Length);
+        if (line->Next)
+            text += "\r\n";
+    }
+    return text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::vector<std::string> Lines(const TextBuffer& buffer) {

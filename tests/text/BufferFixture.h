@@ -1,5 +1,6 @@
 // Helpers for the text engine's tests: a buffer that records its notifications, building a buffer
-// from lines, reading it back, checking its invariants, and failing a chosen allocation.
+// from lines, reading it back (also as a file holds it), checking its invariants, and failing a
+// chosen allocation.
 #pragma once
 
 #include "LineHeap.h"
@@ -19,6 +20,10 @@ public:
 void Fill(RecordingBuffer& buffer, const std::vector<std::string>& lines);
 std::vector<std::string> Lines(const TextBuffer& buffer);
 std::string LineText(const TextLine* line);
+// The whole text with CR LF between lines, as a file holds it.
+std::string TextOf(const TextBuffer& buffer);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 // Every invariant of the buffer; returns an empty string when all hold.
 std::string BrokenInvariant(const TextBuffer& buffer);
 

@@ -2,6 +2,7 @@
 // it. Kill tests run the editing code in a child killed at random points; the journals it leaves
 // must give back the text as it stood at the last flush, byte for byte.
 #include "EditJournal.h"
+#include "BufferFixture.h"
 #include "EditStep.h"
 #include "JournalRecords.h"
 #include "JournalReplay.h"
@@ -32,23 +33,6 @@ class YApp;
 void AppMain(YApp&) {}
 
 namespace {
-
-std::string TextOf(const TextBuffer& buffer) {
-    std::string text;
-    for (const TextLine* line = buffer.FirstLine; line; line = line->Next) {
-        text.append(line->Text, line->Length);
-        if (line->Next)
-            text += "\r\n";
-    }
-    return text;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

@@ -2,7 +2,7 @@
 // file is read no further than its load needs, however large it is.
 #include "BufferFixture.h"
 #include "DocumentFile.h"
-#include "PipeWriter.h"
+#include "SpecialFiles.h"
 #include "TextLoader.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,28 +44,18 @@ protected:
 };
 
 TEST_F(EndlessInputTest, WhatIsNotAFileIsRefusedUnread) {
-    fs::path quiet = directory / "quiet-fifo", idle = directory / "idle-fifo",
-             endless = directory / "endless-fifo", socketPath = directory / "socket";
-    for (const fs::path& fifo : {quiet, idle, endless})
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PipeWriter idleWriter(idle, "sleep 60");
-    PipeWriter endlessWriter(endless, "yes");
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    SpecialFiles special(directory);
+    ASSERT_TRUE(special.Made());
 
     const struct {
         fs::path path;
         DocumentFile::Result result;
     } cases[] = {
-        {"/dev/zero", DocumentFile::NotAFile},    {"/dev/null", DocumentFile::NotAFile},
-        {quiet, DocumentFile::NotAFile},   // no writer at all
-        {idle, DocumentFile::NotAFile},    // a writer that writes nothing
-        {endless, DocumentFile::NotAFile}, // a writer that never stops
-        {socketPath, DocumentFile::NotAFile},     {directory, DocumentFile::IsFolder},
+        {"/dev/zero", DocumentFile::NotAFile},     {"/dev/null", DocumentFile::NotAFile},
+        {special.Quiet, DocumentFile::NotAFile},   // no writer at all
+        {special.Idle, DocumentFile::NotAFile},    // a writer that writes nothing
+        {special.Endless, DocumentFile::NotAFile}, // a writer that never stops
+        {special.Socket, DocumentFile::NotAFile},  {directory, DocumentFile::IsFolder},
         {directory / "", DocumentFile::IsFolder},
     };
     for (bool lineFeedLines : {false, true}) {
@@ -80,7 +68,6 @@ TEST_F(EndlessInputTest, WhatIsNotAFileIsRefusedUnread) {
             EXPECT_EQ(Lines(buffer), (std::vector<std::string>{""}));
         }
     }
-    close(listener);
 }
 
 // A file of 2 GB whose first line never ends: its load stops at the over-long line, and whether

@@ -198,6 +198,35 @@ TEST_F(PrinterTest, AJobNeverEndedIsReportedWhenItsContextIsDeleted) {
     EXPECT_FALSE(fs::exists(port));
 }
 
+// A job the user stopped prints nothing, leaves nothing at the port nor beside it, and is not
+// reported: the user knows. An old file at the port stays as it was.
+TEST_F(PrinterTest, AnAbortedJobLeavesThePortAsItWasAndIsNotReported) {
+    std::string port = env.Path("kept.pdf");
+    std::ofstream(port, std::ios::binary) << "the old printout";
+    HDC dc = CreateDC("PDF", "PDF file", port.c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    std::vector<std::string> seen;
+    driver.SetIdleScript({}, [&] {
+        if (HWND box = driver.ActiveWindow()) {
+            seen.push_back(driver.WindowText(GetDlgItem(box, MessageBoxDialog::MessageTextId)));
+            driver.PressKey(VK_RETURN);
+        }
+    });
+    EXPECT_GT(Escape(dc, STARTDOC, 5, "draft", nullptr), 0);
+    TextOut(dc, 0, 0, "a line", 6);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, ABORTDOC, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), SP_ERROR) << "the job is over";
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    EXPECT_EQ(PrintEnvironment::Read(port), "the old printout");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(env.Path("")))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"kept.pdf"});
+}
+
 // ---- The printer a new user starts with ------------------------------------------------------
 
 struct ProfileCase {
