@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,24 @@ SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window,
 bool IsX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// The program's bytes of a text SDL handed over (the clipboard, the primary selection), which
+// is freed here.
+bool TakeHostText(char* text, std::string& bytes) {
+    if (!text)
+        return false;
+    bool ok = true;
+    try {
+        // Each program byte takes at most four bytes of UTF-8: no need to look further.
+        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
+        int missing = 0;
+        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
+    } catch (...) {
+        ok = false;
+    }
+    SDL_free(text);
+    return ok;
 }
 
 // False when the host gave the window no framebuffer to copy into.
@@ -461,6 +480,9 @@ void SdlBackend::Translate(const SDL_Event& event) {
         TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
                                                                  : event.button.windowID));
         break;
+    case SDL_MOUSEWHEEL:
+        TranslateWheel(event.wheel, IdOf(event.wheel.windowID));
+        break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window, IdOf(event.window.windowID));
         break;
@@ -510,6 +532,34 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
             host->buttonsHeld &= ~(1 << button);
     }
     pending_.push_back(press);
+}
+
+// The host's amounts are notches, in parts of one when it scrolls smoothly (a touchpad); they
+// are passed on in WHEEL_DELTA units, and what is left below one unit waits for the next turn the
+// same way. Which way it turns is the host's (a user's natural scrolling included).
+void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& event, int id) {
+    if (id == 0)
+        return;
+    POINT at = scale_.ToProgram(POINT{event.mouseX, event.mouseY});
+    QueueWheel(BackendEvent::Kind::Wheel, event.preciseY, wheelRest_[0], id, at);
+    QueueWheel(BackendEvent::Kind::HorizontalWheel, event.preciseX, wheelRest_[1], id, at);
+}
+
+void SdlBackend::QueueWheel(BackendEvent::Kind kind, float notches, float& rest, int id, POINT at) {
+    if (!std::isfinite(notches) || notches == 0)
+        return;
+    if ((notches > 0) != (rest > 0))
+        rest = 0; // the other way: the part left of the last turn is undone by this one
+    constexpr float Most = 100 * WHEEL_DELTA;
+    float units = std::clamp(notches * WHEEL_DELTA + rest, -Most, Most);
+    int whole = static_cast<int>(units);
+    rest = units - static_cast<float>(whole);
+    if (whole == 0)
+        return;
+    BackendEvent wheel = MakeEvent(kind, id);
+    wheel.point = at;
+    wheel.wheel = whole;
+    pending_.push_back(wheel);
 }
 
 // SDL's Wayland driver drops a release outside the window (it ends its capture first) and tells
@@ -626,24 +676,30 @@ bool SdlBackend::SetClipboardText(const std::string& bytes) {
 bool SdlBackend::GetClipboardText(std::string& bytes) {
     if (!SDL_HasClipboardText())
         return false;
-    char* text = SDL_GetClipboardText();
-    if (!text)
-        return false;
-    bool ok = true;
-    try {
-        // Each program byte takes at most four bytes of UTF-8: no need to look further.
-        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
-        int missing = 0;
-        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
-    } catch (...) {
-        ok = false;
-    }
-    SDL_free(text);
-    return ok;
+    return TakeHostText(SDL_GetClipboardText(), bytes);
 }
 
 bool SdlBackend::HasClipboardText() {
     return SDL_HasClipboardText() == SDL_TRUE;
+}
+
+bool SdlBackend::SetPrimarySelectionText(const std::string& bytes) {
+    try {
+        return SDL_SetPrimarySelectionText(HostText::ToHost(bytes).c_str()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Asked once: on X11 each question is a round trip to the selection's owner, and SDL's "has"
+// asks for the whole text too. SDL gives an empty text when there is none.
+bool SdlBackend::GetPrimarySelectionText(std::string& bytes) {
+    char* text = SDL_GetPrimarySelectionText();
+    if (text && !*text) {
+        SDL_free(text);
+        return false;
+    }
+    return TakeHostText(text, bytes);
 }
 
 SIZE SdlBackend::ScreenSize() {

@@ -1,6 +1,7 @@
 // The real host: one SDL window per top-level window (X11 or Wayland), changed pixels copied to
 // the window's framebuffer rectangle by rectangle and paced to the display, host keys and text
-// turned into virtual keys and program bytes, the mouse, the host clipboard, and real waiting.
+// turned into virtual keys and program bytes, the mouse and its wheel, the host clipboard and
+// primary selection, and real waiting.
 // On a high-density screen every place and size crosses a HostScale (see ChooseScale).
 #pragma once
 
@@ -43,6 +44,8 @@ public:
     bool SetClipboardText(const std::string& bytes) override;
     bool GetClipboardText(std::string& bytes) override;
     bool HasClipboardText() override;
+    bool SetPrimarySelectionText(const std::string& bytes) override;
+    bool GetPrimarySelectionText(std::string& bytes) override;
 
     SIZE ScreenSize() override;
     RECT WorkArea() override;
@@ -72,6 +75,8 @@ private:
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
     void TranslateMouse(const SDL_Event& event, int id);
+    void TranslateWheel(const SDL_MouseWheelEvent& event, int id);
+    void QueueWheel(BackendEvent::Kind kind, float notches, float& rest, int id, POINT at);
     void Queue(const std::vector<BackendEvent>& events);
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
@@ -85,4 +90,5 @@ private:
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;
     X11Connection x11_;
+    float wheelRest_[2] = {0, 0}; // parts of a WHEEL_DELTA unit not yet passed on: down, across
 };
