@@ -1128,6 +1128,17 @@ open_in_editor() {
     xdotool key Return
 }
 
+# turn_wheel X Y BUTTON...: clicks the wheel's buttons (4 away from the user, 5 towards) with the
+# pointer at X Y (a screenshot on Wayland moves it off the windows; a --sync move to where it
+# already is would wait for ever).
+turn_wheel() {
+    local x=$1 y=$2 button
+    shift 2
+    [ "$(command xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$x y:$y" ] ||
+        xdotool mousemove --sync "$x" "$y"
+    for button; do xdotool click "$button"; done
+}
+
 # The wheel over the text scrolls three lines a notch: the pixels move, the caret stays, and a
 # click on the top row then lands on the fourth line (one notch) or the first (and back).
 test_the_wheel_scrolls_the_editing_window_three_lines_a_notch() {
@@ -1138,17 +1149,16 @@ test_the_wheel_scrolls_the_editing_window_three_lines_a_notch() {
     open_in_editor lines.txt
     eventually title_is "TavrinEdit 1.0 - $place/lines.txt" || fail "the file did not open"
     window_geometry
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2))
-    settle
+    local cx=$((WX + WW / 2)) cy=$((WY + WH / 2))
     screenshot wheel-before
-    xdotool click 5
+    turn_wheel "$cx" "$cy" 5
     settle
     screenshot wheel-one-notch
     local pane="8 60 $((WW - 30)) $((WH - 60))"
     # shellcheck disable=SC2086
     ! same_pixels "$WORK/wheel-before.pnm" "$WORK/wheel-one-notch.pnm" $pane ||
         fail "one notch of the wheel changed no pixel of the text"
-    xdotool click 5 click 4
+    turn_wheel "$cx" "$cy" 5 4
     settle
     screenshot wheel-down-and-up
     # shellcheck disable=SC2086
@@ -1175,17 +1185,16 @@ test_the_wheel_scrolls_the_help_window() {
     WINDOW=$(wait_for_window '^Help - ') || fail "the help window did not open"
     settle 0.5
     window_geometry
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2))
-    settle
+    local cx=$((WX + WW / 2)) cy=$((WY + WH / 2))
     screenshot help-wheel-top
-    xdotool click 5 click 5
+    turn_wheel "$cx" "$cy" 5 5
     settle
     screenshot help-wheel-down
     local rows="4 40 $((WW - 30)) $((WH - 8))"
     # shellcheck disable=SC2086
     ! same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-down.pnm" $rows ||
         fail "two notches of the wheel did not scroll the help window"
-    xdotool click 4 click 4
+    turn_wheel "$cx" "$cy" 4 4
     settle
     screenshot help-wheel-back
     # shellcheck disable=SC2086
