@@ -349,3 +349,24 @@ TEST_F(WheelAndMiddleButtonTest, AMiddleClickThatCannotPasteLeavesTheTextAndSays
         EXPECT_NE(seen[0].find(c.message), std::string::npos) << c.name << ": " << seen[0];
     }
 }
+
+TEST_F(WheelAndMiddleButtonTest, TypingAndAMiddleClickRightAfterItAreTwoStepsToUndo) {
+    std::vector<std::string> seen;
+    TavEditBuffer* document = nullptr;
+    driver.SetHostPrimarySelectionText("abc");
+    Run({Do([&](TavrinEdit& m) { document = ShowInTwoTiles(m, "one\r\ntwo"); }),
+         [&] {
+             driver.TypeText("Q");
+             driver.Click(right->GetHandle(), Cell(right, 1, 1), TestDriver::Button::Middle);
+         },
+         [&] {
+             seen.push_back(Text(document));
+             driver.PressKey('Z', TestDriver::Ctrl);
+         },
+         [&] {
+             seen.push_back(Text(document));
+             driver.PressKey('Z', TestDriver::Ctrl);
+         },
+         [&] { seen.push_back(Text(document)); }});
+    EXPECT_EQ(seen, (std::vector<std::string>{"Qone\r\ntabcwo", "Qone\r\ntwo", "one\r\ntwo"}));
+}
