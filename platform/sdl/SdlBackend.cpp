@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -534,31 +533,21 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
     pending_.push_back(press);
 }
 
-// The host's amounts are notches, in parts of one when it scrolls smoothly (a touchpad); they
-// are passed on in WHEEL_DELTA units, and what is left below one unit waits for the next turn the
-// same way. Which way it turns is the host's (a user's natural scrolling included).
+// Which way the wheel turns is the host's, a user's natural scrolling included.
 void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& event, int id) {
     if (id == 0)
         return;
     POINT at = scale_.ToProgram(POINT{event.mouseX, event.mouseY});
-    QueueWheel(BackendEvent::Kind::Wheel, event.preciseY, wheelRest_[0], id, at);
-    QueueWheel(BackendEvent::Kind::HorizontalWheel, event.preciseX, wheelRest_[1], id, at);
+    QueueWheel(BackendEvent::Kind::Wheel, wheelDown_.Take(event.preciseY), id, at);
+    QueueWheel(BackendEvent::Kind::HorizontalWheel, wheelAcross_.Take(event.preciseX), id, at);
 }
 
-void SdlBackend::QueueWheel(BackendEvent::Kind kind, float notches, float& rest, int id, POINT at) {
-    if (!std::isfinite(notches) || notches == 0)
-        return;
-    if ((notches > 0) != (rest > 0))
-        rest = 0; // the other way: the part left of the last turn is undone by this one
-    constexpr float Most = 100 * WHEEL_DELTA;
-    float units = std::clamp(notches * WHEEL_DELTA + rest, -Most, Most);
-    int whole = static_cast<int>(units);
-    rest = units - static_cast<float>(whole);
-    if (whole == 0)
+void SdlBackend::QueueWheel(BackendEvent::Kind kind, int units, int id, POINT at) {
+    if (units == 0)
         return;
     BackendEvent wheel = MakeEvent(kind, id);
     wheel.point = at;
-    wheel.wheel = whole;
+    wheel.wheel = units;
     pending_.push_back(wheel);
 }
 

@@ -10,6 +10,7 @@
 #include "HostScale.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
+#include "WheelAmounts.h"
 #include "X11Connection.h"
 #include "backend/Backend.h"
 
@@ -76,7 +77,7 @@ private:
     void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
     void TranslateMouse(const SDL_Event& event, int id);
     void TranslateWheel(const SDL_MouseWheelEvent& event, int id);
-    void QueueWheel(BackendEvent::Kind kind, float notches, float& rest, int id, POINT at);
+    void QueueWheel(BackendEvent::Kind kind, int units, int id, POINT at);
     void Queue(const std::vector<BackendEvent>& events);
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
@@ -90,5 +91,6 @@ private:
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;
     X11Connection x11_;
-    float wheelRest_[2] = {0, 0}; // parts of a WHEEL_DELTA unit not yet passed on: down, across
+    WheelAmounts wheelDown_;
+    WheelAmounts wheelAcross_;
 };
