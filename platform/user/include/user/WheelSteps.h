@@ -10,7 +10,6 @@ public:
     // The whole steps `delta` (in WHEEL_DELTA units, positive away from the user) makes with
     // what was left over: positive for steps back towards the start (up, left).
     int Take(int delta);
-    void Forget() { rest_ = 0; }
 
 private:
     int stepsPerNotch_;
