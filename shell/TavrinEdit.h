@@ -4,6 +4,7 @@
 // program.
 #pragma once
 
+#include "PrimarySelection.h"
 #include "PtrList.h"
 #include "RecoveryFolder.h"
 #include "YMainWindow.h"
@@ -40,6 +41,8 @@ public:
 
     PtrList Buffers;         // the open documents, in the order they were made
     RecoveryFolder Recovery; // where the documents' journals go
+    // The selection offered to other programs, and the middle button's text.
+    PrimarySelection Primary;
     LOGFONT LogFont{};
     HFONT Font = nullptr;
     int16_t CharWidth = 0;  // tmAveCharWidth of Font

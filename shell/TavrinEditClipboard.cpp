@@ -1,6 +1,7 @@
 // The Edit popup's commands: Cut, Copy, Paste, Clear and Select All on the current document.
 // Text travels through the clipboard as CF_TEXT: the bytes with CR LF between lines and one
 // terminating zero, never more than ClipboardLimit bytes each way.
+#include "ClipboardLineBreaks.h"
 #include "EditStep.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
@@ -11,26 +12,7 @@
 namespace {
 
 constexpr char ClipboardBusy[] = "The clipboard could not be opened.";
-constexpr uint16_t LineBreakSize = 2; // CR LF
-
-// The clipboard carries CR LF whatever a document's own line breaks are (a file of LF lines):
-// while it lives, the document's lines are copied and pasted with CR LF between them.
-class ClipboardLineBreaks {
-public:
-    explicit ClipboardLineBreaks(TextBuffer& document) : Document(document) {
-        Length = document.SeparatorLength;
-        std::memcpy(Own, document.Separator, sizeof Own);
-        Document.SetSeparator("\r\n", LineBreakSize);
-    }
-    ~ClipboardLineBreaks() { Document.SetSeparator(Own, Length); }
-    ClipboardLineBreaks(const ClipboardLineBreaks&) = delete;
-    ClipboardLineBreaks& operator=(const ClipboardLineBreaks&) = delete;
-
-private:
-    TextBuffer& Document;
-    char Own[sizeof TextBuffer::Separator] = {};
-    uint16_t Length = 0;
-};
+constexpr uint16_t LineBreakSize = ClipboardLineBreaks::LineBreakSize;
 
 } // namespace
 

@@ -246,6 +246,7 @@ int16_t TavrinEdit::OnInitMenuPopup(YMenu menu, UINT index, BOOL isSystemMenu) {
 
 int16_t TavrinEdit::Idle() {
     FlushJournals();
+    Primary.Offer(CurrentDocument());
     if (CurrentDocument() && TestShellFlag(InfoBarDirty) && InfoBarWindow)
         InfoBarWindow->UpdatePanes();
     return 1;

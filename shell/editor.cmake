@@ -4,6 +4,7 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorTabs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListChooser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrimarySelection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PtrList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PtrListIter.cpp

@@ -6,6 +6,7 @@
 #include "ClickCounter.h"
 #include "DocumentWindow.h"
 #include "TextBuffer.h"
+#include "user/WheelSteps.h"
 
 #include <cstdint>
 
@@ -75,6 +76,7 @@ public:
     int16_t OnSize(RECT& rect, UINT sizeType) override;
     int16_t OnVScroll(UINT code, int pos) override;
     int16_t OnHScroll(UINT code, int pos) override;
+    int16_t OnOtherMessage(YMessage& message) override;
 
     int16_t TopMarginPixels = 3;
     int16_t LeftMarginPixels = 3;
@@ -125,4 +127,13 @@ private:
     void SelectTo(const TextPosition& to);
     void AutoScroll(DragDirection direction);
     int AutoScrollStep(DragDirection direction);
+
+    // The wheel and the middle button (TavEditWindowWheel.cpp).
+    static constexpr int WheelLinesPerNotch = 3;
+    WheelSteps LineTurns{WheelLinesPerNotch};
+    WheelSteps ColumnTurns{WheelLinesPerNotch};
+    void TurnWheel(int delta, UINT keys, bool horizontal);
+    void ScrollLines(int lines);
+    void ScrollColumns(int columns);
+    void PastePrimaryAt(POINT point);
 };

@@ -251,6 +251,10 @@ int16_t TavEditWindow::OnMouse(UINT message, POINT point, UINT keys) {
     case WM_MOUSEMOVE:
         MouseMoved(point, keys);
         break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        PastePrimaryAt(point);
+        break;
     default:
         break;
     }

@@ -8,5 +8,6 @@ list(APPEND EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TabWidthDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavEditWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TavEditWindowInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TavEditWindowWheel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowScrollBar.cpp
 )

@@ -106,6 +106,27 @@ bool HeadlessBackend::GetClipboardText(std::string& bytes) {
     }
 }
 
+bool HeadlessBackend::SetPrimarySelectionText(const std::string& bytes) {
+    try {
+        primarySelection_ = bytes;
+        hasPrimarySelection_ = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool HeadlessBackend::GetPrimarySelectionText(std::string& bytes) {
+    if (!hasPrimarySelection_)
+        return false;
+    try {
+        bytes = primarySelection_;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 const HeadlessBackend::HostWindow* HeadlessBackend::FindHostWindow(int id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;

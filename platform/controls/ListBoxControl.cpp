@@ -104,6 +104,9 @@ LRESULT ListBoxControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam), ThumbPosition(hwnd, LOWORD(lParam)));
         return 0;
+    case WM_MOUSEWHEEL:
+        SetTop(top_ - wheel_.Take(GET_WHEEL_DELTA_WPARAM(wParam)));
+        return 0;
     case WM_PAINT:
         OnPaint();
         return 0;

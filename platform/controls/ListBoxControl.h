@@ -1,8 +1,10 @@
 // The "ListBox" control: a list of strings (kept sorted with LBS_SORT) with one selected item,
-// chosen by mouse or keys, scrolled with a vertical scroll bar, TABs in items at tab stops.
+// chosen by mouse or keys, scrolled with a vertical scroll bar or the wheel, TABs in items at tab
+// stops.
 #pragma once
 
 #include "ControlBase.h"
+#include "user/WheelSteps.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ class ListBoxControl : public ControlBase {
 public:
     // Tab stops fall every this many dialog units until LB_SETTABSTOPS says otherwise.
     static constexpr int DefaultTabStop = 32;
+    static constexpr int WheelItemsPerNotch = 3;
 
     explicit ListBoxControl(HWND hwnd) : ControlBase(hwnd) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -62,4 +65,5 @@ private:
     int trackY_ = 0; // the mouse's last y while the button is held
     bool wantsScrollBar_ = false;
     mutable int itemHeight_ = 0; // 0: not measured for the current font
+    WheelSteps wheel_{WheelItemsPerNotch};
 };

@@ -165,6 +165,9 @@ LRESULT HelpWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam));
         return 0;
+    case WM_MOUSEWHEEL:
+        ScrollTo(top_ - wheel_.Take(GET_WHEEL_DELTA_WPARAM(wParam)));
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;

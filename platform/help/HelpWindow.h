@@ -1,9 +1,10 @@
 // The help viewer's window: a top-level window that shows one help file's rows, scrolled with
-// its vertical scroll bar, the arrow keys, Page Up and Page Down, Home and End.
+// its vertical scroll bar, the wheel, the arrow keys, Page Up and Page Down, Home and End.
 #pragma once
 
 #include "HelpDocument.h"
 #include "HelpLayout.h"
+#include "user/WheelSteps.h"
 
 #include "windows.h"
 
@@ -13,6 +14,7 @@
 class HelpWindow {
 public:
     static constexpr const char* ClassName = "TavrinHelpViewer";
+    static constexpr int WheelRowsPerNotch = 3;
 
     // Makes and shows a window for a loaded document; null when the window could not be made.
     static HWND Open(const std::string& path, const HelpDocument& document);
@@ -60,4 +62,5 @@ private:
     HFONT plain_ = nullptr;
     HFONT bold_ = nullptr;
     bool updatingScrollBar_ = false;
+    WheelSteps wheel_{WheelRowsPerNotch};
 };

@@ -104,6 +104,15 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The mouse wheel, sent to the window under the pointer; a window that does not scroll leaves it
+// to DefWindowProc, which hands it to the parent. HIWORD(wParam) is the turn as a signed count of
+// WHEEL_DELTA units (positive away from the user, or to the right), LOWORD(wParam) the MK_ keys,
+// lParam the pointer's screen point.
+#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSEHWHEEL 0x020E
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
+#define GET_KEYSTATE_WPARAM(w) (LOWORD(w))
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
@@ -698,3 +707,9 @@ HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetOpenClipboardWindow();
 HWND GetClipboardOwner();
+// The host's primary selection: the text last selected in any program, which the middle button
+// pastes. Program bytes with CR LF between lines, as on the clipboard. Setting it offers `size`
+// bytes of `text`; FALSE when the host would not take them. Getting it copies at most `size` - 1
+// bytes and a zero into `buffer` and returns how many bytes the selection holds (0: none).
+BOOL SetPrimarySelectionText(LPCSTR text, DWORD size);
+DWORD GetPrimarySelectionText(LPSTR buffer, DWORD size);

@@ -91,6 +91,24 @@ bool IsX11() {
     return driver && std::strcmp(driver, "x11") == 0;
 }
 
+// The program's bytes of a text SDL handed over (the clipboard, the primary selection), which
+// is freed here.
+bool TakeHostText(char* text, std::string& bytes) {
+    if (!text)
+        return false;
+    bool ok = true;
+    try {
+        // Each program byte takes at most four bytes of UTF-8: no need to look further.
+        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
+        int missing = 0;
+        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
+    } catch (...) {
+        ok = false;
+    }
+    SDL_free(text);
+    return ok;
+}
+
 // False when the host gave the window no framebuffer to copy into.
 bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
@@ -461,6 +479,9 @@ void SdlBackend::Translate(const SDL_Event& event) {
         TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
                                                                  : event.button.windowID));
         break;
+    case SDL_MOUSEWHEEL:
+        TranslateWheel(event.wheel, IdOf(event.wheel.windowID));
+        break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window, IdOf(event.window.windowID));
         break;
@@ -510,6 +531,24 @@ void SdlBackend::TranslateMouse(const SDL_Event& event, int id) {
             host->buttonsHeld &= ~(1 << button);
     }
     pending_.push_back(press);
+}
+
+// Which way the wheel turns is the host's, a user's natural scrolling included.
+void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& event, int id) {
+    if (id == 0)
+        return;
+    POINT at = scale_.ToProgram(POINT{event.mouseX, event.mouseY});
+    QueueWheel(BackendEvent::Kind::Wheel, wheelDown_.Take(event.preciseY), id, at);
+    QueueWheel(BackendEvent::Kind::HorizontalWheel, wheelAcross_.Take(event.preciseX), id, at);
+}
+
+void SdlBackend::QueueWheel(BackendEvent::Kind kind, int units, int id, POINT at) {
+    if (units == 0)
+        return;
+    BackendEvent wheel = MakeEvent(kind, id);
+    wheel.point = at;
+    wheel.wheel = units;
+    pending_.push_back(wheel);
 }
 
 // SDL's Wayland driver drops a release outside the window (it ends its capture first) and tells
@@ -626,24 +665,30 @@ bool SdlBackend::SetClipboardText(const std::string& bytes) {
 bool SdlBackend::GetClipboardText(std::string& bytes) {
     if (!SDL_HasClipboardText())
         return false;
-    char* text = SDL_GetClipboardText();
-    if (!text)
-        return false;
-    bool ok = true;
-    try {
-        // Each program byte takes at most four bytes of UTF-8: no need to look further.
-        std::string_view utf8(text, strnlen(text, 4 * MaxHostTextBytes));
-        int missing = 0;
-        bytes = HostText::FromHost(utf8, missing, MissingCharacter, MaxHostTextBytes);
-    } catch (...) {
-        ok = false;
-    }
-    SDL_free(text);
-    return ok;
+    return TakeHostText(SDL_GetClipboardText(), bytes);
 }
 
 bool SdlBackend::HasClipboardText() {
     return SDL_HasClipboardText() == SDL_TRUE;
+}
+
+bool SdlBackend::SetPrimarySelectionText(const std::string& bytes) {
+    try {
+        return SDL_SetPrimarySelectionText(HostText::ToHost(bytes).c_str()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Asked once: on X11 each question is a round trip to the selection's owner, and SDL's "has"
+// asks for the whole text too. SDL gives an empty text when there is none.
+bool SdlBackend::GetPrimarySelectionText(std::string& bytes) {
+    char* text = SDL_GetPrimarySelectionText();
+    if (text && !*text) {
+        SDL_free(text);
+        return false;
+    }
+    return TakeHostText(text, bytes);
 }
 
 SIZE SdlBackend::ScreenSize() {

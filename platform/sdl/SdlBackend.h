@@ -1,6 +1,7 @@
 // The real host: one SDL window per top-level window (X11 or Wayland), changed pixels copied to
 // the window's framebuffer rectangle by rectangle and paced to the display, host keys and text
-// turned into virtual keys and program bytes, the mouse, the host clipboard, and real waiting.
+// turned into virtual keys and program bytes, the mouse and its wheel, the host clipboard and
+// primary selection, and real waiting.
 // On a high-density screen every place and size crosses a HostScale (see ChooseScale).
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "HostScale.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
+#include "WheelAmounts.h"
 #include "X11Connection.h"
 #include "backend/Backend.h"
 
@@ -43,6 +45,8 @@ public:
     bool SetClipboardText(const std::string& bytes) override;
     bool GetClipboardText(std::string& bytes) override;
     bool HasClipboardText() override;
+    bool SetPrimarySelectionText(const std::string& bytes) override;
+    bool GetPrimarySelectionText(std::string& bytes) override;
 
     SIZE ScreenSize() override;
     RECT WorkArea() override;
@@ -72,6 +76,8 @@ private:
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
     void TranslateMouse(const SDL_Event& event, int id);
+    void TranslateWheel(const SDL_MouseWheelEvent& event, int id);
+    void QueueWheel(BackendEvent::Kind kind, int units, int id, POINT at);
     void Queue(const std::vector<BackendEvent>& events);
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
@@ -85,4 +91,6 @@ private:
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;
     X11Connection x11_;
+    WheelAmounts wheelDown_;
+    WheelAmounts wheelAcross_;
 };

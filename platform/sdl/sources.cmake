@@ -6,4 +6,5 @@ list(APPEND PLATFORM_SDL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RecentRequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlKeyboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WheelAmounts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/X11Connection.cpp)

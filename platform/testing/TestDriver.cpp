@@ -132,6 +132,17 @@ void TestDriver::ClickScreen(POINT screen) {
     MouseUpScreen(screen);
 }
 
+void TestDriver::Wheel(HWND hwnd, POINT client, int delta, bool horizontal) {
+    ClientToScreen(hwnd, &client);
+    HWND top = TopLevelAt(client);
+    BackendEvent event;
+    event.kind = horizontal ? BackendEvent::Kind::HorizontalWheel : BackendEvent::Kind::Wheel;
+    event.hostWindow = UserReadout::HostWindowOf(top);
+    event.point = LocalTo(top, client);
+    event.wheel = delta;
+    backend_->PushEvent(event);
+}
+
 void TestDriver::MouseMove(HWND hwnd, POINT client) {
     ClientToScreen(hwnd, &client);
     MouseMoveScreen(client);
@@ -357,6 +368,16 @@ std::string TestDriver::ClipboardText() const {
 
 void TestDriver::SetHostClipboardText(const std::string& bytes) {
     backend_->SetClipboardText(bytes);
+}
+
+std::string TestDriver::PrimarySelectionText() const {
+    std::string text;
+    backend_->GetPrimarySelectionText(text);
+    return text;
+}
+
+void TestDriver::SetHostPrimarySelectionText(const std::string& bytes) {
+    backend_->SetPrimarySelectionText(bytes);
 }
 
 const std::vector<UINT>& TestDriver::Beeps() const {

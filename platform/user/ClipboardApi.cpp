@@ -1,5 +1,12 @@
-// The USER functions of the clipboard.
+// The USER functions of the clipboard, and of the host's primary selection beside it.
 #include "UserState.h"
+
+#include "backend/Backend.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 BOOL OpenClipboard(HWND owner) {
     if (owner && !IsWindow(owner))
@@ -33,4 +40,26 @@ HWND GetOpenClipboardWindow() {
 
 HWND GetClipboardOwner() {
     return User().clipboard.Owner();
+}
+
+BOOL SetPrimarySelectionText(LPCSTR text, DWORD size) {
+    if (!text)
+        return FALSE;
+    try {
+        return CurrentBackend().SetPrimarySelectionText(std::string(text, size)) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+DWORD GetPrimarySelectionText(LPSTR buffer, DWORD size) {
+    std::string bytes;
+    if (!CurrentBackend().GetPrimarySelectionText(bytes))
+        return 0;
+    if (buffer && size > 0) {
+        size_t copied = std::min<size_t>(bytes.size(), size - 1);
+        std::memcpy(buffer, bytes.data(), copied);
+        buffer[copied] = 0;
+    }
+    return static_cast<DWORD>(std::min<size_t>(bytes.size(), UINT32_MAX));
 }

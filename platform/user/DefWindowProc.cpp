@@ -206,6 +206,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_SETCURSOR:
         return FALSE;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // A window that does not scroll lets the one around it (a dialog's list, a tile's
+        // scroll bar) take the turn.
+        if (w->IsChild() && w->parent)
+            return SendMessage(w->parent, message, wParam, lParam);
+        return 0;
     default:
         return 0;
     }

@@ -165,6 +165,10 @@ void InputRouter::Route(const BackendEvent& event) {
     case BackendEvent::Kind::Refused:
         MessageBeep(0);
         break;
+    case BackendEvent::Kind::Wheel:
+    case BackendEvent::Kind::HorizontalWheel:
+        RouteWheel(event);
+        break;
     }
 }
 
@@ -411,5 +415,25 @@ void InputRouter::RouteMouse(const BackendEvent& event) {
         ncMessage = WithDoubleClick(*w, ncMessage, screen, true, event.secondClick);
     user.queue.Post(
         MakeMessage(target, ncMessage, static_cast<WPARAM>(hit),
+                    MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
+}
+
+// The wheel turns what lies under the pointer, not what has the focus: a tile, a list, a help page
+// the user is looking at. An open menu or a pressed scroll bar lets it pass unnoticed.
+void InputRouter::RouteWheel(const BackendEvent& event) {
+    UserState& user = User();
+    Window* top = TopLevelForHost(event.hostWindow);
+    if (!top || event.wheel == 0 || user.scrollTracker->IsActive() || user.menuTracker->IsActive())
+        return;
+    POINT screen{top->rect.left + event.point.x, top->rect.top + event.point.y};
+    user.cursor_ = screen;
+    HWND target = user.Capture() ? user.Capture() : WindowFromPoint(screen);
+    Window* w = user.WindowOf(target);
+    if (!w || !TakesInput(*w))
+        return;
+    UINT message = event.kind == BackendEvent::Kind::Wheel ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+    auto turn = static_cast<WORD>(static_cast<short>(std::clamp(event.wheel, -32768, 32767)));
+    user.queue.Post(
+        MakeMessage(target, message, MAKELONG(static_cast<WORD>(MouseKeys()), turn),
                     MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
 }

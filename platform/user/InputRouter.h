@@ -46,6 +46,7 @@ private:
     static void RouteKey(const BackendEvent& event);
     static void RouteMouse(const BackendEvent& event);
     static void RouteText(const BackendEvent& event);
+    static void RouteWheel(const BackendEvent& event);
     static void RouteHostWindow(const BackendEvent& event);
     static void RouteToTracker(const BackendEvent& event, POINT screen);
     static void DeliverHostWindow(const MSG& msg);

@@ -25,6 +25,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UiPaint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserReadout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WheelSteps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowTree.cpp

@@ -1117,3 +1117,122 @@ test_desktop_keys_move_by_words_save_and_select() {
         fail "with the desktop keys off, Ctrl+A: the file holds '$(od -c "$place/words.txt" | head -2)'"
     exit_by_menu
 }
+
+# open_in_editor NAME: opens NAME from the folder the editor started in, by the File menu.
+open_in_editor() {
+    xdotool key alt+f
+    settle 0.2
+    xdotool key o
+    settle 0.5
+    type_text "$1"
+    xdotool key Return
+}
+
+# turn_wheel X Y BUTTON...: clicks the wheel's buttons (4 away from the user, 5 towards) with the
+# pointer at X Y (a screenshot on Wayland moves it off the windows; a --sync move to where it
+# already is would wait for ever).
+turn_wheel() {
+    local x=$1 y=$2 button
+    shift 2
+    [ "$(command xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$x y:$y" ] ||
+        xdotool mousemove --sync "$x" "$y"
+    for button; do xdotool click "$button"; done
+}
+
+# The wheel over the text scrolls three lines a notch: the pixels move, the caret stays, and a
+# click on the top row then lands on the fourth line (one notch) or the first (and back).
+test_the_wheel_scrolls_the_editing_window_three_lines_a_notch() {
+    local place=$WORK/wheel
+    mkdir -p "$place"
+    for ((i = 0; i < 200; i++)); do printf 'line %03d\r\n' "$i"; done >"$place/lines.txt"
+    start_editor "$place"
+    open_in_editor lines.txt
+    eventually title_is "TavrinEdit 1.0 - $place/lines.txt" || fail "the file did not open"
+    window_geometry
+    local cx=$((WX + WW / 2)) cy=$((WY + WH / 2))
+    screenshot wheel-before
+    turn_wheel "$cx" "$cy" 5
+    settle
+    screenshot wheel-one-notch
+    local pane="8 60 $((WW - 30)) $((WH - 60))"
+    # shellcheck disable=SC2086
+    ! same_pixels "$WORK/wheel-before.pnm" "$WORK/wheel-one-notch.pnm" $pane ||
+        fail "one notch of the wheel changed no pixel of the text"
+    turn_wheel "$cx" "$cy" 5 4
+    settle
+    screenshot wheel-down-and-up
+    # shellcheck disable=SC2086
+    same_pixels "$WORK/wheel-one-notch.pnm" "$WORK/wheel-down-and-up.pnm" $pane ||
+        fail "a notch down and one up did not come back to the same view"
+    click_at $((WX + 8)) $((WY + 60))
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually grep -q '^Xline' "$place/lines.txt" || fail "the click and X were not saved"
+    [ "$(grep -n '^Xline' "$place/lines.txt" | cut -d: -f1)" = 4 ] ||
+        fail "after one notch the top row was not the fourth line: $(grep -n '^Xline' "$place/lines.txt")"
+    exit_by_menu
+}
+
+# The help window scrolls with the wheel over it, and comes back with the same notches up.
+test_the_wheel_scrolls_the_help_window() {
+    local place=$WORK/wheel-help
+    mkdir -p "$place"
+    start_editor "$place"
+    local main=$WINDOW
+    xdotool key F1
+    WINDOW=$(wait_for_window '^Help - ') || fail "the help window did not open"
+    settle 0.5
+    window_geometry
+    local cx=$((WX + WW / 2)) cy=$((WY + WH / 2))
+    screenshot help-wheel-top
+    turn_wheel "$cx" "$cy" 5 5
+    settle
+    screenshot help-wheel-down
+    local rows="4 40 $((WW - 30)) $((WH - 8))"
+    # shellcheck disable=SC2086
+    ! same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-down.pnm" $rows ||
+        fail "two notches of the wheel did not scroll the help window"
+    turn_wheel "$cx" "$cy" 4 4
+    settle
+    screenshot help-wheel-back
+    # shellcheck disable=SC2086
+    same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-back.pnm" $rows ||
+        fail "two notches back up did not show the top of the help again"
+    WINDOW=$main
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    exit_by_menu
+}
+
+# Text selected in another program goes in where the middle button clicks; text selected in the
+# editor is what another program gets as the primary selection.
+test_the_middle_button_pastes_the_primary_selection_and_a_selection_is_offered() {
+    export LC_ALL=C.UTF-8
+    local place=$WORK/primary
+    mkdir -p "$place"
+    printf 'first line\r\nsecond line\r\n' >"$place/primary.txt"
+    start_editor "$place"
+    open_in_editor primary.txt
+    eventually title_is "TavrinEdit 1.0 - $place/primary.txt" || fail "the file did not open"
+    # Shift and Right over "first": another program reads it as the primary selection.
+    xdotool key shift+Right shift+Right shift+Right shift+Right shift+Right
+    primary_is() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
+    eventually primary_is 'first' ||
+        fail "another program read '$(xclip -o -selection primary 2>/dev/null | od -c | head -2)' as the primary selection"
+    # Another program's selection (UTF-8, e-acute is E9 in the file), pasted with the middle
+    # button on the first character.
+    printf 'caf\xc3\xa9 ' | xclip -quiet -i -selection primary >/dev/null 2>&1 &
+    local server=$!
+    settle
+    window_geometry
+    xdotool mousemove --sync $((WX + 8)) $((WY + 60)) click 2
+    settle
+    kill "$server" 2>/dev/null
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/primary.txt" $'caf\xe9 first line\r\nsecond line\r\n' ||
+        fail "after the middle click the file holds '$(od -c "$place/primary.txt" | head -3)'"
+    exit_by_menu
+}

@@ -146,3 +146,8 @@ wayland_a_release_outside_the_window_ends_the_drag() {
     xdotool key x
     wait_exit 0
 }
+
+# The wheel over the text, as on X11: SDL's wayland driver gives the compositor's axis events.
+wayland_the_wheel_scrolls_the_editing_window() {
+    test_the_wheel_scrolls_the_editing_window_three_lines_a_notch
+}

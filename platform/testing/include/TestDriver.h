@@ -49,6 +49,9 @@ public:
     void MouseDownScreen(POINT screen, Button button = Button::Left);
     void MouseUpScreen(POINT screen, Button button = Button::Left);
     void ClickScreen(POINT screen);
+    // The wheel turned by `delta` (WHEEL_DELTA units, positive away from the user) with the
+    // pointer at a client point of `hwnd`; `horizontal`: tilted, or a touchpad stroked sideways.
+    void Wheel(HWND hwnd, POINT client, int delta, bool horizontal = false);
     // Asks the host window of a top-level window to close, as its close button would.
     void RequestClose(HWND topLevel);
     // The host resized the window (frame included), as a user dragging its edge would.
@@ -124,6 +127,9 @@ public:
     bool CaretDrawn() const;           // on the screen this moment (blinking turns it off and on)
     std::string ClipboardText() const; // the host's clipboard
     void SetHostClipboardText(const std::string& bytes);
+    // The host's primary selection (what was last selected, for the middle button to paste).
+    std::string PrimarySelectionText() const;
+    void SetHostPrimarySelectionText(const std::string& bytes);
     const std::vector<UINT>& Beeps() const;
     // The colour of a client pixel (COLORREF), or 0xFFFFFFFF when it lies outside the image.
     uint32_t PixelAt(HWND hwnd, POINT client) const;

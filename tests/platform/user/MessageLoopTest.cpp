@@ -150,6 +150,44 @@ TEST_F(MessageLoopTest, MouseGoesToTheWindowUnderItOrToTheCaptureWithSignedPoint
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(MessageLoopTest, TheWheelGoesToTheWindowUnderThePointerAndUnhandledToItsParent) {
+    HWND top = MakeTopLevel();
+    HWND under = MakeChild(top, 1, {50, 40, 150, 140});
+    HWND focused = MakeChild(top, 2, {200, 40, 300, 140});
+    SetFocus(focused);
+    driver.RunUntilIdle();
+    driver.KeyDown(VK_SHIFT);
+    driver.Wheel(under, {10, 20}, -WHEEL_DELTA);
+    driver.Wheel(under, {10, 20}, 30, true);
+    driver.KeyUp(VK_SHIFT);
+    driver.RunUntilIdle();
+    POINT screen{10, 20};
+    ClientToScreen(under, &screen);
+    auto turns = Logged(WM_MOUSEWHEEL);
+    ASSERT_EQ(turns.size(), 2u) << "the window under the pointer, then its parent";
+    EXPECT_EQ(turns[0].hwnd, under);
+    EXPECT_EQ(turns[1].hwnd, top);
+    for (const LoggedMessage& turn : turns) {
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(turn.wParam), -WHEEL_DELTA);
+        EXPECT_EQ(GET_KEYSTATE_WPARAM(turn.wParam), MK_SHIFT);
+        EXPECT_EQ(static_cast<short>(LOWORD(turn.lParam)), screen.x) << "the screen point";
+        EXPECT_EQ(static_cast<short>(HIWORD(turn.lParam)), screen.y);
+    }
+    auto tilts = Logged(WM_MOUSEHWHEEL);
+    ASSERT_EQ(tilts.size(), 2u);
+    EXPECT_EQ(tilts[0].hwnd, under);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(tilts[0].wParam), 30);
+    EXPECT_TRUE(MessagesOf(focused, {WM_MOUSEWHEEL, WM_MOUSEHWHEEL}).empty())
+        << "the focus is not where the wheel turns";
+
+    // A window disabled under a dialog takes no turn, as it takes no click.
+    ClearLog();
+    EnableWindow(top, FALSE);
+    driver.Wheel(under, {10, 20}, -WHEEL_DELTA);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(Logged(WM_MOUSEWHEEL).empty());
+}
+
 TEST_F(MessageLoopTest, IdleScriptFeedsTheProgramsOwnLoop) {
     HWND top = MakeTopLevel();
     std::string typed;

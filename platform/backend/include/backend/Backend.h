@@ -47,7 +47,11 @@ struct BackendEvent {
         KeyTakenByHost,
         // The host typed a character the program's character set cannot hold: it is refused
         // audibly.
-        Refused
+        Refused,
+        // The mouse wheel (or a touchpad's scrolling) turned by `wheel` over `point`: down and
+        // up, or left and right.
+        Wheel,
+        HorizontalWheel
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
 
@@ -64,6 +68,9 @@ struct BackendEvent {
     // manager moved the window by the caption).
     bool secondClick = false;
     SIZE size{}; // Resize: the new size of the whole window
+    // Wheel, HorizontalWheel: the turn in WHEEL_DELTA units (120 a notch), positive away from the
+    // user or to the right. A host that scrolls smoothly sends parts of a notch.
+    int wheel = 0;
 };
 
 // What a host window should look like, from its top-level window's styles. The platform draws
@@ -120,6 +127,16 @@ public:
     // Program bytes; a backend may stop at MaxHostTextBytes, and the clipboard takes no more.
     virtual bool GetClipboardText(std::string& bytes) = 0;
     virtual bool HasClipboardText() = 0;
+    // The host's primary selection (the text selected last, pasted by the middle button), in
+    // program bytes as the clipboard's; a host without one takes nothing and gives nothing.
+    virtual bool SetPrimarySelectionText(const std::string& bytes) {
+        (void)bytes;
+        return false;
+    }
+    virtual bool GetPrimarySelectionText(std::string& bytes) {
+        (void)bytes;
+        return false;
+    }
 
     virtual SIZE ScreenSize() = 0;
     // The part of the screen top-level windows may take, without the desktop's panels and docks.

@@ -1,5 +1,6 @@
 // A backend without a host: top-level windows are images in memory, input is queued by the test
-// driver, the clock only moves when told, and the clipboard is a string. Every test runs on it.
+// driver, the clock only moves when told, and the clipboard and the primary selection are
+// strings. Every test runs on it.
 #pragma once
 
 #include "Backend.h"
@@ -37,6 +38,8 @@ public:
     bool SetClipboardText(const std::string& bytes) override;
     bool GetClipboardText(std::string& bytes) override;
     bool HasClipboardText() override { return hasClipboard_; }
+    bool SetPrimarySelectionText(const std::string& bytes) override;
+    bool GetPrimarySelectionText(std::string& bytes) override;
 
     SIZE ScreenSize() override { return screen_; }
     uint64_t Milliseconds() override { return clock_; }
@@ -67,5 +70,7 @@ private:
     int keyboardHost_ = 0;
     std::string clipboard_;
     bool hasClipboard_ = false;
+    std::string primarySelection_;
+    bool hasPrimarySelection_ = false;
     SIZE screen_{1024, 768};
 };
