@@ -370,15 +370,19 @@ int Font::CharacterWidth(const char* text, int count, int& length) const {
 }
 
 Font::CharacterGlyph Font::GlyphOf(char32_t codePoint) const {
+    Recent& recent = recent_[codePoint & 0xFF];
+    if (recent.codePoint == codePoint && codePoint != 0)
+        return recent.glyph;
     auto found = characters_.find(codePoint);
-    if (found != characters_.end())
-        return found->second;
-    CharacterGlyph glyph = FindGlyph(codePoint);
-    try {
-        characters_.emplace(codePoint, glyph);
-    } catch (...) {
-        // out of memory: found again next time
+    CharacterGlyph glyph = found != characters_.end() ? found->second : FindGlyph(codePoint);
+    if (found == characters_.end()) {
+        try {
+            characters_.emplace(codePoint, glyph);
+        } catch (...) {
+            // out of memory: found again next time
+        }
     }
+    recent = Recent{codePoint, glyph};
     return glyph;
 }
 

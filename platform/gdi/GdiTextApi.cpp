@@ -41,7 +41,7 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
         painter.FillRect(box, state.bkColor);
     int baseline = box.top + tm.tmAscent;
     if (!advances) {
-        painter.DrawText(font, box.left, baseline, text, count, state.textColor);
+        painter.DrawText(font, box.left, baseline, text, count, state.textColor, width);
     } else {
         // Each byte has its advance; a character of several bytes advances by all of theirs.
         long x = box.left;

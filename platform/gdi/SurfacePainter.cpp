@@ -274,7 +274,7 @@ void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
 }
 
 void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char* text, int count,
-                              COLORREF color) {
+                              COLORREF color, long width) {
     if (count <= 0 || clip_.IsEmpty())
         return;
     // Only glyphs near the clip are handed to cairo: a long line drawn from its start mostly
@@ -286,8 +286,13 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
         return;
     bool utf8 = GetProgramCodePage() == CP_UTF8;
     long left = bounds.left - margin, right = bounds.right + margin;
-    TextSpan span = utf8 ? NearCharacters(font, x, text, count, left, right)
-                         : NearSpan(font, x, text, count, left, right);
+    TextSpan span;
+    if (!utf8)
+        span = NearSpan(font, x, text, count, left, right);
+    else if (width >= 0 && x >= left && x + width <= right)
+        span = TextSpan{0, count, x, x + width};
+    else
+        span = NearCharacters(font, x, text, count, left, right);
     if (span.first == span.end)
         return;
     if (pending_) {

@@ -1,6 +1,7 @@
 #include "gdi/TextGlyphs.h"
 
 #include "gdi/Font.h"
+#include "kernel/CharacterCells.h"
 #include "kernel/Utf8.h"
 
 #include <algorithm>
@@ -42,23 +43,17 @@ bool TextGlyphs::Place(const Font& font, const char* text, int count, long pen, 
                        bool utf8) {
     Clear();
     try {
-        if (!utf8)
-            runs_.reserve(1);
-        for (int i = 0; i < count;) {
+        if (utf8) {
+            PlaceCharacters(font, reinterpret_cast<const unsigned char*>(text), count, pen,
+                            baseline);
+            return true;
+        }
+        runs_.reserve(1);
+        for (int i = 0; i < count; ++i) {
             auto byte = static_cast<unsigned char>(text[i]);
-            // A lone ASCII byte (no mark joins it) is a glyph of the face, as in any code page.
-            if (!utf8 || (IsAscii(byte) && (i + 1 == count || IsAscii(text[i + 1])))) {
-                if (byte != ' ')
-                    Add(font.ScaledFont(), font.Glyph(byte), pen, baseline);
-                pen += font.Advance(byte);
-                ++i;
-                continue;
-            }
-            int length = 1;
-            int width = font.CharacterWidth(text + i, count - i, length);
-            PlaceCharacter(font, text + i, length, pen, width, baseline);
-            pen += width;
-            i += length;
+            if (byte != ' ')
+                Add(font.ScaledFont(), font.Glyph(byte), pen, baseline);
+            pen += font.Advance(byte);
         }
     } catch (...) {
         Clear();
@@ -67,34 +62,50 @@ bool TextGlyphs::Place(const Font& font, const char* text, int count, long pen, 
     return true;
 }
 
-// The first code point sits in the middle of the character's width; the marks that join it are
-// centred over it by their ink.
-void TextGlyphs::PlaceCharacter(const Font& font, const char* text, int length, long pen, int width,
-                                int baseline) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    char32_t codePoint;
-    int at = Utf8::Decode(bytes, static_cast<size_t>(length), codePoint);
-    if (at == 0) {
-        PlaceStrayByte(font, bytes[0], pen, width, baseline);
-        return;
-    }
-    if (codePoint < 0x80) {
-        if (codePoint != ' ')
-            Add(font.ScaledFont(), font.Glyph(static_cast<unsigned char>(codePoint)), pen,
-                baseline);
-    } else {
+// Each code point is read once. A character's first code point sits in the middle of the
+// character's width; a mark that joins it is centred over it by its ink and takes no room. The
+// characters and widths are those CharacterLength and Font::CharacterWidth give.
+void TextGlyphs::PlaceCharacters(const Font& font, const unsigned char* text, int count, long pen,
+                                 int baseline) {
+    const bool fixed = font.IsFixedPitch();
+    const int cell = font.Metrics().tmAveCharWidth;
+    double baseMiddle = 0;
+    bool hasBase = false; // a mark at the very start has nothing to join
+    for (int i = 0; i < count;) {
+        unsigned char byte = text[i];
+        if (IsAscii(byte)) {
+            if (byte != ' ')
+                Add(font.ScaledFont(), font.Glyph(byte), pen, baseline);
+            int width = font.Advance(byte);
+            baseMiddle = pen + width / 2.0;
+            hasBase = true;
+            pen += width;
+            ++i;
+            continue;
+        }
+        char32_t codePoint;
+        int length = Utf8::Decode(text + i, static_cast<size_t>(count - i), codePoint);
+        if (length == 0) {
+            int width = font.StrayByteWidth();
+            PlaceStrayByte(font, byte, pen, width, baseline);
+            baseMiddle = pen + width / 2.0;
+            hasBase = true;
+            pen += width;
+            ++i;
+            continue;
+        }
+        int cells = CharacterCells::Of(codePoint);
         Font::CharacterGlyph glyph = font.GlyphOf(codePoint);
-        Add(glyph.font, glyph.index, pen + (width - glyph.advance) / 2, baseline);
-    }
-    double middle = pen + width / 2.0;
-    while (at < length) {
-        char32_t mark;
-        int markLength = Utf8::Decode(bytes + at, static_cast<size_t>(length - at), mark);
-        if (markLength == 0)
-            break; // CharacterLength joins only whole code points
-        Font::CharacterGlyph glyph = font.GlyphOf(mark);
-        Add(glyph.font, glyph.index, std::lround(middle - glyph.inkMiddle), baseline);
-        at += markLength;
+        if (cells == 0 && hasBase) {
+            Add(glyph.font, glyph.index, std::lround(baseMiddle - glyph.inkMiddle), baseline);
+        } else {
+            int width = fixed ? std::max(cells, 1) * cell : glyph.advance;
+            Add(glyph.font, glyph.index, pen + (width - glyph.advance) / 2, baseline);
+            baseMiddle = pen + width / 2.0;
+            hasBase = true;
+            pen += width;
+        }
+        i += length;
     }
 }
 

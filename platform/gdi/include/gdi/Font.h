@@ -82,6 +82,13 @@ private:
         cairo_scaled_font_t* scaled;
     };
     mutable std::unordered_map<char32_t, CharacterGlyph> characters_;
+    // The glyphs last asked for, by the low bits of their code points: text keeps to a few
+    // hundred characters, and this spares most lookups in the map.
+    struct Recent {
+        char32_t codePoint = 0; // 0: empty (a zero is never looked up here)
+        CharacterGlyph glyph;
+    };
+    mutable Recent recent_[256];
     mutable std::vector<Fallback> fallbacks_;
     mutable cairo_scaled_font_t* digits_ = nullptr;
     mutable double digitAdvance_ = 0;

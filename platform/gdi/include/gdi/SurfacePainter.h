@@ -32,9 +32,10 @@ public:
     // A line of `width` pixels from `from` up to, not including, `to`.
     void DrawLine(POINT from, POINT to, int width, COLORREF color);
     // Bytes of text with their left end at x and their baseline at y, read in the program's
-    // code page.
+    // code page. `width`, when the caller knows it (not negative), spares measuring a run that
+    // lies wholly inside the clip.
     void DrawText(const Font& font, int x, int baselineY, const char* text, int count,
-                  COLORREF color);
+                  COLORREF color, long width = -1);
     // Moves pixels of an image by (dx, dy) so that they land on `destination` (surface pixels;
     // the clip plays no part). False when memory for the copy ran out and nothing moved.
     bool MovePixels(const Region& destination, int dx, int dy);

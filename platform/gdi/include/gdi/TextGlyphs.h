@@ -29,8 +29,8 @@ public:
 private:
     void Clear();
     void Add(cairo_scaled_font_t* font, unsigned long index, double x, double y);
-    void PlaceCharacter(const Font& font, const char* text, int length, long pen, int width,
-                        int baseline);
+    void PlaceCharacters(const Font& font, const unsigned char* text, int count, long pen,
+                         int baseline);
     void PlaceStrayByte(const Font& font, unsigned char byte, long pen, int width, int baseline);
 
     std::vector<Run> runs_; // a run's glyphs may be empty
