@@ -64,6 +64,10 @@ std::string FittedPath(HWND control, const std::string& path) {
         else
             low = cut + 1;
     }
+    // Shown from a character's start, never from inside one.
+    if (GetProgramCodePage() == CP_UTF8)
+        while (low < path.size() && (static_cast<unsigned char>(path[low]) & 0xC0) == 0x80)
+            ++low;
     return Ellipsis + path.substr(low);
 }
 

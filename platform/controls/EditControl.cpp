@@ -3,9 +3,11 @@
 #include "ControlPaint.h"
 #include "ControlPainting.h"
 #include "FontDC.h"
+#include "kernel/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Space between the border and the text, so that the caret at position 0 is not on the frame.
@@ -43,6 +45,45 @@ template <class Fits> size_t FirstFitting(size_t low, size_t high, Fits fits) {
 POINT PointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
+
+bool InUtf8() {
+    return GetProgramCodePage() == CP_UTF8;
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Where the characters of a text start, and its end: every byte in Windows-1252.
+class Boundaries {
+public:
+    explicit Boundaries(const std::string& text) : size_(text.size()), every_(!InUtf8()) {
+        if (every_)
+            return;
+        for (size_t at = 0; at < text.size();) {
+            at_.push_back(at);
+            at += static_cast<size_t>(
+                CharacterLength(text.data() + at, static_cast<int>(text.size() - at), nullptr));
+        }
+        at_.push_back(text.size());
+    }
+    size_t Count() const { return every_ ? size_ + 1 : at_.size(); }
+    size_t operator[](size_t i) const { return every_ ? i : at_[i]; }
+    // The number of the last boundary at or before `position`.
+    size_t Before(size_t position) const {
+        if (every_)
+            return std::min(position, size_);
+        return static_cast<size_t>(std::upper_bound(at_.begin(), at_.end(), position) -
+                                   at_.begin()) -
+               1;
+    }
+    size_t Snap(size_t position) const { return (*this)[Before(position)]; }
+
+private:
+    std::vector<size_t> at_;
+    size_t size_;
+    bool every_;
+};
 } // namespace
 
 LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,6 +187,7 @@ LRESULT EditControl::OnNcCreate(LPARAM lParam) {
 LRESULT EditControl::OnSetText(LPCSTR text) {
     std::string fresh = text ? text : "";
     ApplyCase(fresh);
+    typed_.clear();
     text_ = std::move(fresh);
     anchor_ = caret_ = 0;
     firstVisible_ = 0;
@@ -171,13 +213,13 @@ void EditControl::OnKeyDown(UINT key) {
         if (HasSelection() && !shift)
             MoveCaret(SelectionStart(), false);
         else if (caret_ > 0)
-            MoveCaret(control ? WordStart(caret_ - 1) : caret_ - 1, shift);
+            MoveCaret(control ? WordStart(caret_ - 1) : Previous(caret_), shift);
         break;
     case VK_RIGHT:
         if (HasSelection() && !shift)
             MoveCaret(SelectionEnd(), false);
         else if (caret_ < text_.size())
-            MoveCaret(control ? WordEnd(caret_) : caret_ + 1, shift);
+            MoveCaret(control ? WordEnd(caret_) : Next(caret_), shift);
         break;
     case VK_HOME:
         MoveCaret(0, shift);
@@ -192,7 +234,7 @@ void EditControl::OnKeyDown(UINT key) {
             DeleteSelection();
             TextChanged();
         } else if (caret_ < text_.size()) {
-            Select(caret_, caret_ + 1);
+            Select(caret_, Next(caret_));
             DeleteSelection();
             TextChanged();
         }
@@ -221,11 +263,13 @@ void EditControl::OnKeyDown(UINT key) {
 }
 
 void EditControl::OnChar(unsigned char ch) {
+    if (InUtf8() && CollectCharacter(ch))
+        return;
     if (ch == '\b') {
         if (!HasSelection()) {
             if (caret_ == 0)
                 return;
-            Select(caret_ - 1, caret_);
+            Select(Previous(caret_), caret_);
         }
         DeleteSelection();
         TextChanged();
@@ -235,6 +279,39 @@ void EditControl::OnChar(unsigned char ch) {
     if (ch < 0x20 || ch == 0x7F)
         return;
     if (ReplaceSelection(std::string(1, static_cast<char>(ch))))
+        TextChanged();
+}
+
+// A UTF-8 character is typed as its bytes, one WM_CHAR each: the bytes are collected and the
+// character goes in whole. A byte that cannot go on with the sequence ends it, and the bytes
+// collected so far go in as they are. True when `ch` was taken.
+bool EditControl::CollectCharacter(unsigned char ch) {
+    if (!typed_.empty() && IsContinuation(ch)) {
+        typed_.push_back(static_cast<char>(ch));
+        if (typed_.size() ==
+            static_cast<size_t>(Utf8::SequenceLength(static_cast<unsigned char>(typed_[0]))))
+            InsertTyped();
+        return true;
+    }
+    InsertTyped();
+    if (Utf8::SequenceLength(ch) > 0) {
+        typed_.push_back(static_cast<char>(ch));
+        return true;
+    }
+    if (ch < 0x80)
+        return false;
+    // A byte that starts no character goes in alone.
+    if (ReplaceSelection(std::string(1, static_cast<char>(ch))))
+        TextChanged();
+    return true;
+}
+
+void EditControl::InsertTyped() {
+    if (typed_.empty())
+        return;
+    std::string bytes;
+    bytes.swap(typed_);
+    if (ReplaceSelection(std::move(bytes)))
         TextChanged();
 }
 
@@ -277,9 +354,9 @@ void EditControl::DragStep() {
     size_t target = IndexAt(dragX_);
     bool outside = dragX_ < area.left || dragX_ >= area.right;
     if (dragX_ < area.left)
-        target = firstVisible_ > 0 ? firstVisible_ - 1 : 0;
+        target = firstVisible_ > 0 ? Previous(firstVisible_) : 0;
     else if (dragX_ >= area.right)
-        target = std::min(text_.size(), IndexAt(area.right - 1) + 1);
+        target = Next(IndexAt(area.right - 1));
     MoveCaret(target, true);
     if (outside != dragTimer_) {
         dragTimer_ = outside;
@@ -305,6 +382,7 @@ void EditControl::OnFocus(bool gained) {
     if (gained) {
         MakeCaret();
     } else {
+        InsertTyped();
         EndDrag();
         if (caretMade_)
             DestroyCaret();
@@ -375,6 +453,12 @@ LRESULT EditControl::OnSetSel(LPARAM range) {
 }
 
 void EditControl::Select(size_t anchor, size_t caret) {
+    if (InUtf8()) {
+        // Never inside a character.
+        Boundaries boundaries(text_);
+        anchor = boundaries.Snap(anchor);
+        caret = boundaries.Snap(caret);
+    }
     if (anchor == anchor_ && caret == caret_)
         return;
     anchor_ = std::min(anchor, text_.size());
@@ -404,10 +488,31 @@ size_t EditControl::WordEnd(size_t position) const {
     return position;
 }
 
+size_t EditControl::Next(size_t position) const {
+    if (position >= text_.size())
+        return text_.size();
+    if (!InUtf8())
+        return position + 1;
+    return position +
+           static_cast<size_t>(CharacterLength(text_.data() + position,
+                                               static_cast<int>(text_.size() - position), nullptr));
+}
+
+size_t EditControl::Previous(size_t position) const {
+    if (position == 0)
+        return 0;
+    if (!InUtf8())
+        return position - 1;
+    return static_cast<size_t>(CharacterStart(text_.data(), static_cast<int>(position)));
+}
+
 bool EditControl::ReplaceSelection(std::string bytes) {
     size_t kept = text_.size() - (SelectionEnd() - SelectionStart());
     size_t room = limit_ > kept ? limit_ - kept : 0;
     if (bytes.size() > room) {
+        // The limit counts bytes; a character that does not fit stays out whole.
+        if (InUtf8())
+            room = Boundaries(bytes).Snap(room);
         bytes.resize(room);
         MessageBeep(0);
         NotifyParent(EN_MAXTEXT);
@@ -523,13 +628,14 @@ size_t EditControl::IndexAt(int x) const {
     if (!dc)
         return caret_;
     std::string shown = Shown();
+    Boundaries at(shown);
     // The first boundary right of x, then whichever of it and the one before is nearer.
-    size_t after =
-        FirstFitting(0, shown.size(), [&](size_t i) { return BoundaryX(dc.Get(), shown, i) >= x; });
+    size_t after = FirstFitting(0, at.Count() - 1,
+                                [&](size_t i) { return BoundaryX(dc.Get(), shown, at[i]) >= x; });
     if (after > 0 &&
-        x - BoundaryX(dc.Get(), shown, after - 1) < BoundaryX(dc.Get(), shown, after) - x)
+        x - BoundaryX(dc.Get(), shown, at[after - 1]) < BoundaryX(dc.Get(), shown, at[after]) - x)
         --after;
-    return after;
+    return at[after];
 }
 
 void EditControl::ScrollToCaret() {
@@ -540,13 +646,15 @@ void EditControl::ScrollToCaret() {
     RECT area = TextArea();
     int room = std::max(0, static_cast<int>(area.right - area.left) - CaretWidth);
     size_t caret = std::min(caret_, shown.size());
+    Boundaries at(shown);
     // The caret must be in view; beyond that, show as much of the text's end as fits.
-    size_t lowest =
-        FirstFitting(0, caret, [&](size_t f) { return Extent(dc.Get(), shown, f, caret) <= room; });
-    size_t first = std::clamp(firstVisible_, lowest, caret);
-    size_t tail = FirstFitting(0, shown.size(), [&](size_t f) {
-        return Extent(dc.Get(), shown, f, shown.size()) <= room;
-    });
+    size_t lowest = at[FirstFitting(0, at.Before(caret), [&](size_t f) {
+        return Extent(dc.Get(), shown, at[f], caret) <= room;
+    })];
+    size_t first = at.Snap(std::clamp(firstVisible_, lowest, caret));
+    size_t tail = at[FirstFitting(0, at.Count() - 1, [&](size_t f) {
+        return Extent(dc.Get(), shown, at[f], shown.size()) <= room;
+    })];
     first = std::min(first, std::max(tail, lowest));
     if (first != firstVisible_) {
         firstVisible_ = first;

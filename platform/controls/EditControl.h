@@ -1,5 +1,6 @@
 // The single-line "EDIT" control: a line of bytes with a caret and a selection, edited by keys,
-// the mouse and the clipboard, scrolled sideways so that the caret stays in view.
+// the mouse and the clipboard, scrolled sideways so that the caret stays in view. In the UTF-8
+// code page the caret and the selection move over whole characters.
 #pragma once
 
 #include "ControlBase.h"
@@ -22,6 +23,8 @@ private:
     LRESULT OnGetText(WPARAM maxCount, LPARAM buffer) const;
     void OnKeyDown(UINT key);
     void OnChar(unsigned char ch);
+    bool CollectCharacter(unsigned char ch);
+    void InsertTyped();
     void OnButtonDown(LPARAM point, bool doubleClick);
     void OnMouseMove(LPARAM point);
     void DragStep();
@@ -37,6 +40,9 @@ private:
     bool HasSelection() const { return anchor_ != caret_; }
     void Select(size_t anchor, size_t caret);
     void MoveCaret(size_t position, bool extend);
+    // The boundaries of the characters after and before a boundary.
+    size_t Next(size_t position) const;
+    size_t Previous(size_t position) const;
     size_t WordStart(size_t position) const;
     size_t WordEnd(size_t position) const;
     // Replaces the selection by bytes, as much as the limit allows; false when nothing changed.
@@ -63,6 +69,7 @@ private:
     size_t caret_ = 0;
     size_t limit_ = DefaultLimit;
     size_t firstVisible_ = 0;
+    std::string typed_; // the bytes of a UTF-8 character typed so far
     bool dragging_ = false;
     bool dragTimer_ = false;
     int dragX_ = 0; // the mouse's last x while dragging

@@ -34,7 +34,7 @@ void LabelText::Draw(HDC dc, int x, int y, size_t begin, size_t end) const {
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     int left = x + Width(dc, begin, mark);
-    int right = x + Width(dc, begin, mark + 1);
+    int right = x + Width(dc, begin, CharacterEnd(mark));
     ControlPaint::HorizontalLine(dc, left, right, y + metrics.tmAscent + 1, GetTextColor(dc));
 }
 
@@ -54,7 +54,7 @@ std::vector<LabelText::Line> LabelText::Wrap(HDC dc, int width) const {
             if (Width(dc, start, wordEnd) > width) {
                 // A word wider than the whole line (a long path) is broken where it must be.
                 if (end == start)
-                    end = std::max(start + 1, LastFitting(dc, start, wordEnd, width));
+                    end = std::max(CharacterEnd(start), LastFitting(dc, start, wordEnd, width));
                 break;
             }
             end = wordEnd;
@@ -75,7 +75,27 @@ std::vector<LabelText::Line> LabelText::Wrap(HDC dc, int width) const {
     return lines;
 }
 
+size_t LabelText::CharacterEnd(size_t at) const {
+    if (GetProgramCodePage() != CP_UTF8 || at >= shown_.size())
+        return at + 1;
+    return at + static_cast<size_t>(CharacterLength(shown_.data() + at,
+                                                    static_cast<int>(shown_.size() - at), nullptr));
+}
+
 size_t LabelText::LastFitting(HDC dc, size_t begin, size_t end, int width) const {
+    if (GetProgramCodePage() == CP_UTF8) {
+        // Whole characters only; a character's width does not depend on its neighbours.
+        int used = 0;
+        size_t at = begin;
+        while (at < end) {
+            size_t next = std::min(end, CharacterEnd(at));
+            used += Width(dc, at, next);
+            if (used > width)
+                break;
+            at = next;
+        }
+        return at;
+    }
     // The longest run from begin that fits, by bisection: widths grow with the run.
     size_t low = begin, high = end;
     while (low < high) {

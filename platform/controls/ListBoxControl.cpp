@@ -3,6 +3,7 @@
 #include "ControlPaint.h"
 #include "ControlPainting.h"
 #include "FontDC.h"
+#include "kernel/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -279,10 +280,29 @@ void ListBoxControl::OnKeyDown(UINT key) {
 void ListBoxControl::OnChar(unsigned char ch) {
     if (ch < 0x20)
         return;
-    char prefix[2] = {static_cast<char>(ch), 0};
-    LRESULT found = FindString(selection_, prefix);
+    std::string prefix(1, static_cast<char>(ch));
+    if (GetProgramCodePage() == CP_UTF8 && !TypedCharacter(ch, prefix))
+        return;
+    LRESULT found = FindString(selection_, prefix.c_str());
     if (found != LB_ERR)
         Select(static_cast<int>(found), true);
+}
+
+// A UTF-8 character arrives as its bytes: the item looked for starts with the whole character.
+// False while more bytes are awaited.
+bool ListBoxControl::TypedCharacter(unsigned char ch, std::string& prefix) {
+    bool continues = (ch & 0xC0) == 0x80;
+    if (!continues)
+        typed_.clear();
+    else if (typed_.empty())
+        return true; // a byte that continues nothing is looked for alone
+    typed_.push_back(static_cast<char>(ch));
+    if (static_cast<int>(typed_.size()) <
+        Utf8::SequenceLength(static_cast<unsigned char>(typed_[0])))
+        return false;
+    prefix.swap(typed_);
+    typed_.clear();
+    return true;
 }
 
 void ListBoxControl::OnButtonDown(LPARAM point, bool doubleClick) {

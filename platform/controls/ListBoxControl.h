@@ -31,6 +31,7 @@ private:
 
     void OnKeyDown(UINT key);
     void OnChar(unsigned char ch);
+    bool TypedCharacter(unsigned char ch, std::string& prefix);
     void OnButtonDown(LPARAM point, bool doubleClick);
     void OnMouseMove(LPARAM point);
     void TrackStep();
@@ -60,6 +61,7 @@ private:
     int selection_ = -1;
     int top_ = 0;
     std::vector<int> tabStops_; // dialog units; empty: every DefaultTabStop
+    std::string typed_;         // the bytes of a UTF-8 character typed so far
     bool tracking_ = false;
     bool trackTimer_ = false;
     int trackY_ = 0; // the mouse's last y while the button is held

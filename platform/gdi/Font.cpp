@@ -1,6 +1,9 @@
 #include "gdi/Font.h"
 
+#include "gdi/FallbackFaces.h"
+#include "kernel/CharacterCells.h"
 #include "kernel/Codepage1252.h"
+#include "kernel/Utf8.h"
 
 #include <algorithm>
 #include <cairo-ft.h>
@@ -20,6 +23,9 @@ constexpr double MaxEmSize = 2000.0;
 constexpr double ProbeEmSize = 256.0;
 // A request without a height gets the size of the system font.
 constexpr int DefaultCellHeight = 16;
+
+// A stray byte's value is shown in digits about this part of the face's size.
+constexpr double DigitScale = 0.55;
 
 constexpr const char* MonospaceFamily = "DejaVu Sans Mono";
 constexpr const char* SansFamily = "DejaVu Sans";
@@ -211,6 +217,10 @@ std::shared_ptr<Font> Font::Create(const LOGFONT& request) {
 }
 
 Font::~Font() {
+    for (const Fallback& fallback : fallbacks_)
+        cairo_scaled_font_destroy(fallback.scaled);
+    if (digits_)
+        cairo_scaled_font_destroy(digits_);
     if (scaled_)
         cairo_scaled_font_destroy(scaled_);
     if (face_)
@@ -328,12 +338,164 @@ void Font::FillMetrics(double em, double ascentRatio, double cellRatio) {
 }
 
 long Font::TextWidth(const char* text, int count) const {
+    if (GetProgramCodePage() == CP_UTF8 && count > 0) {
+        if (fixedPitch_)
+            return static_cast<long>(TextCells(text, count)) * metrics_.tmAveCharWidth;
+        long width = 0;
+        for (int at = 0, length = 0; at < count; at += length)
+            width += CharacterWidth(text + at, count - at, length);
+        return width;
+    }
     if (fixedPitch_)
         return count > 0 ? static_cast<long>(count) * metrics_.tmAveCharWidth : 0;
     long width = 0;
     for (int i = 0; i < count; ++i)
         width += advances_[static_cast<unsigned char>(text[i])];
     return width;
+}
+
+int Font::CharacterWidth(const char* text, int count, int& length) const {
+    int cells = 1;
+    length = CharacterLength(text, count, &cells);
+    if (fixedPitch_)
+        return cells * metrics_.tmAveCharWidth;
+    auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return advances_[lead];
+    char32_t codePoint;
+    if (Utf8::Decode(reinterpret_cast<const unsigned char*>(text), static_cast<size_t>(count),
+                     codePoint) == 0)
+        return StrayByteWidth();
+    return GlyphOf(codePoint).advance;
+}
+
+Font::CharacterGlyph Font::GlyphOf(char32_t codePoint) const {
+    Recent& recent = recent_[codePoint & 0xFF];
+    if (recent.codePoint == codePoint && codePoint != 0)
+        return recent.glyph;
+    auto found = characters_.find(codePoint);
+    CharacterGlyph glyph = found != characters_.end() ? found->second : FindGlyph(codePoint);
+    if (found == characters_.end()) {
+        try {
+            characters_.emplace(codePoint, glyph);
+        } catch (...) {
+            // out of memory: found again next time
+        }
+    }
+    recent = Recent{codePoint, glyph};
+    return glyph;
+}
+
+namespace {
+
+unsigned long GlyphIndex(cairo_scaled_font_t* scaled, char32_t codePoint) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+    if (!face)
+        return 0;
+    unsigned long index = FT_Get_Char_Index(face, codePoint);
+    cairo_ft_scaled_font_unlock_face(scaled);
+    return index;
+}
+
+void Measure(Font::CharacterGlyph& glyph) {
+    cairo_glyph_t one{glyph.index, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(glyph.font, &one, 1, &extents);
+    glyph.advance = std::max(0, static_cast<int>(std::lround(extents.x_advance)));
+    glyph.inkMiddle = extents.x_bearing + extents.width / 2;
+}
+
+} // namespace
+
+// The face's own glyph, else the first fallback face's; in a fixed-pitch font a glyph wider
+// than its cells is narrowed to fit them.
+Font::CharacterGlyph Font::FindGlyph(char32_t codePoint) const {
+    CharacterGlyph glyph{scaled_, GlyphIndex(scaled_, codePoint), 0, 0};
+    cairo_font_face_t* face = face_;
+    if (glyph.index == 0) {
+        int slant = request_.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+        cairo_font_face_t* other =
+            FallbackFaces::For(family_, FontconfigWeight(request_.lfWeight), slant, codePoint);
+        cairo_scaled_font_t* scaled = other ? FallbackFont(other, 1.0) : nullptr;
+        unsigned long index = scaled ? GlyphIndex(scaled, codePoint) : 0;
+        if (index != 0) {
+            glyph = CharacterGlyph{scaled, index, 0, 0};
+            face = other;
+        }
+    }
+    Measure(glyph);
+    int cells = CharacterCells::Of(codePoint);
+    int room = cells * metrics_.tmAveCharWidth;
+    if (fixedPitch_ && cells > 0 && glyph.advance > room) {
+        if (cairo_scaled_font_t* narrow = FallbackFont(face, double(room) / glyph.advance)) {
+            glyph.font = narrow;
+            Measure(glyph);
+        }
+    }
+    return glyph;
+}
+
+// `face` at this font's size, narrowed; kept for the life of the font.
+cairo_scaled_font_t* Font::FallbackFont(cairo_font_face_t* face, double narrowing) const {
+    int thousandths = static_cast<int>(std::lround(narrowing * 1000));
+    for (const Fallback& fallback : fallbacks_)
+        if (fallback.face == face && fallback.narrowing == thousandths)
+            return fallback.scaled;
+    cairo_matrix_t fontMatrix, identity;
+    cairo_scaled_font_get_font_matrix(scaled_, &fontMatrix);
+    cairo_matrix_init_identity(&identity);
+    fontMatrix.xx *= thousandths / 1000.0;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(scaled_, options);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, options);
+    cairo_font_options_destroy(options);
+    if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaled);
+        return nullptr;
+    }
+    try {
+        fallbacks_.push_back(Fallback{face, thousandths, scaled});
+    } catch (...) {
+        cairo_scaled_font_destroy(scaled);
+        return nullptr;
+    }
+    return scaled;
+}
+
+// The face itself, small enough that two digits fit a stray byte's box.
+cairo_scaled_font_t* Font::DigitFont() const {
+    if (digits_)
+        return digits_;
+    cairo_matrix_t fontMatrix, identity;
+    cairo_scaled_font_get_font_matrix(scaled_, &fontMatrix);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(scaled_, options);
+    double room = std::max(2, StrayByteWidth() - 4);
+    double scale = DigitScale;
+    for (int attempt = 0; attempt < 2 && !digits_; ++attempt) {
+        cairo_matrix_t digitMatrix = fontMatrix;
+        cairo_matrix_scale(&digitMatrix, scale, scale);
+        cairo_scaled_font_t* scaled =
+            cairo_scaled_font_create(face_, &digitMatrix, &identity, options);
+        if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+            cairo_scaled_font_destroy(scaled);
+            break;
+        }
+        cairo_glyph_t widest{glyphs_[static_cast<unsigned char>('0')], 0, 0};
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(scaled, &widest, 1, &extents);
+        if (attempt == 0 && 2 * extents.x_advance > room) {
+            scale *= room / (2 * extents.x_advance);
+            cairo_scaled_font_destroy(scaled);
+            continue;
+        }
+        digits_ = scaled;
+        digitAdvance_ = extents.x_advance;
+        digitHeight_ = -extents.y_bearing;
+    }
+    cairo_font_options_destroy(options);
+    return digits_;
 }
 
 // fontconfig keeps a few bytes of its parsed configuration for the life of the process; the leak

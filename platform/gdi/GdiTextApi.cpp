@@ -1,5 +1,6 @@
 // Text calls: metrics, measuring and drawing bytes in the selected font.
 #include "gdi/DeviceContext.h"
+#include "winkernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,12 +41,17 @@ void DrawTextRun(DeviceContext& context, const Font& font, POINT corner, const c
         painter.FillRect(box, state.bkColor);
     int baseline = box.top + tm.tmAscent;
     if (!advances) {
-        painter.DrawText(font, box.left, baseline, text, count, state.textColor);
+        painter.DrawText(font, box.left, baseline, text, count, state.textColor, width);
     } else {
+        // Each byte has its advance; a character of several bytes advances by all of theirs.
         long x = box.left;
-        for (int i = 0; i < count; ++i) {
-            painter.DrawText(font, static_cast<int>(x), baseline, text + i, 1, state.textColor);
-            x += advances[i];
+        for (int i = 0; i < count;) {
+            int length =
+                GetProgramCodePage() == CP_UTF8 ? CharacterLength(text + i, count - i, nullptr) : 1;
+            painter.DrawText(font, static_cast<int>(x), baseline, text + i, length,
+                             state.textColor);
+            for (int end = i + length; i < end; ++i)
+                x += advances[i];
         }
     }
     auto bar = [&](int offset) {

@@ -280,19 +280,8 @@ void PendingDrawing::CarryOut() {
 
 // The glyphs of a kept text, placed as SurfacePainter::DrawText would have placed them.
 void PendingDrawing::DrawText(SurfacePainter& painter, const Operation& text) {
-    const Font& font = *text.font;
-    glyphs_.clear();
-    try {
-        long pen = text.from.x;
-        for (size_t i = 0; i < text.textLength; ++i) {
-            auto byte = static_cast<unsigned char>(text_[text.textAt + i]);
-            if (byte != ' ')
-                glyphs_.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
-                                                static_cast<double>(text.from.y)});
-            pen += font.Advance(byte);
-        }
-    } catch (...) {
-        return; // out of memory: nothing is drawn rather than part of the text
-    }
-    painter.ShowGlyphs(font.ScaledFont(), glyphs_, text.color);
+    // Out of memory: nothing is drawn rather than part of the text.
+    if (glyphs_.Place(*text.font, text_.data() + text.textAt, static_cast<int>(text.textLength),
+                      text.from.x, text.from.y, text.utf8))
+        painter.ShowText(glyphs_, text.color);
 }

@@ -16,6 +16,18 @@ namespace {
 
 constexpr int SpoolerTimeoutMs = 60000;
 
+// The program's text as the host's UTF-8, and the host's as the program's: unchanged in the
+// UTF-8 code page.
+std::string HostTextOf(const std::string& text) {
+    if (GetProgramCodePage() == CP_UTF8)
+        return text;
+    return Codepage1252::ToUtf8(text.data(), text.size());
+}
+
+std::string ProgramTextOf(const std::string& utf8) {
+    return GetProgramCodePage() == CP_UTF8 ? utf8 : Codepage1252::FromUtf8(utf8);
+}
+
 bool EndsWithPdf(const std::string& path) {
     return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
 }
@@ -98,7 +110,7 @@ int PrinterJob::StartDoc(const std::string& name) {
         return SP_ERROR;
     state_ = State::Started;
     documentName_ = name;
-    pages_.SetTitle(Codepage1252::ToUtf8(name.data(), name.size()));
+    pages_.SetTitle(HostTextOf(name));
     return OpenOutput() ? 1 : SP_ERROR;
 }
 
@@ -189,7 +201,7 @@ bool PrinterJob::Spool() {
     std::vector<std::string> command = {"lp", "-d", port_};
     if (!documentName_.empty()) {
         command.push_back("-t");
-        command.push_back(Codepage1252::ToUtf8(documentName_.data(), documentName_.size()));
+        command.push_back(HostTextOf(documentName_));
     }
     command.push_back(outputPath_);
     ChildProcess::Result result = ChildProcess::Run(command, SpoolerTimeoutMs);
@@ -207,6 +219,6 @@ void PrinterJob::Fail(const std::string& reason) {
 // Names the document and the printer as the program knows them; the reasons come from the
 // system in its own character set.
 void PrinterJob::SetReport(const std::string& what) {
-    report_ = "\"" + documentName_ + "\" on " + Codepage1252::FromUtf8(device_) + " " +
-              Codepage1252::FromUtf8(what) + ".";
+    report_ =
+        "\"" + documentName_ + "\" on " + ProgramTextOf(device_) + " " + ProgramTextOf(what) + ".";
 }

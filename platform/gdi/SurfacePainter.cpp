@@ -2,6 +2,8 @@
 
 #include "gdi/Font.h"
 #include "gdi/PendingDrawing.h"
+#include "gdi/TextGlyphs.h"
+#include "winkernel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +57,30 @@ TextSpan NearSpan(const Font& font, int x, const char* text, int count, long lef
         for (; i < count && pen < right; ++i)
             pen += font.Advance(static_cast<unsigned char>(text[i]));
     }
+    span.end = i;
+    span.endPen = pen;
+    return span;
+}
+
+// The same for UTF-8 text, by whole characters: from the first that reaches right of `left` up
+// to the first whose pen reaches `right`.
+TextSpan NearCharacters(const Font& font, int x, const char* text, int count, long left,
+                        long right) {
+    TextSpan span;
+    long pen = x;
+    int i = 0, length = 1;
+    for (; i < count; i += length) {
+        int width = font.CharacterWidth(text + i, count - i, length);
+        if (pen + width > left)
+            break;
+        pen += width;
+    }
+    if (i == count || pen >= right)
+        return span;
+    span.first = i;
+    span.firstPen = pen;
+    for (; i < count && pen < right; i += length)
+        pen += font.CharacterWidth(text + i, count - i, length);
     span.end = i;
     span.endPen = pen;
     return span;
@@ -248,7 +274,7 @@ void SurfacePainter::DrawLine(POINT from, POINT to, int width, COLORREF color) {
 }
 
 void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char* text, int count,
-                              COLORREF color) {
+                              COLORREF color, long width) {
     if (count <= 0 || clip_.IsEmpty())
         return;
     // Only glyphs near the clip are handed to cairo: a long line drawn from its start mostly
@@ -258,7 +284,15 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
     // A row of text wholly above or below the clip leaves every pixel as it is.
     if (baselineY + margin <= bounds.top || baselineY - margin >= bounds.bottom)
         return;
-    TextSpan span = NearSpan(font, x, text, count, bounds.left - margin, bounds.right + margin);
+    bool utf8 = GetProgramCodePage() == CP_UTF8;
+    long left = bounds.left - margin, right = bounds.right + margin;
+    TextSpan span;
+    if (!utf8)
+        span = NearSpan(font, x, text, count, left, right);
+    else if (width >= 0 && x >= left && x + width <= right)
+        span = TextSpan{0, count, x, x + width};
+    else
+        span = NearCharacters(font, x, text, count, left, right);
     if (span.first == span.end)
         return;
     if (pending_) {
@@ -272,25 +306,15 @@ void SurfacePainter::DrawText(const Font& font, int x, int baselineY, const char
         run.bounds = Cut(reach, clip_);
         run.color = color;
         run.from = POINT{static_cast<LONG>(span.firstPen), baselineY};
+        run.utf8 = utf8;
         if (pending_->KeepText(run, font, text + span.first,
                                static_cast<size_t>(span.end - span.first)))
             return;
     }
-    std::vector<cairo_glyph_t> glyphs;
-    try {
-        glyphs.reserve(static_cast<size_t>(span.end - span.first));
-        long pen = span.firstPen;
-        for (int i = span.first; i < span.end; ++i) {
-            auto byte = static_cast<unsigned char>(text[i]);
-            if (byte != ' ')
-                glyphs.push_back(cairo_glyph_t{font.Glyph(byte), static_cast<double>(pen),
-                                               static_cast<double>(baselineY)});
-            pen += font.Advance(byte);
-        }
-    } catch (...) {
-        return; // out of memory: nothing is drawn rather than part of the text
-    }
-    ShowGlyphs(font.ScaledFont(), glyphs, color);
+    TextGlyphs glyphs;
+    if (glyphs.Place(font, text + span.first, span.end - span.first, span.firstPen, baselineY,
+                     utf8))
+        ShowText(glyphs, color); // out of memory: nothing is drawn rather than part of the text
 }
 
 bool SurfacePainter::MovePixels(const Region& destination, int dx, int dy) {
@@ -345,12 +369,29 @@ bool SurfacePainter::MovePixels(const Region& destination, int dx, int dy) {
     return true;
 }
 
-void SurfacePainter::ShowGlyphs(cairo_scaled_font_t* font, const std::vector<cairo_glyph_t>& glyphs,
-                                COLORREF color) {
-    if (glyphs.empty() || !BeginClip())
+void SurfacePainter::ShowText(const TextGlyphs& text, COLORREF color) {
+    if (text.IsEmpty() || !BeginClip())
         return;
     SetColor(color);
-    cairo_set_scaled_font(cr_, font);
-    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    for (const TextGlyphs::Run& run : text.Runs()) {
+        if (run.glyphs.empty())
+            continue;
+        cairo_set_scaled_font(cr_, run.font);
+        cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+    }
+    if (!text.Boxes().empty()) {
+        // Frames of whole pixels, one pixel wide.
+        cairo_save(cr_);
+        cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_path(cr_);
+        for (const RECT& box : text.Boxes()) {
+            cairo_rectangle(cr_, box.left, box.top, box.right - box.left, box.bottom - box.top);
+            cairo_rectangle(cr_, box.left + 1, box.top + 1, box.right - box.left - 2,
+                            box.bottom - box.top - 2);
+        }
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
     EndClip();
 }

@@ -1,5 +1,6 @@
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FallbackFaces.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GdiObjectTable.cpp
@@ -13,6 +14,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfacePainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemColors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
 )
 list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GdiClipApi.cpp

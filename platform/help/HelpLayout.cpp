@@ -1,5 +1,7 @@
 #include "HelpLayout.h"
 
+#include "winkernel.h"
+
 #include <algorithm>
 
 namespace {
@@ -127,6 +129,9 @@ void HelpLayout::Wrap(const std::string& text, bool bold, int width, const Measu
             return;
         }
         size_t fit = FittingPrefix(rest, bold, width, measure);
+        if (GetProgramCodePage() == CP_UTF8) // a word is broken between characters
+            while (fit > 1 && (static_cast<unsigned char>(rest[fit]) & 0xC0) == 0x80)
+                --fit;
         // Break after the last space that still fits, else inside the word.
         size_t space = rest.find_last_of(' ', fit);
         size_t cut = space != std::string::npos && space > 0 && rest.find_first_not_of(' ') < space

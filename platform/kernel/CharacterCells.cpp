@@ -57,5 +57,8 @@ int CharacterCells::Of(char32_t codePoint) {
         return 1;
     if (Holds(Joining, codePoint))
         return 0;
+    // Nothing below the first wide range is wide: the alphabets most text holds stop here.
+    if (codePoint < std::begin(Wide)->first)
+        return 1;
     return Holds(Wide, codePoint) ? 2 : 1;
 }

@@ -1,6 +1,7 @@
 #include "kernel/HostFileName.h"
 
 #include "kernel/Codepage1252.h"
+#include "winkernel.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ std::string HostFileName::ToHost(const char* programName) {
     std::string host;
     if (!programName)
         return host;
+    if (GetProgramCodePage() == CP_UTF8)
+        return programName;
     auto* text = reinterpret_cast<const unsigned char*>(programName);
     for (size_t i = 0; text[i]; ++i) {
         if (text[i] == Escape && text[i + 1] >= 0x80) {
@@ -57,6 +60,8 @@ std::string HostFileName::ToProgram(const char* hostName) {
     std::string program;
     if (!hostName)
         return program;
+    if (GetProgramCodePage() == CP_UTF8)
+        return hostName;
     auto* text = reinterpret_cast<const unsigned char*>(hostName);
     for (size_t i = 0; text[i];) {
         char32_t code = 0;

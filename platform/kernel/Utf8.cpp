@@ -53,6 +53,11 @@ int Utf8::Decode(const unsigned char* text, size_t count, char32_t& codePoint) {
     return form.length;
 }
 
+int Utf8::SequenceLength(unsigned char lead) {
+    LeadForm form;
+    return ReadLead(lead, form) ? form.length : 0;
+}
+
 size_t Utf8::PreviousStart(const unsigned char* text, size_t at) {
     // A valid sequence is at most four bytes and its lead is no continuation byte, so the only
     // candidates are the last lead within four bytes; anything else ends in a stray byte.

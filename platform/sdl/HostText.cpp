@@ -1,6 +1,7 @@
 #include "HostText.h"
 
 #include "kernel/Codepage1252.h"
+#include "winkernel.h"
 
 #include <algorithm>
 
@@ -34,6 +35,34 @@ char32_t NextCodePoint(std::string_view text, size_t& at) {
         return Replacement;
     return code;
 }
+
+// UTF-8 program text is the host's own: only line ends change, and a zero, which would end the
+// program's text early, counts as a character the program cannot hold.
+std::string FromHostUnchanged(std::string_view utf8, int& missing, char substitute, size_t limit) {
+    missing = 0;
+    std::string out;
+    out.reserve(std::min(utf8.size() + utf8.size() / 16, limit));
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t length = static_cast<size_t>(CharacterLength(
+            utf8.data() + at, static_cast<int>(std::min<size_t>(utf8.size() - at, INT32_MAX)),
+            nullptr));
+        std::string_view character = utf8.substr(at, length);
+        at += length;
+        bool zero = character == std::string_view("\0", 1);
+        if (zero)
+            character = substitute ? std::string_view(&substitute, 1) : std::string_view();
+        bool lineEnd = character == "\n" && (out.empty() || out.back() != '\r');
+        if (out.size() + character.size() + (lineEnd ? 1 : 0) > limit)
+            break; // never part of a character
+        if (zero)
+            ++missing;
+        if (lineEnd)
+            out.push_back('\r');
+        out.append(character);
+    }
+    return out;
+}
 } // namespace
 
 std::string HostText::ToHost(const std::string& bytes) {
@@ -42,10 +71,14 @@ std::string HostText::ToHost(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i)
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
             lf.push_back(bytes[i]);
+    if (GetProgramCodePage() == CP_UTF8)
+        return lf;
     return Codepage1252::ToUtf8(lf.data(), lf.size());
 }
 
 std::string HostText::FromHost(std::string_view utf8, int& missing, char substitute, size_t limit) {
+    if (GetProgramCodePage() == CP_UTF8)
+        return FromHostUnchanged(utf8, missing, substitute, limit);
     missing = 0;
     std::string out;
     out.reserve(std::min(utf8.size() + utf8.size() / 16, limit));

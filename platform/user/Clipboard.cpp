@@ -30,6 +30,9 @@ void CapHostText(std::string& text) {
     if (text.size() <= MaxHostTextBytes)
         return;
     size_t keep = MaxHostTextBytes;
+    if (GetProgramCodePage() == CP_UTF8) // never inside a character
+        while (keep > 1 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+            --keep;
     if (text[keep - 1] == '\r' && text[keep] == '\n')
         --keep;
     text.resize(keep);

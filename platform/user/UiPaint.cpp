@@ -49,7 +49,11 @@ void UiPaint::MenuText(HDC dc, int x, int y, const std::string& text, COLORREF c
         return;
     SIZE before{}, letter{};
     GetTextExtentPoint(dc, plain.data(), mnemonic, &before);
-    GetTextExtentPoint(dc, plain.data() + mnemonic, 1, &letter);
+    int letterLength = GetProgramCodePage() == CP_UTF8
+                           ? CharacterLength(plain.data() + mnemonic,
+                                             static_cast<int>(plain.size()) - mnemonic, nullptr)
+                           : 1;
+    GetTextExtentPoint(dc, plain.data() + mnemonic, letterLength, &letter);
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     int underline = y + tm.tmAscent + 1;

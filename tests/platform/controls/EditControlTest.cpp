@@ -368,3 +368,83 @@ TEST_F(EditControlTest, DraggingPastTheRightEdgeScrollsOnAsTimePasses) {
     driver.RunUntilIdle();
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(3, 3));
 }
+
+// In the UTF-8 code page the caret, the selection and deleting go by whole characters.
+class Utf8EditControlTest : public EditControlTest {
+protected:
+    void SetUp() override {
+        EditControlTest::SetUp();
+        SetProgramCodePage(CP_UTF8);
+    }
+    void TearDown() override {
+        SetProgramCodePage(CP_WINDOWS_1252);
+        EditControlTest::TearDown();
+    }
+};
+
+TEST_F(Utf8EditControlTest, KeysMoveAndDeleteWholeCharacters) {
+    using D = TestDriver;
+    const std::vector<EditCase> cases = {
+        {"left over a two-byte character", "caf\xC3\xA9|", {Key(VK_LEFT)}, "caf|\xC3\xA9"},
+        {"right over a wide character", "|\xE6\x97\xA5x", {Key(VK_RIGHT)}, "\xE6\x97\xA5|x"},
+        {"right over a letter and its mark", "|e\xCC\x81x", {Key(VK_RIGHT)}, "e\xCC\x81|x"},
+        {"a stray byte is one step",
+         "a\xFF|b",
+         {Key(VK_LEFT)},
+         "a|\xFF"
+         "b"},
+        {"backspace removes all the bytes", "a\xE6\x97\xA5|", {Key(VK_BACK)}, "a|"},
+        {"delete removes the mark with its letter", "|e\xCC\x81x", {Key(VK_DELETE)}, "|x"},
+        {"shift+left selects an emoji whole",
+         "x\xF0\x9F\x99\x82|",
+         {Key(VK_LEFT, D::Shift)},
+         "x[\xF0\x9F\x99\x82]"},
+        {"typed bytes go in as one character",
+         "a|b",
+         {Type("\xC3\xA9\xE6\x97\xA5")},
+         "a\xC3\xA9\xE6\x97\xA5|b"},
+        {"a sequence cut short keeps its bytes",
+         "|",
+         {Type("\xE6\x97"), Type("a")},
+         "\xE6\x97"
+         "a|"},
+        {"a stray continuation byte goes in alone", "|", {Type("\xA9"), Key(VK_LEFT)}, "|\xA9"},
+        {"a lead byte ends the sequence before it", "|", {Type("\xE6\xC3\xA9")}, "\xE6\xC3\xA9|"},
+    };
+    MakeEdit();
+    for (const EditCase& each : cases) {
+        Marked start = Parse(each.before);
+        SetWindowText(edit, start.text.c_str());
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(start.anchor, start.caret));
+        Run(each.steps);
+        EXPECT_EQ(Shown(), each.after) << each.name;
+    }
+}
+
+TEST_F(Utf8EditControlTest, SelectionNeverEndsInsideACharacter) {
+    MakeEdit(0, 200,
+             "a\xE6\x97\xA5"
+             "b");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 3));
+    EXPECT_EQ(Shown(), "a|\xE6\x97\xA5"
+                       "b");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
+    EXPECT_EQ(Shown(), "[a]\xE6\x97\xA5"
+                       "b");
+    // A click in the right part of the wide character puts the caret after it.
+    int after = BoundaryX("a\xE6\x97\xA5", 4);
+    driver.Click(edit, POINT{after - 2, 12});
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "a\xE6\x97\xA5|b");
+}
+
+TEST_F(Utf8EditControlTest, LimitCountsBytesAndNeverCutsACharacter) {
+    MakeEdit();
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    driver.TypeText("ab\xE6\x97\xA5");
+    driver.RunUntilIdle();
+    EXPECT_EQ(Shown(), "ab|");
+    EXPECT_FALSE(driver.Beeps().empty());
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\xC3\xA9\xC3\xA9"));
+    EXPECT_EQ(Shown(), "ab\xC3\xA9|");
+}

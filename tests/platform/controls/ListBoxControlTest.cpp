@@ -256,3 +256,28 @@ TEST_F(ListBoxControlTest, IndicesPastSixteenBitsAreItemsLikeAnyOther) {
     driver.RunUntilIdle();
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), Count - 4);
 }
+
+// In the UTF-8 code page a typed character arrives as its bytes; the list goes to the next item
+// that starts with the whole character.
+TEST_F(ListBoxControlTest, TypingAUtf8CharacterGoesToTheItemStartingWithIt) {
+    SetProgramCodePage(CP_UTF8);
+    MakeList(LBS_NOTIFY);
+    Add({"apple", "\xC3\xA9t\xC3\xA9", "\xC3\xB6tzi", "\xE6\x97\xA5\xE6\x9C\xAC", "zebra"});
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    SetFocus(list);
+    const struct {
+        const char* typed;
+        const char* item;
+    } cases[] = {
+        {"\xC3\xB6", "\xC3\xB6tzi"},
+        {"\xE6\x97\xA5", "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"z", "zebra"},
+    };
+    for (const auto& c : cases) {
+        driver.TypeText(c.typed);
+        driver.RunUntilIdle();
+        EXPECT_EQ(Item(Selected()), c.item) << c.typed;
+    }
+    SetProgramCodePage(CP_WINDOWS_1252);
+}

@@ -306,3 +306,19 @@ TEST_F(PrinterTest, TheFirstStartsPdfPrinterPrintsInTheDocumentsFolder) {
 }
 
 } // namespace
+
+// In the UTF-8 code page the characters are drawn (with the faces that lend missing glyphs) so
+// that the PDF gives them back, and the document's name is the title as it stands.
+TEST_F(PrinterTest, Utf8TextComesBackFromThePdf) {
+    SetProgramCodePage(CP_UTF8);
+    std::string port = env.Path("utf8.pdf");
+    HDC dc = CreateDC("PDF", "PDF file", port.c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    const Pages pages = {{"caf\xC3\xA9 na\xC3\xAFve",
+                          "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x96",
+                          "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x99\x82"}};
+    EXPECT_TRUE(Print(dc, "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.txt", pages).empty());
+    SetProgramCodePage(CP_WINDOWS_1252);
+    EXPECT_EQ(env.PdfPages(port), pages);
+    EXPECT_EQ(env.PdfInfo(port, "Title"), "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.txt");
+}

@@ -1,5 +1,6 @@
 #include "help/HelpDocument.h"
 #include "help/HelpLayout.h"
+#include "winkernel.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,18 @@ TEST(HelpDocumentTest, LayoutWrapsAtSpacesAndBreaksWordsWiderThanTheWindow) {
         EXPECT_EQ(rows[i].Text(), expected[i].first) << i;
         EXPECT_EQ(rows[i].bold, expected[i].second) << i;
     }
+}
+
+// In the UTF-8 code page a word wider than the window breaks between characters.
+TEST(HelpDocumentTest, Utf8WordsBreakBetweenCharacters) {
+    SetProgramCodePage(CP_UTF8);
+    HelpDocument document;
+    document.Parse("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC");
+    std::vector<HelpLayout::Row> rows = HelpLayout::Build(document, 110, TenPerByte);
+    SetProgramCodePage(CP_WINDOWS_1252);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Text(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    EXPECT_EQ(rows[1].Text(), "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
 TEST(HelpDocumentTest, TabsInKeptLinesThatFollowEachOtherLineUpInColumns) {

@@ -41,6 +41,17 @@ TEST(HostFileNameTest, TypedNamesBecomeUtf8) {
     EXPECT_EQ(HostFileName::ToHost(nullptr), "");
 }
 
+// In the UTF-8 code page a name crosses as its bytes, whatever they are.
+TEST(HostFileNameTest, Utf8NamesCrossUnchanged) {
+    SetProgramCodePage(CP_UTF8);
+    for (const char* name : {"R\xC3\xA9sum\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.txt", "caf\xE9",
+                             "\x81\xE6\x81", "a\xC0\xAF", "\xF0\x9F\x99\x82/x"}) {
+        EXPECT_EQ(HostFileName::ToProgram(name), name);
+        EXPECT_EQ(HostFileName::ToHost(name), name);
+    }
+    SetProgramCodePage(CP_WINDOWS_1252);
+}
+
 class HostFileNameOnDisk : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.Ok()); }

@@ -1,4 +1,5 @@
 #include "HostText.h"
+#include "winkernel.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +95,47 @@ TEST(HostText, CharactersTheSetLacksCanBeLeftOut) {
     EXPECT_EQ(missing, 1);
 }
 } // namespace
+
+// In the UTF-8 code page the bytes cross unchanged both ways; only line ends change, a zero is
+// the one character the program cannot hold, and the limit never cuts a character.
+TEST(HostText, Utf8CrossesUnchangedButForLineEnds) {
+    SetProgramCodePage(CP_UTF8);
+    const ToHostCase toHost[] = {
+        {"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x97\xA5\r\n\xF0\x9F\x99\x82",
+         "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x97\xA5\n\xF0\x9F\x99\x82"},
+        {"stray \xFF\xC3 bytes", "stray \xFF\xC3 bytes"},
+        {"lone\rcarriage", "lone\rcarriage"},
+    };
+    for (const ToHostCase& c : toHost)
+        EXPECT_EQ(HostText::ToHost(c.program), c.host) << c.program;
+    const FromHostCase fromHost[] = {
+        {"caf\xC3\xA9\n\xE6\x97\xA5", "caf\xC3\xA9\r\n\xE6\x97\xA5", 0},
+        {"\xD0\x96 \xF0\x9F\x99\x82", "\xD0\x96 \xF0\x9F\x99\x82", 0},
+        {"a\xFF\xC3(", "a\xFF\xC3(", 0}, // bytes that are no UTF-8 are kept as they are
+        {"a\r\nb", "a\r\nb", 0},
+    };
+    for (const FromHostCase& c : fromHost) {
+        int missing = -1;
+        EXPECT_EQ(HostText::FromHost(c.host, missing, '?'), c.program) << c.host;
+        EXPECT_EQ(missing, c.missing) << c.host;
+    }
+    int missing = -1;
+    EXPECT_EQ(HostText::FromHost(std::string_view("a\0b", 3), missing, '?'), "a?b");
+    EXPECT_EQ(missing, 1);
+    const struct {
+        const char* host;
+        size_t limit;
+        const char* program;
+    } limits[] = {
+        {"\xC3\xA9\xC3\xA9", 3, "\xC3\xA9"},
+        {"a\xE6\x97\xA5", 3, "a"},
+        {"e\xCC\x81x", 2, ""}, // the mark belongs to its letter
+        {"a\nb", 2, "a"},
+        {"\xF0\x9F\x99\x82", 4, "\xF0\x9F\x99\x82"},
+    };
+    for (const auto& c : limits) {
+        EXPECT_EQ(HostText::FromHost(c.host, missing, '?', c.limit), c.program)
+            << c.host << " within " << c.limit;
+    }
+    SetProgramCodePage(CP_WINDOWS_1252);
+}

@@ -83,4 +83,22 @@ TEST_F(ClipboardTest, HostTextIsTakenUpToTheLimit) {
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos);
     CloseClipboard();
 }
+
+// In the UTF-8 code page host text crosses as it is, and the limit never cuts a character.
+TEST_F(ClipboardTest, Utf8HostTextIsTakenWholeAndCutBetweenCharacters) {
+    SetProgramCodePage(CP_UTF8);
+    HWND main = MakeTopLevel();
+    const std::string greek =
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x97\xA5\r\n\xF0\x9F\x99\x82";
+    driver.SetHostClipboardText(greek);
+    ASSERT_TRUE(OpenClipboard(main));
+    EXPECT_EQ(TextOf(GetClipboardData(CF_TEXT)), greek);
+    CloseClipboard();
+    driver.SetHostClipboardText(std::string(MaxHostTextBytes - 1, 'x') + "\xE6\x97\xA5tail");
+    ASSERT_TRUE(OpenClipboard(main));
+    std::string text = TextOf(GetClipboardData(CF_TEXT));
+    EXPECT_EQ(text, std::string(MaxHostTextBytes - 1, 'x'));
+    CloseClipboard();
+    SetProgramCodePage(CP_WINDOWS_1252);
+}
 } // namespace

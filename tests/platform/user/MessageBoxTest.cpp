@@ -66,4 +66,36 @@ TEST_F(MessageBoxTest, LongMessagesWrapToFitTheScreen) {
         EXPECT_TRUE(textRect.top >= box.top && textRect.bottom <= box.bottom);
     }
 }
+// In the UTF-8 code page a word wider than the line breaks between characters, never inside one,
+// and every line fits.
+TEST_F(MessageBoxTest, Utf8TextWrapsBetweenCharacters) {
+    SetProgramCodePage(CP_UTF8);
+    std::string word;
+    for (int i = 0; i < 60; ++i)
+        word += i % 3 ? "\xE6\x97\xA5" : "\xC3\xA9";
+    const std::string text = "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 " + word;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    LabelText label(text, false);
+    std::vector<size_t> boundaries = {0};
+    while (boundaries.back() < text.size()) {
+        size_t at = boundaries.back();
+        boundaries.push_back(
+            at + CharacterLength(text.data() + at, static_cast<int>(text.size() - at), nullptr));
+    }
+    auto isBoundary = [&](size_t at) {
+        return std::find(boundaries.begin(), boundaries.end(), at) != boundaries.end();
+    };
+    const int width = 150;
+    std::vector<LabelText::Line> lines = label.Wrap(dc, width);
+    EXPECT_GT(lines.size(), 2u);
+    for (const LabelText::Line& line : lines) {
+        SCOPED_TRACE(text.substr(line.begin, line.end - line.begin));
+        EXPECT_LE(label.Width(dc, line.begin, line.end), width);
+        EXPECT_TRUE(isBoundary(line.begin) && isBoundary(line.end));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    SetProgramCodePage(CP_WINDOWS_1252);
+}
 } // namespace

@@ -1,5 +1,6 @@
 // A control's label as it is shown: "&x" marks x as the mnemonic (drawn underlined), "&&" is a
-// plain ampersand. Draws a range of the shown text and breaks it into lines at word boundaries.
+// plain ampersand. Draws a range of the shown text and breaks it into lines at word boundaries,
+// and never inside a character.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,8 @@ public:
     std::vector<Line> Wrap(HDC dc, int width) const;
 
 private:
+    // Where the character at `at` ends: the byte after it in Windows-1252.
+    size_t CharacterEnd(size_t at) const;
     // The end of the longest run [begin, end) of shown_ no wider than width.
     size_t LastFitting(HDC dc, size_t begin, size_t end, int width) const;
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Region.h"
+#include "TextGlyphs.h"
 
 #include <cairo.h>
 #include <cstddef>
@@ -36,6 +37,7 @@ public:
         // the list keeps alive. They become glyphs only if they are ever drawn.
         const Font* font = nullptr;
         size_t textAt = 0, textLength = 0;
+        bool utf8 = false;    // the code page the text was drawn in
         bool dropped = false; // covered by a later fill; left out when carried out
     };
 
@@ -90,5 +92,5 @@ private:
     std::vector<std::vector<uint32_t>> bands_;       // list positions by the band of their top row
     std::string text_;                               // the bytes of the text operations
     std::vector<std::shared_ptr<const Font>> fonts_; // every font a text operation names
-    std::vector<cairo_glyph_t> glyphs_;              // room to place a text's glyphs in
+    TextGlyphs glyphs_;                              // room to place a text's glyphs in
 };

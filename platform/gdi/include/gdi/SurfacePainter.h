@@ -14,6 +14,7 @@
 
 class Font;
 class PendingDrawing;
+class TextGlyphs;
 
 class SurfacePainter {
 public:
@@ -30,15 +31,16 @@ public:
     void XorRect(const RECT& rect, COLORREF color);
     // A line of `width` pixels from `from` up to, not including, `to`.
     void DrawLine(POINT from, POINT to, int width, COLORREF color);
-    // Bytes of text with their left end at x and their baseline at y.
+    // Bytes of text with their left end at x and their baseline at y, read in the program's
+    // code page. `width`, when the caller knows it (not negative), spares measuring a run that
+    // lies wholly inside the clip.
     void DrawText(const Font& font, int x, int baselineY, const char* text, int count,
-                  COLORREF color);
+                  COLORREF color, long width = -1);
     // Moves pixels of an image by (dx, dy) so that they land on `destination` (surface pixels;
     // the clip plays no part). False when memory for the copy ran out and nothing moved.
     bool MovePixels(const Region& destination, int dx, int dy);
-    // Glyphs already placed, in a cairo font.
-    void ShowGlyphs(cairo_scaled_font_t* font, const std::vector<cairo_glyph_t>& glyphs,
-                    COLORREF color);
+    // Glyphs already placed.
+    void ShowText(const TextGlyphs& text, COLORREF color);
 
 private:
     void SetColor(COLORREF color);

@@ -2,7 +2,8 @@
 // system holds bytes, UTF-8 by convention. A character the set has crosses as that character; any
 // other byte of the host's name (a character the set lacks, or a byte that is not UTF-8) is kept
 // in the program as the pair Escape + that byte, so that every host name comes back exactly and
-// a name the program shows is always the same file on disk.
+// a name the program shows is always the same file on disk. In the UTF-8 code page the program's
+// names are the host's bytes, unchanged.
 #pragma once
 
 #include <string>

@@ -15,4 +15,6 @@ public:
     // from any earlier boundary would find it.
     static size_t PreviousStart(const unsigned char* text, size_t at);
     static void Append(std::string& out, char32_t codePoint);
+    // How many bytes a sequence that starts with `lead` has (2 to 4); 0 when it starts none.
+    static int SequenceLength(unsigned char lead);
 };
