@@ -364,18 +364,15 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
     if (row >= 0 && row <= RowCount) {
         int y = ClampedRowY(row);
         RECT band{LeftMarginPixels, y, BeyondRight(BandRight), y + CharHeight()};
-        if (fromCursorOn) {
-            // A mark left behind joins the character before the cursor, which is drawn again.
-            uint16_t from = ShowsCharacters()
-                                ? Buffer->PreviousColumn(Buffer->CurLine, Buffer->Column)
-                                : Buffer->Column;
-            int64_t cell = Buffer->CellOf(Buffer->CurLine, from);
-            int64_t x = LeftMarginPixels + (cell - LeftColumn) * CharWidth();
+        // Characters before the cursor may change with what follows them (a mark joins the one
+        // before it, a byte completes a character): the whole row is drawn again.
+        if (fromCursorOn && !ShowsCharacters()) {
+            int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
         }
         // The row's text covers what it held before, but a highlight right of its end would be
-        // inverted a second time: with a selection the band is erased first. Typed characters
-        // may take fewer cells than the bytes did (a byte that completes a character).
+        // inverted a second time: with a selection the band is erased first. Characters may
+        // take fewer cells than their bytes did before.
         bool erase = fromCursorOn || Buffer->HasSelection() || ShowsCharacters();
         InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
         Update();
