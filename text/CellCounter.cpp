@@ -29,6 +29,15 @@ uint16_t CellCounter::Previous(const TextLine* line, uint16_t column) const {
     return static_cast<uint16_t>(Characters->Start(line->Text, column));
 }
 
+uint16_t CellCounter::CharacterEnd(const TextLine* line, uint16_t from, uint16_t column) const {
+    if (!Characters)
+        return column;
+    uint16_t at = from;
+    while (at < column)
+        at = Next(line, at);
+    return at;
+}
+
 uint32_t CellCounter::CellOf(const TextLine* line, uint16_t column) {
     if (!Characters)
         return column;

@@ -24,6 +24,11 @@ public:
     uint16_t Next(const TextLine* line, uint16_t column) const;
     uint16_t Previous(const TextLine* line, uint16_t column) const;
 
+    // After a change: the end of the character that covers `column` when the change made it part
+    // of one (a byte put in before a mark, a mark left after a base), else the column itself.
+    // `from` is a character's start before the column that the change left alone.
+    uint16_t CharacterEnd(const TextLine* line, uint16_t from, uint16_t column) const;
+
     // The line is about to change from `column` on: what was counted beyond the character
     // before it no longer holds (a mark or byte put in or taken out may join that character).
     void BeforeChange(const TextLine* line, uint16_t column);

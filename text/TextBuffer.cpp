@@ -348,10 +348,11 @@ int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
     if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
         !RecordInsert(EditRecorder::Typed, Place(), {LineNo, uint16_t(Column + n)}))
         return Fail(OutOfMemory, true);
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
     Cells.BeforeChange(CurLine, Column);
     CurLine->Insert(Heap, Column, bytes, n);
     SetModified();
-    Column = static_cast<uint16_t>(Column + n);
+    Column = Cells.CharacterEnd(CurLine, unchanged, static_cast<uint16_t>(Column + n));
     KeepGoalColumn();
     Notify(LineChanged);
     return 0;
@@ -431,9 +432,10 @@ int TextBuffer::DeleteBack() {
         if (!RecordRemove(EditRecorder::DeletedBack, {LineNo, start}, Place(),
                           CurLine->Text + start, n, nullptr, nullptr))
             return Fail(OutOfMemory, true);
+        uint16_t unchanged = Cells.Previous(CurLine, start);
         Cells.BeforeChange(CurLine, start);
         CurLine->Remove(start, static_cast<uint16_t>(Column - 1));
-        Column = start;
+        Column = Cells.CharacterEnd(CurLine, unchanged, start);
         KeepGoalColumn();
         SetModified();
         Notify(LineTailChanged);
@@ -443,10 +445,11 @@ int TextBuffer::DeleteBack() {
     if (!above)
         return 0;
     uint16_t joinColumn = above->Length;
+    uint16_t unchanged = Cells.Previous(above, joinColumn);
     if (int code = JoinWithNext(above, LineNo - 1, EditRecorder::DeletedBack))
         return code;
     CurLine = above;
-    Column = joinColumn;
+    Column = Cells.CharacterEnd(above, unchanged, joinColumn);
     --LineNo;
     KeepGoalColumn();
     SetModified();
@@ -460,16 +463,26 @@ int TextBuffer::DeleteForward() {
         if (!RecordRemove(EditRecorder::DeletedForward, Place(), {LineNo, end},
                           CurLine->Text + Column, uint16_t(end - Column), nullptr, nullptr))
             return Fail(OutOfMemory, true);
+        uint16_t unchanged = Cells.Previous(CurLine, Column);
         Cells.BeforeChange(CurLine, Column);
         CurLine->Remove(Column, static_cast<uint16_t>(end - 1));
+        if (uint16_t after = Cells.CharacterEnd(CurLine, unchanged, Column); after != Column) {
+            Column = after; // a mark that followed joins the character before
+            KeepGoalColumn();
+        }
         SetModified();
         Notify(LineTailChanged);
         return 1;
     }
     if (!CurLine->Next)
         return 0;
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
     if (int code = JoinWithNext(CurLine, LineNo, EditRecorder::DeletedForward))
         return code;
+    if (uint16_t after = Cells.CharacterEnd(CurLine, unchanged, Column); after != Column) {
+        Column = after; // the lower line's first bytes join the upper line's last character
+        KeepGoalColumn();
+    }
     SetModified();
     Notify(LinesJoined);
     return 1;
@@ -536,11 +549,12 @@ int TextBuffer::InsertSegment(const char* bytes, uint16_t n) {
     if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
         (n && !RecordInsert(EditRecorder::TextInserted, Place(), {LineNo, uint16_t(Column + n)})))
         return Fail(OutOfMemory, true);
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
     Cells.BeforeChange(CurLine, Column);
     CurLine->Insert(Heap, Column, bytes, n);
     if (n) // an empty piece (before a tab, after a separator) changes no text
         SetModified();
-    Column = static_cast<uint16_t>(Column + n);
+    Column = Cells.CharacterEnd(CurLine, unchanged, static_cast<uint16_t>(Column + n));
     Notify(LineChanged);
     return 0;
 }
