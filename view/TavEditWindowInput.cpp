@@ -209,10 +209,8 @@ void TavEditWindow::ApplySelectionRule(bool shift, bool startedEmpty, const Text
 }
 
 int16_t TavEditWindow::OnChar(unsigned char c) {
-    if (ShowsCharacters() && CollectTyped(c)) {
-        MakeCursorVisible();
+    if (ShowsCharacters() && CollectTyped(c))
         return 1;
-    }
     if (Settings.DesktopKeys() && IsRefusedByDesktopKeys(c))
         return 1;
     switch (c) {
@@ -247,11 +245,14 @@ bool TavEditWindow::CollectTyped(unsigned char c) {
     if (TypedCount > 0) {
         if (IsUtf8Continuation(c)) {
             Typed[TypedCount++] = static_cast<char>(c);
-            if (TypedCount == TypedNeeded)
+            if (TypedCount == TypedNeeded) {
                 InsertTyped();
+                MakeCursorVisible();
+            }
             return true;
         }
         InsertTyped();
+        MakeCursorVisible();
     }
     TypedNeeded = Utf8SequenceLength(c);
     if (TypedNeeded == 0)
