@@ -119,6 +119,11 @@ public:
     uint16_t PreviousColumn(const TextLine* line, uint16_t column) const {
         return Cells.Previous(line, column);
     }
+    // The column itself when a character starts there, else the end of the character it is in
+    // (a mark that follows a space is part of the space's character).
+    uint16_t CharacterEndAt(const TextLine* line, uint16_t column) const {
+        return Cells.CharacterEnd(line, Cells.Previous(line, column), column);
+    }
     // Lines were changed behind the buffer's back (a load hands over whole lines).
     void ForgetCells() { Cells.Forget(); }
 

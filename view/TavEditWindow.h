@@ -126,6 +126,7 @@ private:
     void InsertTyped();
     void MoveCursorByKey(UINT virtualKey, bool control);
     void MoveByWord(bool forward);
+    uint16_t OnCharacterStart(const TextLine* line, uint16_t column, bool forward) const;
     void DeleteWord(bool forward);
     void ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old);
     bool DeleteSelectionFirst();

@@ -166,10 +166,20 @@ void TavEditWindow::MoveByWord(bool forward) {
         if (line->Prev)
             Buffer->SetPosition(line->Prev->Length, line->Prev, Buffer->LineNo - 1);
     } else {
-        Buffer->SetColumn(forward
-                              ? WordMotion::NextWordStart(line->Text, line->Length, column)
-                              : WordMotion::PreviousWordStart(line->Text, line->Length, column));
+        uint16_t to = forward ? WordMotion::NextWordStart(line->Text, line->Length, column)
+                              : WordMotion::PreviousWordStart(line->Text, line->Length, column);
+        Buffer->SetColumn(OnCharacterStart(line, to, forward));
     }
+}
+
+// A word's edge inside a character (a mark after a space or punctuation joins it) moves to the
+// character's end or start.
+uint16_t TavEditWindow::OnCharacterStart(const TextLine* line, uint16_t column,
+                                         bool forward) const {
+    uint16_t end = Buffer->CharacterEndAt(line, column);
+    if (end == column || forward)
+        return end;
+    return Buffer->PreviousColumn(line, column);
 }
 
 // Ctrl+Delete and Ctrl+Backspace: the selection, else the text up to where Ctrl+Right or
@@ -184,6 +194,7 @@ void TavEditWindow::DeleteWord(bool forward) {
     uint16_t column = std::min(Buffer->Column, line->Length);
     uint16_t to = forward ? WordMotion::NextWordStart(line->Text, line->Length, column)
                           : WordMotion::PreviousWordStart(line->Text, line->Length, column);
+    to = OnCharacterStart(line, to, forward);
     if (to == column) {
         forward ? Buffer->DeleteForward() : Buffer->DeleteBack();
         return;
@@ -357,6 +368,9 @@ void TavEditWindow::SelectByClicks(int clicks, const TextPosition& hit) {
     if (clicks == 2) {
         uint16_t start = 0, end = 0;
         WordMotion::RunAt(hit.Line->Text, hit.Line->Length, hit.Column, &start, &end);
+        // A word's ends never cut a character: a mark after punctuation goes with it.
+        start = OnCharacterStart(hit.Line, start, false);
+        end = OnCharacterStart(hit.Line, end, true);
         const TextPosition from{start, hit.LineNo, hit.Line};
         Buffer->SetSelection(from, from);
         SelectTo({end, hit.LineNo, hit.Line});

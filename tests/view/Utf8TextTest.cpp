@@ -281,3 +281,33 @@ TEST_F(Utf8TextTest, TypedBytesAreNeverLostAndTheLineLimitCountsBytes) {
     EXPECT_EQ(std::string(other->CurLine->Text, other->CurLine->Length),
               "\xC3z\xE6\x97\xF0\x9F\xE2\x82\xAC");
 }
+
+// With the desktop keys, word moves and a double click never stop inside a character: a mark
+// after punctuation belongs to the punctuation's character.
+TEST_F(Utf8TextTest, WordEdgesNeverCutACharacter) {
+    Settings.SetDesktopKeys();
+    TavEditBuffer* document = Document("ab.\xCC\x81"
+                                       "cd \xCE\xB1\xCE\xB2");
+    TavEditWindow* window = Focused(document);
+    std::vector<int> forward, back;
+    for (int i = 0; i < 4; ++i) {
+        Press(VK_RIGHT, TestDriver::Ctrl);
+        forward.push_back(document->Column);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Press(VK_LEFT, TestDriver::Ctrl);
+        back.push_back(document->Column);
+    }
+    EXPECT_EQ(forward, (std::vector<int>{2, 5, 8, 12}));
+    // Back, the mark's bytes run with the word after them, whose start is then the dot's.
+    EXPECT_EQ(back, (std::vector<int>{8, 2, 0}));
+
+    const int cw = TavEditWindow::CharWidth();
+    driver.Click(window->GetHandle(), {3 + 2 * cw + 1, 5}); // on the dot with its mark
+    driver.Click(window->GetHandle(), {3 + 2 * cw + 1, 5});
+    driver.RunUntilIdle();
+    ASSERT_TRUE(document->HasSelection());
+    EXPECT_EQ(document->SelectionStart().Column, 2);
+    EXPECT_EQ(document->SelectionEnd().Column, 5);
+    Settings.ClearDesktopKeys();
+}
