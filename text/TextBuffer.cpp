@@ -167,6 +167,8 @@ void TextBuffer::KeepGoalColumn() {
 
 void TextBuffer::SetCharacterRules(const CharacterRules* rules) {
     Cells.SetRules(rules);
+    if (!CurLine) // a buffer whose first line could not be made
+        return;
     uint32_t cell = 0;
     Column = Cells.ColumnAtCell(CurLine, Cells.CellOf(CurLine, Column), &cell);
     KeepGoalColumn();
@@ -696,7 +698,9 @@ int TextBuffer::InsertTextExpandingTabs(const char* bytes, uint16_t n, bool noti
             return code;
         if (!tab)
             return 0;
-        if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - Column % width)))
+        // Tab stops are screen columns: cells when bytes make characters.
+        uint32_t at = Cells.Rules() ? CursorCell() : Column;
+        if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - at % width)))
             return code;
         // The CR before a TAB has already ended its line; an LF after the TAB is text.
         separatorState = 0;

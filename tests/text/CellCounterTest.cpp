@@ -143,3 +143,16 @@ TEST_F(CellCounterTest, WithoutRulesEveryByteIsACharacter) {
     ASSERT_EQ(buffer.LineDown(), 1);
     EXPECT_EQ(buffer.Column, 1);
 }
+
+// Tabs in pasted text go to the next stop in cells: a wide character takes two.
+TEST_F(CellCounterTest, PastedTabsStopAtCellColumns) {
+    RecordingBuffer buffer;
+    Fill(buffer, {""});
+    buffer.SetCharacterRules(&Utf8Rules);
+    const std::string pasted = "\xE6\x97\xA5\tx\r\n\xC3\xA9\xC3\xA9\tz";
+    uint16_t separator = 0;
+    ASSERT_EQ(
+        buffer.InsertTextExpandingTabs(pasted.data(), uint16_t(pasted.size()), true, separator), 0);
+    EXPECT_EQ(Lines(buffer),
+              (std::vector<std::string>{"\xE6\x97\xA5      x", "\xC3\xA9\xC3\xA9      z"}));
+}

@@ -311,3 +311,15 @@ TEST_F(Utf8TextTest, WordEdgesNeverCutACharacter) {
     EXPECT_EQ(document->SelectionEnd().Column, 5);
     Settings.ClearDesktopKeys();
 }
+
+// A typed Tab fills up to the next tab stop in cells.
+TEST_F(Utf8TextTest, ATypedTabStopsAtACellColumn) {
+    Settings.SetTabWidth(4);
+    TavEditBuffer* document = Document("\xE6\x97\xA5");
+    TavEditWindow* window = Focused(document);
+    Press(VK_END);
+    TypeBytes(window->GetHandle(), "\tx");
+    EXPECT_EQ(std::string(document->CurLine->Text, document->CurLine->Length), "\xE6\x97\xA5  x");
+    EXPECT_EQ(document->CursorCell(), 5u);
+    Settings.SetTabWidth(SettingsRecord::DefaultTabWidth);
+}
