@@ -73,7 +73,8 @@ const DialogItemTemplate EnvironmentItems[] = {
     {"Button", "Show &Horizontal Scroll Bars", 101, Check, 10, 28, 105, 12},
     {"Button", "Create Backup Files (.BAK)", 102, FirstCheck, 10, 49, 105, 12},
     {"Button", "&Unix (LF) files", 103, Check, 10, 61, 105, 12},
-    {"Button", "&Desktop keys", 104, Check, 10, 73, 105, 12},
+    {"Button", "UTF-&8 text", 105, Check, 10, 73, 105, 12},
+    {"Button", "&Desktop keys", 104, Check, 10, 85, 105, 12},
     {"Button", "&OK", IDOK, DefaultButton, 128, 11, 38, 18},
     {"Button", "&Cancel", IDCANCEL, Button, 128, 37, 38, 18},
 };
@@ -113,7 +114,7 @@ const struct {
     {"REPLACE_DLG", TEMPLATE(13, 23, 182, 117, "Replace Text", ReplaceItems)},
     {"GOTO_DLG", TEMPLATE(19, 19, 109, 61, "Goto Line", GotoItems)},
     {"PRINT_DLG", TEMPLATE(30, 30, 120, 50, "Printing", PrintItems)},
-    {"ENV_DLG", TEMPLATE(18, 18, 173, 91, "Environment Options", EnvironmentItems)},
+    {"ENV_DLG", TEMPLATE(18, 18, 173, 103, "Environment Options", EnvironmentItems)},
     {"TAB_DLG", TEMPLATE(18, 18, 115, 63, "Tab Width", TabItems)},
     {"FILE_DLG", TEMPLATE(18, 24, 101, 116, "Choose File to Edit", FileItems)},
     {"WINDOW_DLG", TEMPLATE(18, 18, 112, 122, "Choose Window to Edit", WindowItems)},

@@ -36,6 +36,7 @@ const struct {
 } ExtraBitKeys[] = {
     {"UnixFiles", SettingBit::UnixFiles},     // LF files opened and saved as such
     {"DesktopKeys", SettingBit::DesktopKeys}, // the keys of today's desktop editors
+    {"Utf8Text", SettingBit::Utf8Text},       // text read, shown and typed as UTF-8
 };
 // Beyond the usual keys: the font's style, kept only once it has not been regular.
 const char FontWeightKey[] = "FontWeight";

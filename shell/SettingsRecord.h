@@ -20,6 +20,7 @@ enum class SettingBit : unsigned {
     RepPrompt = 11,
     UnixFiles = 12,   // files whose lines end in LF alone are opened and saved as such
     DesktopKeys = 13, // the keys and clicks of today's desktop editors beside the usual ones
+    Utf8Text = 14,    // text is read, shown and typed as UTF-8
 };
 
 enum class SettingValue : unsigned {
@@ -79,6 +80,7 @@ public:
     TAVRIN_SETTING_BIT(RepPrompt)
     TAVRIN_SETTING_BIT(UnixFiles)
     TAVRIN_SETTING_BIT(DesktopKeys)
+    TAVRIN_SETTING_BIT(Utf8Text)
 
     TAVRIN_SETTING_VALUE(WinLeftPos)
     TAVRIN_SETTING_VALUE(WinTopPos)

@@ -183,6 +183,7 @@ int TavrinEdit::AskSaveChanges(const char* name) {
 
 void TavrinEdit::ReadSettings() {
     SettingsFile::Read(IniPath, Settings, LogFont);
+    SetProgramCodePage(Settings.Utf8Text() ? CP_UTF8 : CP_WINDOWS_1252);
 }
 
 void TavrinEdit::WriteSettings() {

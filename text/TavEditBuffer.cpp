@@ -10,6 +10,20 @@ static const char OutOfMemoryText[] =
     "There is not enough memory to perform the requested action.\n"
     "Please close extra files or other applications and retry.";
 
+namespace {
+
+const CharacterRules Utf8Characters = {CharacterLength, CharacterStart, TextCells};
+
+} // namespace
+
+TavEditBuffer::TavEditBuffer() {
+    FollowProgramCodePage();
+}
+
+void TavEditBuffer::FollowProgramCodePage() {
+    SetCharacterRules(GetProgramCodePage() == CP_UTF8 ? &Utf8Characters : nullptr);
+}
+
 // Loading makes a new text, not a change to undo.
 int TavEditBuffer::Load(const char* path) {
     SetRecorder(nullptr);
@@ -22,6 +36,7 @@ int TavEditBuffer::Load(const char* path) {
 }
 
 int TavEditBuffer::LoadFile(const char* path) {
+    ForgetCells(); // the lines counted are about to go
     bool lineFeedLines = false;
     switch (DocumentFile::Load(*this, path, Settings.UnixFiles(), &lineFeedLines)) {
     case DocumentFile::Done:
@@ -89,6 +104,8 @@ void TavEditBuffer::Notify(uint16_t code) {
     if (code == CaretMoved || code == SelectionSet || code == SelectionGrew ||
         code == SelectionShrank)
         History.EndRun();
+    if (code == TextReplaced)
+        ForgetCells();
     // Nothing is attached while a file loads, so loading shows nothing.
     if (WindowCount() == 0)
         return;

@@ -6,7 +6,10 @@
 
 class TavEditBuffer : public DocumentBuffer {
 public:
-    TavEditBuffer() = default;
+    TavEditBuffer();
+
+    // Takes the program's code page as the rules of its characters: UTF-8, or one byte each.
+    void FollowProgramCodePage();
 
     void Notify(uint16_t code) override;
     using DocumentBuffer::Save;

@@ -5,6 +5,7 @@
 #include "TabSource.h"
 #include "TakenText.h"
 
+#include <algorithm>
 #include <cstring>
 
 static const char CrLf[2] = {'\r', '\n'};
@@ -105,6 +106,7 @@ TextLine* TextBuffer::LineAt(LineNumber n, TextLine* known, LineNumber knownNo) 
 
 void TextBuffer::LinkLines(TextLine* after, LineNumber afterNo, TextLine* first, TextLine* last,
                            LineNumber count) {
+    Cells.Forget();
     first->Prev = after;
     last->Next = after->Next;
     if (after->Next)
@@ -116,6 +118,7 @@ void TextBuffer::LinkLines(TextLine* after, LineNumber afterNo, TextLine* first,
 
 void TextBuffer::UnlinkLines(TextLine* above, LineNumber aboveNo, TextLine* last,
                              LineNumber count) {
+    Cells.Forget();
     above->Next = last->Next;
     if (last->Next)
         last->Next->Prev = above;
@@ -129,6 +132,7 @@ LineNumber TextBuffer::RecountLines() {
         ++count;
     LineCount = count;
     Lines.Clear();
+    Cells.Forget();
     return count;
 }
 
@@ -138,8 +142,9 @@ LineNumber TextBuffer::RecountLines() {
 void TextBuffer::MoveToLine(TextLine* line, LineNumber n) {
     CurLine = line;
     LineNo = n;
+    uint32_t cell = 0;
     if (TestFlag(&Flags, KeepColumnBit))
-        Column = GoalColumn;
+        Column = Cells.Rules() ? Cells.ColumnAtCell(line, GoalColumn, &cell) : GoalColumn;
     if (Column > CurLine->Length)
         Column = CurLine->Length;
     Notify(CaretMoved);
@@ -153,23 +158,42 @@ int TextBuffer::GotoLine(LineNumber n) {
     return 1;
 }
 
+// The goal of vertical moves is the cursor's column, in cells when bytes make characters.
+void TextBuffer::KeepGoalColumn() {
+    GoalColumn = Column;
+    if (Cells.Rules())
+        GoalColumn = static_cast<uint16_t>(std::min<uint32_t>(CursorCell(), UINT16_MAX));
+}
+
+void TextBuffer::SetCharacterRules(const CharacterRules* rules) {
+    Cells.SetRules(rules);
+    if (!CurLine) // a buffer whose first line could not be made
+        return;
+    uint32_t cell = 0;
+    Column = Cells.ColumnAtCell(CurLine, Cells.CellOf(CurLine, Column), &cell);
+    KeepGoalColumn();
+}
+
 int TextBuffer::SetColumn(uint16_t c) {
     if (c > CurLine->Length)
         return 0;
-    Column = GoalColumn = c;
+    Column = c;
+    KeepGoalColumn();
     Notify(CaretMoved);
     return 1;
 }
 
 void TextBuffer::EndOfLine() {
-    Column = GoalColumn = CurLine->Length;
+    Column = CurLine->Length;
+    KeepGoalColumn();
     Notify(CaretMoved);
 }
 
 int TextBuffer::CharLeft() {
     if (Column == 0)
         return 0;
-    GoalColumn = --Column;
+    Column = Cells.Previous(CurLine, Column);
+    KeepGoalColumn();
     Notify(CaretMoved);
     return 1;
 }
@@ -177,7 +201,8 @@ int TextBuffer::CharLeft() {
 int TextBuffer::CharRight() {
     if (Column >= CurLine->Length)
         return 0;
-    GoalColumn = ++Column;
+    Column = Cells.Next(CurLine, Column);
+    KeepGoalColumn();
     Notify(CaretMoved);
     return 1;
 }
@@ -325,10 +350,12 @@ int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
     if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
         !RecordInsert(EditRecorder::Typed, Place(), {LineNo, uint16_t(Column + n)}))
         return Fail(OutOfMemory, true);
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
+    Cells.BeforeChange(CurLine, Column);
     CurLine->Insert(Heap, Column, bytes, n);
     SetModified();
-    Column = static_cast<uint16_t>(Column + n);
-    GoalColumn = Column;
+    Column = Cells.CharacterEnd(CurLine, unchanged, static_cast<uint16_t>(Column + n));
+    KeepGoalColumn();
     Notify(LineChanged);
     return 0;
 }
@@ -402,11 +429,16 @@ bool TextBuffer::RecordRemove(uint8_t change, TextPlace from, TextPlace to, cons
 
 int TextBuffer::DeleteBack() {
     if (Column > 0) {
-        if (!RecordRemove(EditRecorder::DeletedBack, {LineNo, uint16_t(Column - 1)}, Place(),
-                          CurLine->Text + Column - 1, 1, nullptr, nullptr))
+        uint16_t start = Cells.Previous(CurLine, Column);
+        uint16_t n = static_cast<uint16_t>(Column - start);
+        if (!RecordRemove(EditRecorder::DeletedBack, {LineNo, start}, Place(),
+                          CurLine->Text + start, n, nullptr, nullptr))
             return Fail(OutOfMemory, true);
-        CurLine->Remove(Column - 1, Column - 1);
-        GoalColumn = --Column;
+        uint16_t unchanged = Cells.Previous(CurLine, start);
+        Cells.BeforeChange(CurLine, start);
+        CurLine->Remove(start, static_cast<uint16_t>(Column - 1));
+        Column = Cells.CharacterEnd(CurLine, unchanged, start);
+        KeepGoalColumn();
         SetModified();
         Notify(LineTailChanged);
         return 1;
@@ -415,11 +447,13 @@ int TextBuffer::DeleteBack() {
     if (!above)
         return 0;
     uint16_t joinColumn = above->Length;
+    uint16_t unchanged = Cells.Previous(above, joinColumn);
     if (int code = JoinWithNext(above, LineNo - 1, EditRecorder::DeletedBack))
         return code;
-    Column = GoalColumn = joinColumn;
     CurLine = above;
+    Column = Cells.CharacterEnd(above, unchanged, joinColumn);
     --LineNo;
+    KeepGoalColumn();
     SetModified();
     Notify(LinesJoined);
     return 1;
@@ -427,18 +461,30 @@ int TextBuffer::DeleteBack() {
 
 int TextBuffer::DeleteForward() {
     if (Column < CurLine->Length) {
-        if (!RecordRemove(EditRecorder::DeletedForward, Place(), {LineNo, uint16_t(Column + 1)},
-                          CurLine->Text + Column, 1, nullptr, nullptr))
+        uint16_t end = Cells.Next(CurLine, Column);
+        if (!RecordRemove(EditRecorder::DeletedForward, Place(), {LineNo, end},
+                          CurLine->Text + Column, uint16_t(end - Column), nullptr, nullptr))
             return Fail(OutOfMemory, true);
-        CurLine->Remove(Column, Column);
+        uint16_t unchanged = Cells.Previous(CurLine, Column);
+        Cells.BeforeChange(CurLine, Column);
+        CurLine->Remove(Column, static_cast<uint16_t>(end - 1));
+        if (uint16_t after = Cells.CharacterEnd(CurLine, unchanged, Column); after != Column) {
+            Column = after; // a mark that followed joins the character before
+            KeepGoalColumn();
+        }
         SetModified();
         Notify(LineTailChanged);
         return 1;
     }
     if (!CurLine->Next)
         return 0;
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
     if (int code = JoinWithNext(CurLine, LineNo, EditRecorder::DeletedForward))
         return code;
+    if (uint16_t after = Cells.CharacterEnd(CurLine, unchanged, Column); after != Column) {
+        Column = after; // the lower line's first bytes join the upper line's last character
+        KeepGoalColumn();
+    }
     SetModified();
     Notify(LinesJoined);
     return 1;
@@ -467,6 +513,7 @@ void TextBuffer::DeleteSelection() {
                 Notify(OutOfMemory);
                 return;
             }
+            Cells.BeforeChange(start.Line, from);
             start.Line->Remove(from, static_cast<uint16_t>(to - 1));
             SetModified();
         }
@@ -504,10 +551,12 @@ int TextBuffer::InsertSegment(const char* bytes, uint16_t n) {
     if (!CurLine->Reserve(Heap, uint32_t(CurLine->Length) + n) ||
         (n && !RecordInsert(EditRecorder::TextInserted, Place(), {LineNo, uint16_t(Column + n)})))
         return Fail(OutOfMemory, true);
+    uint16_t unchanged = Cells.Previous(CurLine, Column);
+    Cells.BeforeChange(CurLine, Column);
     CurLine->Insert(Heap, Column, bytes, n);
     if (n) // an empty piece (before a tab, after a separator) changes no text
         SetModified();
-    Column = static_cast<uint16_t>(Column + n);
+    Column = Cells.CharacterEnd(CurLine, unchanged, static_cast<uint16_t>(Column + n));
     Notify(LineChanged);
     return 0;
 }
@@ -649,7 +698,9 @@ int TextBuffer::InsertTextExpandingTabs(const char* bytes, uint16_t n, bool noti
             return code;
         if (!tab)
             return 0;
-        if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - Column % width)))
+        // Tab stops are screen columns: cells when bytes make characters.
+        uint32_t at = Cells.Rules() ? CursorCell() : Column;
+        if (int code = InsertBytes(tabs.SpaceFill(), static_cast<uint16_t>(width - at % width)))
             return code;
         // The CR before a TAB has already ended its line; an LF after the TAB is text.
         separatorState = 0;
@@ -718,6 +769,7 @@ int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, Text
     }
 
     // Nothing can fail from here on.
+    Cells.Forget();
     if (cut)
         std::memcpy(taken.Bytes, fromLine->Text + from.Column, cut);
     taken.Length = cut;
@@ -753,7 +805,8 @@ int TextBuffer::ExchangeText(TextPlace from, TextPlace to, TakenText& text, Text
     text = taken;
     CurLine = fromLine;
     LineNo = from.LineNo;
-    Column = GoalColumn = from.Column;
+    Column = from.Column;
+    KeepGoalColumn();
     SelectionState = NoSelection;
     return 0;
 }

@@ -3,6 +3,7 @@
 // every failure through Notify, which the document turns into window updates and messages.
 #pragma once
 
+#include "CellCounter.h"
 #include "LineHeap.h"
 #include "LineIndex.h"
 #include "TextLine.h"
@@ -59,7 +60,7 @@ public:
     // The fields are read by the views; only the buffer's own operations change them.
     TextLine* FirstLine = nullptr;
     LineNumber LineCount = 0;
-    uint16_t GoalColumn = 0;
+    uint16_t GoalColumn = 0; // in cells when the buffer has character rules
     TextLine* CurLine = nullptr;
     uint16_t Column = 0;
     LineNumber LineNo = 0;
@@ -97,6 +98,34 @@ public:
     const LineIndex& Index() const { return Lines; }
     // Marks every `spacing` lines from now on, for tests that use short documents.
     void SpaceIndexMarks(LineNumber spacing) { Lines.Reset(spacing); }
+
+    // How bytes make characters, or none (every byte one character one cell wide). The cursor
+    // moves to the start of its character.
+    void SetCharacterRules(const CharacterRules* rules);
+    const CharacterRules* GetCharacterRules() const { return Cells.Rules(); }
+    // Columns on screen: the cell a column of a line starts at, and the column of the character
+    // that covers a cell (see CellCounter).
+    uint32_t CellOf(const TextLine* line, uint16_t column) const {
+        return Cells.CellOf(line, column);
+    }
+    uint16_t ColumnAtCell(const TextLine* line, uint32_t cell, uint32_t* startCell,
+                          bool roundUp = false) const {
+        return Cells.ColumnAtCell(line, cell, startCell, roundUp);
+    }
+    uint32_t CursorCell() const { return Cells.CellOf(CurLine, Column); }
+    uint16_t NextColumn(const TextLine* line, uint16_t column) const {
+        return Cells.Next(line, column);
+    }
+    uint16_t PreviousColumn(const TextLine* line, uint16_t column) const {
+        return Cells.Previous(line, column);
+    }
+    // The column itself when a character starts there, else the end of the character it is in
+    // (a mark that follows a space is part of the space's character).
+    uint16_t CharacterEndAt(const TextLine* line, uint16_t column) const {
+        return Cells.CharacterEnd(line, Cells.Previous(line, column), column);
+    }
+    // Lines were changed behind the buffer's back (a load hands over whole lines).
+    void ForgetCells() { Cells.Forget(); }
 
     // Cursor movement: 1 when done (and CaretMoved notified), 0 when impossible.
     int GotoLine(LineNumber n);
@@ -163,6 +192,7 @@ private:
 
     static uint16_t OrderOf(const TextPosition& anchor, const TextPosition& extent);
     TextPosition Cursor() const { return {Column, LineNo, CurLine}; }
+    void KeepGoalColumn();
     void MoveToLine(TextLine* line, LineNumber n);
     // The only two ways lines join or leave the list (besides the loader's hand-over): both keep
     // LineCount and the index of lines true.
@@ -186,5 +216,6 @@ private:
 
     LineHeap Heap;
     mutable LineIndex Lines; // walks leave marks behind
+    mutable CellCounter Cells; // counts leave places behind
     EditRecorder* Recorder = nullptr;
 };

@@ -14,6 +14,7 @@ constexpr Box BoxSettings[] = {
     {EnvironmentDialog::HorizScrollBarId, SettingBit::HorizScrollBar},
     {EnvironmentDialog::BAKFilesId, SettingBit::BAKFiles},
     {EnvironmentDialog::UnixFilesId, SettingBit::UnixFiles},
+    {EnvironmentDialog::Utf8TextId, SettingBit::Utf8Text},
     {EnvironmentDialog::DesktopKeysId, SettingBit::DesktopKeys},
 };
 

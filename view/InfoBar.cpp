@@ -133,7 +133,7 @@ void InfoBar::ValueText(FieldIndex index, char* text, size_t size) const {
         std::snprintf(text, size, "%2lu", static_cast<unsigned long>(document->LineNo) + 1);
         break;
     case ColumnField:
-        std::snprintf(text, size, "%2u", document->Column + 1u);
+        std::snprintf(text, size, "%2lu", static_cast<unsigned long>(document->CursorCell()) + 1);
         break;
     case ModifiedField:
         std::snprintf(text, size, "%s", document->IsModified() ? "Mod" : "");

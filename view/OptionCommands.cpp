@@ -4,6 +4,7 @@
 #include "EnvironmentDialog.h"
 #include "SettingsRecord.h"
 #include "TabWidthDialog.h"
+#include "TavEditBuffer.h"
 #include "TavEditWindow.h"
 #include "TavrinEdit.h"
 #include "YError.h"
@@ -62,9 +63,29 @@ void ChangeFont(TavrinEdit& mainWindow) {
 // the desktop keys work at once.
 void EnvironmentOptions(TavrinEdit& mainWindow) {
     bool desktopKeys = Settings.DesktopKeys();
+    bool utf8Text = Settings.Utf8Text();
     { EnvironmentDialog dialog(&mainWindow); }
     if (Settings.DesktopKeys() != desktopKeys)
         DesktopKeys::Apply(mainWindow.GetHandle(), Settings.DesktopKeys());
+    if (Settings.Utf8Text() != utf8Text)
+        ApplyTextCodePage(mainWindow);
+}
+
+// Every open document reads its bytes anew and every window shows them so at once.
+void ApplyTextCodePage(TavrinEdit& mainWindow) {
+    SetProgramCodePage(Settings.Utf8Text() ? CP_UTF8 : CP_WINDOWS_1252);
+    TavEditWindow* first = mainWindow.WindowCount >= 1 ? mainWindow.FirstBufferWin() : nullptr;
+    for (TavEditWindow* window = first; window;) {
+        if (window->Buffer)
+            window->Buffer->FollowProgramCodePage();
+        window->CharactersChanged();
+        window = mainWindow.NextBufferWin(window);
+        if (window == first)
+            break;
+    }
+    mainWindow.SetShellFlag(TavrinEdit::InfoBarDirty);
+    RedrawWindow(mainWindow.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    mainWindow.Update();
 }
 
 void TabOptions(TavrinEdit& mainWindow) {

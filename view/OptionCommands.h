@@ -7,5 +7,7 @@ class TavrinEdit;
 
 void ChangeFont(TavrinEdit& mainWindow);
 void EnvironmentOptions(TavrinEdit& mainWindow);
+// Sets the program's code page from the UTF-8 text setting and shows every document by it.
+void ApplyTextCodePage(TavrinEdit& mainWindow);
 void TabOptions(TavrinEdit& mainWindow);
 void ToggleInfoBar(TavrinEdit& mainWindow);

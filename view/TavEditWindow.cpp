@@ -93,7 +93,7 @@ void TavEditWindow::UpdateCaret() {
     if (!Buffer || !Focused)
         return;
     int64_t dy = int64_t(Buffer->LineNo) - TopLineNo;
-    int64_t dx = int64_t(Buffer->Column) - LeftColumn;
+    int64_t dx = int64_t(Buffer->CursorCell()) - LeftColumn;
     if (dx < 0 || dy < 0) {
         SetCaretPos(OffScreen, OffScreen);
     } else {
@@ -196,7 +196,7 @@ void TavEditWindow::MakeCursorVisible() {
     if (!Buffer)
         return;
     int64_t n = Buffer->LineNo;
-    uint16_t c = Buffer->Column;
+    uint32_t c = Buffer->CursorCell();
     int64_t last = int64_t(TopLineNo) + std::max<int>(RowCount, 1) - 1;
     if (n < TopLineNo || n > last) {
         int scrolled = n + 1 == TopLineNo ? ScrollUpOneLine()
@@ -207,7 +207,7 @@ void TavEditWindow::MakeCursorVisible() {
             return;
         }
     }
-    int lastColumn = LeftColumn + std::max<int>(ColumnCount, 1) - 1;
+    int64_t lastColumn = LeftColumn + std::max<int>(ColumnCount, 1) - 1;
     if (c < LeftColumn || c > lastColumn) {
         int scrolled = c + 1 == LeftColumn   ? ScrollLeftOneColumn()
                        : c == lastColumn + 1 ? ScrollRightOneColumn()
@@ -221,7 +221,7 @@ void TavEditWindow::MakeCursorVisible() {
     UpdateCaret();
 }
 
-void TavEditWindow::ShowPosition(uint16_t column, LineNumber lineNo) {
+void TavEditWindow::ShowPosition(uint32_t column, LineNumber lineNo) {
     if (!Buffer)
         return;
     if (lineNo >= Buffer->LineCount)
@@ -232,8 +232,10 @@ void TavEditWindow::ShowPosition(uint16_t column, LineNumber lineNo) {
         TopLine = Buffer->LineAt(lineNo);
     }
     // The smallest offset that shows the column as the last visible one.
-    int columns = std::max<int>(ColumnCount, 1);
-    LeftColumn = column < columns ? 0 : static_cast<uint16_t>(column - columns + 1);
+    uint32_t columns = std::max<int>(ColumnCount, 1);
+    LeftColumn = column < columns
+                     ? 0
+                     : static_cast<uint16_t>(std::min<uint32_t>(column - columns + 1, UINT16_MAX));
     FullRepaint();
     UpdateScrollBars();
     UpdateCaret();
@@ -284,8 +286,10 @@ void TavEditWindow::FinishPage(TextLine* top, TextLine* cursorLine, LineNumber c
                                bool moveCursor) {
     TopLine = top;
     FullRepaint();
+    uint32_t cell = 0;
     if (moveCursor)
-        Buffer->SetPosition(Buffer->Column, cursorLine, cursorLineNo);
+        Buffer->SetPosition(Buffer->ColumnAtCell(cursorLine, Buffer->CursorCell(), &cell),
+                            cursorLine, cursorLineNo);
     else
         UpdateCaret();
     UpdateScrollBars();
@@ -360,13 +364,16 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
     if (row >= 0 && row <= RowCount) {
         int y = ClampedRowY(row);
         RECT band{LeftMarginPixels, y, BeyondRight(BandRight), y + CharHeight()};
-        if (fromCursorOn) {
+        // Characters before the cursor may change with what follows them (a mark joins the one
+        // before it, a byte completes a character): the whole row is drawn again.
+        if (fromCursorOn && !ShowsCharacters()) {
             int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
         }
         // The row's text covers what it held before, but a highlight right of its end would be
-        // inverted a second time: with a selection the band is erased first.
-        bool erase = fromCursorOn || Buffer->HasSelection();
+        // inverted a second time: with a selection the band is erased first. Characters may
+        // take fewer cells than their bytes did before.
+        bool erase = fromCursorOn || Buffer->HasSelection() || ShowsCharacters();
         InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
         Update();
     }
@@ -409,8 +416,16 @@ void TavEditWindow::InvertSelectionChange(const TextPosition& from, const TextPo
     HDC dc = GetDC(HWindow);
     if (!dc)
         return;
-    InvertRange(dc, from.Column, from.LineNo, to.Column, to.LineNo);
+    InvertRange(dc, CellAt(from), from.LineNo, CellAt(to), to.LineNo);
     ReleaseDC(HWindow, dc);
+}
+
+void TavEditWindow::CharactersChanged() {
+    TypedCount = TypedNeeded = 0;
+    InvalidateRect(HWindow, nullptr, TRUE);
+    MakeCursorVisible();
+    UpdateScrollBars();
+    UpdateCaret();
 }
 
 void TavEditWindow::TextReplaced() {
@@ -440,9 +455,9 @@ int16_t TavEditWindow::OnPaint() {
         TextOut(dc, 0, 0, "NO BUFFER", 9);
     } else {
         HGDIOBJ oldFont = TheMainWindow ? SelectObject(dc, TheMainWindow->Font) : nullptr;
-        PaintLines(dc);
+        PaintLines(dc, paint.rcPaint);
         if (Buffer->HasSelection())
-            InvertRange(dc, Buffer->Anchor.Column, Buffer->Anchor.LineNo, Buffer->Extent.Column,
+            InvertRange(dc, CellAt(Buffer->Anchor), Buffer->Anchor.LineNo, CellAt(Buffer->Extent),
                         Buffer->Extent.LineNo);
         if (oldFont)
             SelectObject(dc, oldFont);
@@ -451,18 +466,49 @@ int16_t TavEditWindow::OnPaint() {
     return 1;
 }
 
+bool TavEditWindow::ShowsCharacters() const {
+    return Buffer && Buffer->GetCharacterRules();
+}
+
+// Where a text position is on screen: its cell.
+uint32_t TavEditWindow::CellAt(const TextPosition& at) const {
+    return at.Line ? Buffer->CellOf(at.Line, at.Column) : at.Column;
+}
+
 // Every row is drawn, the partly visible one below the last included; the update region clips.
-void TavEditWindow::PaintLines(HDC dc) {
+// Characters are only looked for on the rows that are to be painted.
+void TavEditWindow::PaintLines(HDC dc, const RECT& area) {
     int y = TopMarginPixels;
     const TextLine* line = TopLine;
     for (int row = 0; row <= RowCount && line; ++row, line = line->Next) {
-        if (line->Length > LeftColumn)
+        if (ShowsCharacters()) {
+            if (y < area.bottom && y + CharHeight() > area.top)
+                PaintCells(dc, y, line);
+        } else if (line->Length > LeftColumn)
             TextOut(dc, LeftMarginPixels, y, line->Text + LeftColumn, line->Length - LeftColumn);
         y += CharHeight();
     }
 }
 
-void TavEditWindow::InvertRange(HDC dc, uint16_t c1, LineNumber l1, uint16_t c2, LineNumber l2) {
+// A line of characters from the first one that starts in the view up to the first beyond its
+// right edge; a wide character cut by the left edge leaves its visible cell blank.
+void TavEditWindow::PaintCells(HDC dc, int y, const TextLine* line) {
+    uint32_t cell = 0;
+    uint16_t from = Buffer->ColumnAtCell(line, LeftColumn, &cell);
+    if (from < line->Length && cell < LeftColumn) {
+        from = Buffer->NextColumn(line, from);
+        cell = Buffer->CellOf(line, from);
+    }
+    if (from >= line->Length)
+        return;
+    uint32_t endCell = 0;
+    uint16_t to = Buffer->ColumnAtCell(line, uint32_t(LeftColumn) + ColumnCount + 1, &endCell);
+    to = Buffer->NextColumn(line, to);
+    int x = LeftMarginPixels + static_cast<int>(cell - LeftColumn) * CharWidth();
+    TextOut(dc, x, y, line->Text + from, to - from);
+}
+
+void TavEditWindow::InvertRange(HDC dc, uint32_t c1, LineNumber l1, uint32_t c2, LineNumber l2) {
     if (l1 > l2 || (l1 == l2 && c1 > c2)) {
         std::swap(c1, c2);
         std::swap(l1, l2);
@@ -475,12 +521,12 @@ void TavEditWindow::InvertRange(HDC dc, uint16_t c1, LineNumber l1, uint16_t c2,
     }
     const int cw = CharWidth();
     const int ch = CharHeight();
-    uint16_t start = std::max(c1, LeftColumn);
-    int x1 = std::max<int>(LeftMarginPixels + (start - LeftColumn) * cw, LeftMarginPixels);
+    uint32_t start = std::max<uint32_t>(c1, LeftColumn);
+    int x1 = std::max<int>(LeftMarginPixels + int(start - LeftColumn) * cw, LeftMarginPixels);
     int y = std::max<int>(ClampedRowY(int64_t(l1) - TopLineNo), TopMarginPixels);
     if (l1 == l2) {
         if (c2 > start) {
-            RECT cells{x1, y, x1 + (c2 - start) * cw, y + ch};
+            RECT cells{x1, y, x1 + int(c2 - start) * cw, y + ch};
             InvertRect(dc, &cells);
         }
         return;
@@ -497,7 +543,7 @@ void TavEditWindow::InvertRange(HDC dc, uint16_t c1, LineNumber l1, uint16_t c2,
     }
     if (c2 < LeftColumn)
         return;
-    RECT last{LeftMarginPixels, y, LeftMarginPixels + (c2 - LeftColumn) * cw, y + ch};
+    RECT last{LeftMarginPixels, y, LeftMarginPixels + int(c2 - LeftColumn) * cw, y + ch};
     InvertRect(dc, &last);
 }
 
@@ -513,6 +559,8 @@ int16_t TavEditWindow::OnSetFocus() {
 }
 
 int16_t TavEditWindow::OnKillFocus() {
+    if (TypedCount > 0 && Buffer)
+        InsertTyped(); // a character cut short keeps the bytes that came
     DestroyCaret();
     Focused = 0;
     ButtonDown = 0;

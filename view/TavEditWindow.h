@@ -33,7 +33,8 @@ public:
     void UpdateCaret();
     void UpdateScrollBars();
     void MakeCursorVisible();
-    void ShowPosition(uint16_t column, LineNumber lineNo);
+    // Shows a screen column (a cell) of a line.
+    void ShowPosition(uint32_t column, LineNumber lineNo);
     // 1 when the view moved, 0 when the move was refused.
     int ScrollUpOneLine();
     int ScrollDownOneLine();
@@ -45,8 +46,9 @@ public:
     void PageDown(bool moveCursor);
     void PageLeft();
     void PageRight();
-    // Inverts the character cells from one text position up to the other, in either order.
-    void InvertRange(HDC dc, uint16_t column1, LineNumber line1, uint16_t column2,
+    // Inverts the character cells from one screen position (a cell of a line) up to the other, in
+    // either order.
+    void InvertRange(HDC dc, uint32_t column1, LineNumber line1, uint32_t column2,
                      LineNumber line2);
     // The text position under a client point: the row's line (the last line below the text) and
     // the column, cut to the line's end. Walks only the rows shown.
@@ -58,6 +60,8 @@ public:
     void CursorLinesJoined();
     void InvertSelectionChange(const TextPosition& from, const TextPosition& to);
     void TextReplaced();
+    // The program's code page changed: the same bytes make other characters.
+    void CharactersChanged();
 
     int16_t Rows() const { return RowCount; }
     int16_t Columns() const { return ColumnCount; }
@@ -93,6 +97,11 @@ public:
 private:
     ClickCounter Clicks;
     bool SelectedByClicks = false; // the selection is a word or line that clicks made
+    // The bytes of a UTF-8 character typed so far: a character arrives one byte per WM_CHAR.
+    static constexpr int LongestCharacter = 4;
+    char Typed[LongestCharacter] = {};
+    int TypedCount = 0;
+    int TypedNeeded = 0;
 
     WindowScrollBar* MakeBar(int bar);
     void FullRepaint();
@@ -105,15 +114,21 @@ private:
     int64_t CursorRow() const;
     int ClampedRowY(int64_t row) const;
     void InvalidateBelowRow(int64_t row);
-    void PaintLines(HDC dc);
+    void PaintLines(HDC dc, const RECT& area);
+    void PaintCells(HDC dc, int y, const TextLine* line);
+    uint32_t CellAt(const TextPosition& at) const;
+    bool ShowsCharacters() const;
     int FullThumbPosition(int bar, int pos) const;
 
     // Keyboard and mouse (TavEditWindowInput.cpp).
     enum class DragDirection { Up, Down, Left, Right };
     int16_t OnKeyDown(UINT virtualKey);
     int16_t OnChar(unsigned char c);
+    bool CollectTyped(unsigned char c);
+    void InsertTyped();
     void MoveCursorByKey(UINT virtualKey, bool control);
     void MoveByWord(bool forward);
+    uint16_t OnCharacterStart(const TextLine* line, uint16_t column, bool forward) const;
     void DeleteWord(bool forward);
     void ApplySelectionRule(bool shift, bool startedEmpty, const TextPosition& old);
     bool DeleteSelectionFirst();

@@ -42,6 +42,21 @@ bool IsRefusedByDesktopKeys(unsigned char c) {
     return (c < ' ' && c != '\r' && c != '\b' && c != '\t') || c == 0x7F;
 }
 
+// The bytes a UTF-8 character that starts with this byte has, or 0 for a byte that starts none.
+int Utf8SequenceLength(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool IsUtf8Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
 } // namespace
 
 // ---- Keyboard -------------------------------------------------------------------------------
@@ -57,6 +72,8 @@ int16_t TavEditWindow::OnKey(YMessage& message) {
 }
 
 int16_t TavEditWindow::OnKeyDown(UINT virtualKey) {
+    if (TypedCount > 0 && (virtualKey == VK_DELETE || IsCursorKey(virtualKey)))
+        InsertTyped(); // what was typed goes in before the key acts
     bool desktopControl = Settings.DesktopKeys() && IsHeld(VK_CONTROL);
     if (desktopControl && (virtualKey == VK_DELETE || virtualKey == VK_BACK)) {
         DeleteWord(virtualKey == VK_DELETE);
@@ -149,10 +166,20 @@ void TavEditWindow::MoveByWord(bool forward) {
         if (line->Prev)
             Buffer->SetPosition(line->Prev->Length, line->Prev, Buffer->LineNo - 1);
     } else {
-        Buffer->SetColumn(forward
-                              ? WordMotion::NextWordStart(line->Text, line->Length, column)
-                              : WordMotion::PreviousWordStart(line->Text, line->Length, column));
+        uint16_t to = forward ? WordMotion::NextWordStart(line->Text, line->Length, column)
+                              : WordMotion::PreviousWordStart(line->Text, line->Length, column);
+        Buffer->SetColumn(OnCharacterStart(line, to, forward));
     }
+}
+
+// A word's edge inside a character (a mark after a space or punctuation joins it) moves to the
+// character's end or start.
+uint16_t TavEditWindow::OnCharacterStart(const TextLine* line, uint16_t column,
+                                         bool forward) const {
+    uint16_t end = Buffer->CharacterEndAt(line, column);
+    if (end == column || forward)
+        return end;
+    return Buffer->PreviousColumn(line, column);
 }
 
 // Ctrl+Delete and Ctrl+Backspace: the selection, else the text up to where Ctrl+Right or
@@ -167,6 +194,7 @@ void TavEditWindow::DeleteWord(bool forward) {
     uint16_t column = std::min(Buffer->Column, line->Length);
     uint16_t to = forward ? WordMotion::NextWordStart(line->Text, line->Length, column)
                           : WordMotion::PreviousWordStart(line->Text, line->Length, column);
+    to = OnCharacterStart(line, to, forward);
     if (to == column) {
         forward ? Buffer->DeleteForward() : Buffer->DeleteBack();
         return;
@@ -192,6 +220,8 @@ void TavEditWindow::ApplySelectionRule(bool shift, bool startedEmpty, const Text
 }
 
 int16_t TavEditWindow::OnChar(unsigned char c) {
+    if (ShowsCharacters() && CollectTyped(c))
+        return 1;
     if (Settings.DesktopKeys() && IsRefusedByDesktopKeys(c))
         return 1;
     switch (c) {
@@ -219,6 +249,37 @@ int16_t TavEditWindow::OnChar(unsigned char c) {
     return 1;
 }
 
+// A UTF-8 character arrives one byte per message: its bytes are kept until the last one has come,
+// and go in as one typed character. A byte that cannot continue it ends it: the bytes kept go in
+// as they are and the byte is typed on its own. True when the byte was kept.
+bool TavEditWindow::CollectTyped(unsigned char c) {
+    if (TypedCount > 0) {
+        if (IsUtf8Continuation(c)) {
+            Typed[TypedCount++] = static_cast<char>(c);
+            if (TypedCount == TypedNeeded) {
+                InsertTyped();
+                MakeCursorVisible();
+            }
+            return true;
+        }
+        InsertTyped();
+        MakeCursorVisible();
+    }
+    TypedNeeded = Utf8SequenceLength(c);
+    if (TypedNeeded == 0)
+        return false;
+    Typed[0] = static_cast<char>(c);
+    TypedCount = 1;
+    return true;
+}
+
+void TavEditWindow::InsertTyped() {
+    uint16_t n = static_cast<uint16_t>(TypedCount);
+    TypedCount = TypedNeeded = 0;
+    if (DeleteSelectionFirst())
+        Buffer->InsertBytes(Typed, n);
+}
+
 // Typing replaces the selection. When it could not be removed (the joined line would be too
 // long, which the document has already said), nothing is typed into it: a split inside it would
 // leave the selection's line numbers wrong.
@@ -232,7 +293,7 @@ bool TavEditWindow::DeleteSelectionFirst() {
 void TavEditWindow::InsertTab() {
     int width = std::clamp<int>(Settings.TabWidth(), SettingsRecord::MinTabWidth,
                                 SettingsRecord::MaxTabWidth);
-    uint16_t n = static_cast<uint16_t>(width - Buffer->Column % width);
+    uint16_t n = static_cast<uint16_t>(width - Buffer->CursorCell() % width);
     Buffer->InsertBytes(SpaceFill, n);
 }
 
@@ -272,7 +333,9 @@ TextPosition TavEditWindow::HitTest(int x, int y) const {
         hit.Line = hit.Line->Next;
         ++hit.LineNo;
     }
-    hit.Column = static_cast<uint16_t>(std::min<int>(cx + LeftColumn, hit.Line->Length));
+    // A click in the right half of a wide character goes after it.
+    uint32_t cell = 0;
+    hit.Column = Buffer->ColumnAtCell(hit.Line, uint32_t(cx) + LeftColumn, &cell, true);
     return hit;
 }
 
@@ -309,6 +372,9 @@ void TavEditWindow::SelectByClicks(int clicks, const TextPosition& hit) {
     if (clicks == 2) {
         uint16_t start = 0, end = 0;
         WordMotion::RunAt(hit.Line->Text, hit.Line->Length, hit.Column, &start, &end);
+        // A word's ends never cut a character: a mark after punctuation goes with it.
+        start = OnCharacterStart(hit.Line, start, false);
+        end = OnCharacterStart(hit.Line, end, true);
         const TextPosition from{start, hit.LineNo, hit.Line};
         Buffer->SetSelection(from, from);
         SelectTo({end, hit.LineNo, hit.Line});

@@ -137,6 +137,7 @@ TEST_F(ProgramResourcesTest, EveryDialogOpensWithItsControls) {
           {102, "Button"},
           {103, "Button"},
           {104, "Button"},
+          {105, "Button"},
           {IDOK, "Button"}}},
         {"TAB_DLG", {{100, "Edit"}, {IDOK, "Button"}, {IDCANCEL, "Button"}}},
         {"FILE_DLG", {{100, "ListBox"}, {IDOK, "Button"}, {IDCANCEL, "Button"}}},

@@ -620,3 +620,57 @@ TEST_F(OptionCommandsTest, DesktopKeysSaveByCtrlSAndComeBackAtTheNextStart) {
         {}, 0);
     EXPECT_TRUE(stillOn);
 }
+
+// UTF-8 text ticked takes effect at once in the open document: the column counts cells and the
+// keys move over characters; the choice is kept in the settings file and sets the program's code
+// page at the next start, and unticked gives bytes back.
+TEST_F(OptionCommandsTest, Utf8TextTakesEffectAtOnceAndComesBackAtTheNextStart) {
+    fs::path file = Write("utf8.txt", "\xE6\x97\xA5\xE6\x9C\xAC\r\nab");
+    std::string columnBefore, columnAfter;
+    UINT codePage = 0, codePageAtStart = 0, codePageUnticked = 0;
+    auto column = [&] {
+        char text[32] = {};
+        main->InfoBarWindow->ValueText(InfoBar::ColumnField, text, sizeof text);
+        return std::string(text);
+    };
+    Run(Join({Open(file),
+              {[&] { driver.PressKey(VK_END); }, [&] { columnBefore = column(); }},
+              Menu('O', 'E'),
+              {[&] {
+                  ClickItem(EnvironmentDialog::Utf8TextId);
+                  driver.PressKey(VK_RETURN);
+              }},
+              {[&] {
+                   codePage = GetProgramCodePage();
+                   columnAfter = column();
+                   driver.PressKey(VK_LEFT);
+               },
+               [&] {
+                   for (unsigned char c : std::string("\xC3\xA9"))
+                       PostMessage(GetFocus(), WM_CHAR, c, 0);
+               }},
+              Menu('F', 'S'),
+              Menu('F', 'X')}),
+        {}, 0);
+    EXPECT_EQ(columnBefore, " 7") << "bytes";
+    EXPECT_EQ(codePage, UINT(CP_UTF8));
+    EXPECT_EQ(columnAfter, " 5") << "cells";
+    EXPECT_EQ(Read(file), "\xE6\x97\xA5\xC3\xA9\xE6\x9C\xAC\r\nab");
+    EXPECT_NE(program.IniText().find("Utf8Text=1"), std::string::npos) << program.IniText();
+
+    SetProgramCodePage(CP_WINDOWS_1252);
+    Run(Join({{[&] { codePageAtStart = GetProgramCodePage(); }},
+              Menu('O', 'E'),
+              {[&] {
+                  ClickItem(EnvironmentDialog::Utf8TextId);
+                  driver.PressKey(VK_RETURN);
+              }},
+              {[&] { codePageUnticked = GetProgramCodePage(); }},
+              Menu('F', 'X')}),
+        {}, 0);
+    EXPECT_EQ(codePageAtStart, UINT(CP_UTF8));
+    EXPECT_EQ(codePageUnticked, UINT(CP_WINDOWS_1252));
+    EXPECT_NE(program.IniText().find("Utf8Text=0"), std::string::npos) << "kept once it was on";
+    SetProgramCodePage(CP_WINDOWS_1252);
+    Settings.ClearUtf8Text();
+}

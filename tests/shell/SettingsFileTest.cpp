@@ -274,3 +274,23 @@ TEST(SettingsRecord, BitsAreNumberedFromTheTopOfEachByte) {
     settings.SetTabWidth(12);
     EXPECT_EQ(settings.Get(SettingValue::TabWidth), 12);
 }
+
+// UTF-8 text is off by default and its key is written only once it has been on.
+TEST_F(SettingsFileTest, Utf8TextIsWrittenOnlyOnceItHasBeenOn) {
+    SettingsRecord settings;
+    LOGFONT font{};
+    SettingsFile::Read(ini.c_str(), settings, font);
+    EXPECT_FALSE(settings.Utf8Text());
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+    EXPECT_EQ(FileText().find("Utf8Text"), std::string::npos);
+
+    settings.SetUtf8Text();
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), settings, font, window));
+    SettingsRecord again;
+    SettingsFile::Read(ini.c_str(), again, font);
+    EXPECT_TRUE(again.Utf8Text());
+
+    again.ClearUtf8Text();
+    ASSERT_TRUE(SettingsFile::Write(ini.c_str(), again, font, window));
+    EXPECT_NE(FileText().find("Utf8Text=0"), std::string::npos);
+}
