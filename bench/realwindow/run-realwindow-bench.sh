@@ -48,8 +48,16 @@ start_display "$work" || exit 1
 ticks_per_second=$(getconf CLK_TCK)
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# cpu_ms PID: the processor time (user + system) the process has used so far, in milliseconds.
-cpu_ms() { awk -v t="$ticks_per_second" '{printf "%d\n", ($14 + $15) * 1000 / t}' "/proc/$1/stat"; }
+# cpu_ms PID: the processor time the process has used so far, in milliseconds: from the
+# scheduler's nanoseconds where the kernel keeps them, else from the clock ticks of user and
+# system time (10 ms steps).
+cpu_ms() {
+    if [ -r "/proc/$1/schedstat" ]; then
+        awk '{printf "%d\n", $1 / 1000000}' "/proc/$1/schedstat"
+    else
+        awk -v t="$ticks_per_second" '{printf "%d\n", ($14 + $15) * 1000 / t}' "/proc/$1/stat"
+    fi
+}
 # wait_rest PID: returns once the process used no processor time for RestSeconds.
 wait_rest() {
     local before after
