@@ -24,7 +24,7 @@ parts=${*:-replace open type}
 case $build in /*) ;; *) build=$root/$build ;; esac
 editor=$build/shell/tavedit
 [ -x "$editor" ] || { echo "build $editor first" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xprop vim; do
+for tool in Xvfb openbox xdotool xprop xwd wmctrl vim; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -204,4 +204,38 @@ if [[ " $parts " == *" open "* ]]; then
     else
         echo "  mousepad: not installed, skipped"
     fi
+fi
+
+# 64 tiles of one document (rounds of splits, each halving every tile the other way than the
+# round before: an 8 x 8 grid), each showing its first line, where 1,000 characters are typed.
+if [[ " $parts " == *" type "* ]]; then
+    fox_file "$work/fox-100.txt" 100
+    rm -f "$ini"
+    start_editor "^TavrinEdit 1.0 - $work/fox-100.txt\$" "$work/fox-100.txt" || exit 1
+    wmctrl -i -r "$WINDOW" -b add,maximized_vert,maximized_horz
+    sleep 1
+    for ((round = 0, tiles = 1; round < 6; round++, tiles *= 2)); do
+        split=$([ $((round % 2)) = 0 ] && echo w || echo h)
+        for ((i = 0; i < tiles; i++)); do
+            xdotool key --delay 60 alt+w "$split"
+            sleep 0.1
+            xdotool key --delay 60 alt+w n # the new tile: the split one keeps the keyboard
+            sleep 0.1
+            xdotool key --delay 60 alt+w n
+            sleep 0.1
+        done
+    done
+    wait_rest "$program_pid"
+    [ -n "${SHOT:-}" ] && xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$SHOT"
+    before=$(cpu_ms "$program_pid")
+    xdotool type --delay 8 "$(head -c 1000 /dev/zero | tr '\0' 'x')"
+    wait_rest "$program_pid"
+    after=$(cpu_ms "$program_pid")
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key s
+    sleep 1
+    typed=$(head -n 1 "$work/fox-100.txt" | tr -cd x | wc -c) # and the one of "fox"
+    stop_editor
+    echo "1,000 characters typed into 64 tiles of one document (8 x 8, $(xdotool getdisplaygeometry) screen): processor $(awk -v c=$((after - before)) 'BEGIN {printf "%.3f", c / 1000}') ms a character ($((typed - 1)) arrived)"
 fi
