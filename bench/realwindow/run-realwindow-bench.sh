@@ -48,16 +48,18 @@ start_display "$work" || exit 1
 ticks_per_second=$(getconf CLK_TCK)
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# cpu_ms PID: the processor time the process has used so far, in milliseconds: from the
-# scheduler's nanoseconds where the kernel keeps them, else from the clock ticks of user and
-# system time (10 ms steps).
+# cpu_ms PID: the processor time the process (all its threads) has used so far, in
+# milliseconds: from the scheduler's nanoseconds where the kernel keeps them, else from the clock
+# ticks of user and system time (10 ms steps).
 cpu_ms() {
     if [ -r "/proc/$1/schedstat" ]; then
-        awk '{printf "%d\n", $1 / 1000000}' "/proc/$1/schedstat"
+        cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
     else
         awk -v t="$ticks_per_second" '{printf "%d\n", ($14 + $15) * 1000 / t}' "/proc/$1/stat"
     fi
 }
+# cpu_ms_whole PID: as cpu_ms, with the threads that have ended (10 ms steps): for a whole run.
+cpu_ms_whole() { awk -v t="$ticks_per_second" '{printf "%d\n", ($14 + $15) * 1000 / t}' "/proc/$1/stat"; }
 # wait_rest PID: returns once the process used no processor time for RestSeconds.
 wait_rest() {
     local before after
@@ -177,7 +179,7 @@ open_ms() {
     local pid
     pid=$(xdotool search --onlyvisible --name "$title" getwindowpid 2>/dev/null | head -n 1)
     wait_rest "${pid:-$program_pid}"
-    echo "$((shown - start)) $(cpu_ms "${pid:-$program_pid}")"
+    echo "$((shown - start)) $(cpu_ms_whole "${pid:-$program_pid}")"
     stop_editor
 }
 
