@@ -9,10 +9,13 @@
 #   - opening the 100 MB file of bench_search: from start until the title shows the file's name
 #     and the program rests, beside geany and mousepad when they are installed (not installed:
 #     skipped);
-#   - 1,000 characters typed into 64 tiles of one document: processor time a character.
+#   - 1,000 characters typed into 64 tiles of one document: processor time a character;
+#   - key to pixels in 1 and 64 tiles (bench/realwindow/key-to-pixels.c: a key sent through XTest,
+#     the window's pixels read until they change) beside a trivial SDL program that paints a cell
+#     a key (bench/realwindow/sdl-cell.c), on the same display.
 # "Rests" means its processor time stopped growing for RestSeconds. Not run by CI.
 # Usage: bench/realwindow/run-realwindow-bench.sh BUILD_DIR [PART...]
-#   PART: replace, open, type (default: all three). BUILD_DIR built with -DTAVRIN_BENCH=ON (the
+#   PART: replace, open, type, latency (default: all four). BUILD_DIR built with -DTAVRIN_BENCH=ON (the
 #   100 MB file is written by bench_search). PERF_OUT=FILE records a profile of the program
 #   during the 600,000-replacement Replace All with perf.
 set -uo pipefail
@@ -20,7 +23,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=${1:?usage: run-realwindow-bench.sh BUILD_DIR [PART...]}
 shift
-parts=${*:-replace open type}
+parts=${*:-replace open type latency}
 case $build in /*) ;; *) build=$root/$build ;; esac
 editor=$build/shell/tavedit
 [ -x "$editor" ] || { echo "build $editor first" >&2; exit 1; }
@@ -208,12 +211,9 @@ if [[ " $parts " == *" open "* ]]; then
     fi
 fi
 
-# 64 tiles of one document (rounds of splits, each halving every tile the other way than the
-# round before: an 8 x 8 grid), each showing its first line, where 1,000 characters are typed.
-if [[ " $parts " == *" type "* ]]; then
-    fox_file "$work/fox-100.txt" 100
-    rm -f "$ini"
-    start_editor "^TavrinEdit 1.0 - $work/fox-100.txt\$" "$work/fox-100.txt" || exit 1
+# split_into_64: the editor's window maximised and split into 64 tiles: rounds of splits, each
+# halving every tile the other way than the round before (an 8 x 8 grid).
+split_into_64() {
     wmctrl -i -r "$WINDOW" -b add,maximized_vert,maximized_horz
     sleep 1
     for ((round = 0, tiles = 1; round < 6; round++, tiles *= 2)); do
@@ -227,6 +227,15 @@ if [[ " $parts " == *" type "* ]]; then
             sleep 0.1
         done
     done
+}
+
+# 64 tiles of one document (rounds of splits, each halving every tile the other way than the
+# round before: an 8 x 8 grid), each showing its first line, where 1,000 characters are typed.
+if [[ " $parts " == *" type "* ]]; then
+    fox_file "$work/fox-100.txt" 100
+    rm -f "$ini"
+    start_editor "^TavrinEdit 1.0 - $work/fox-100.txt\$" "$work/fox-100.txt" || exit 1
+    split_into_64
     wait_rest "$program_pid"
     [ -n "${SHOT:-}" ] && xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$SHOT"
     before=$(cpu_ms "$program_pid")
@@ -240,4 +249,38 @@ if [[ " $parts " == *" type "* ]]; then
     typed=$(head -n 1 "$work/fox-100.txt" | tr -cd x | wc -c) # and the one of "fox"
     stop_editor
     echo "1,000 characters typed into 64 tiles of one document (8 x 8, $(xdotool getdisplaygeometry) screen): processor $(awk -v c=$((after - before)) 'BEGIN {printf "%.3f", c / 1000}') ms a character ($((typed - 1)) arrived)"
+fi
+
+# Key to pixels: a key sent through XTest, the window's pixels read until they change (median and
+# 90th percentile of 200 keys), for the editor in 1 and 64 tiles and for a trivial SDL program
+# that paints a cell a key, on the same display.
+if [[ " $parts " == *" latency "* ]]; then
+    cc -O2 -o "$work/key-to-pixels" bench/realwindow/key-to-pixels.c -lX11 -lXtst || exit 1
+    cc -O2 -o "$work/sdl-cell" bench/realwindow/sdl-cell.c $(pkg-config --cflags --libs sdl2) || exit 1
+    fox_file "$work/fox-100.txt" 100
+    rm -f "$ini"
+    latency() { # LABEL: measures the window WINDOW
+        local median p90 n
+        read -r median p90 n < <("$work/key-to-pixels" "$WINDOW" 200)
+        echo "  $1: median $median ms, 90th percentile $p90 ms ($n keys)"
+    }
+    echo "Key to pixels:"
+    "$work/sdl-cell" >/dev/null 2>&1 &
+    program_pid=$!
+    for ((i = 0; i < 500; i++)); do
+        WINDOW=$(xdotool search --onlyvisible --name '^sdl-cell$' 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && break
+        sleep 0.01
+    done
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1
+    sleep 0.5
+    latency "trivial SDL program"
+    stop_editor
+    start_editor "^TavrinEdit 1.0 - $work/fox-100.txt\$" "$work/fox-100.txt" || exit 1
+    sleep 0.5
+    latency "tavedit, 1 tile    "
+    split_into_64
+    wait_rest "$program_pid"
+    latency "tavedit, 64 tiles  "
+    stop_editor
 fi
