@@ -3,6 +3,9 @@
 // invalidation and painting, in one tile and in 64, against the same on a 1 MB document; and a
 // full repaint of a tile of 120 columns by 50 rows.
 // bench/run-editor-bench.sh runs it beside `wc -l`, vim and dd on the same file.
+// Every typing step ends with the loop at rest, where presenting carries out the windows' kept
+// drawing, and every full repaint reads a pixel back, which carries it out too: the times include
+// the pixels made, not only the drawing calls recorded.
 #include "ProgramResources.h"
 #include "SettingsRecord.h"
 #include "SourceText.h"

@@ -4,6 +4,8 @@
 // drag on line 2,000,000 against the same on line 10. Each pair should cost the same: nothing
 // here may depend on how far down the document the cursor is.
 // bench/run-input-bench.sh runs it.
+// Every step ends with the loop at rest, where presenting carries out the windows' kept drawing:
+// the times include the pixels made, not only the drawing calls recorded.
 #include "ProgramResources.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"

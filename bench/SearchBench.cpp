@@ -5,6 +5,8 @@
 // the size of the document or where the match lies); and going to line 2,000,000 of a
 // 2.5-million-line document against line 10.
 // bench/run-search-bench.sh runs it beside grep and vim on the same file.
+// Every step ends with the loop at rest, where presenting carries out the windows' kept drawing:
+// the times include the pixels made, not only the drawing calls recorded.
 #include "FlagBits.h"
 #include "ProgramResources.h"
 #include "SettingsRecord.h"

@@ -134,6 +134,9 @@ public:
     // Replace All on a document, from its first search to its end, with the Replace settings'
     // prompting; everything it changes happens within this one call.
     void ReplaceAll(TavEditBuffer& document, uint8_t options);
+    // The longest a command that runs on by itself leaves the window without catching up, in
+    // milliseconds.
+    static constexpr DWORD ProgressShownMs = 100;
 
     // Handlers.
     int16_t OnCommand(UINT id, UINT notifyCode) override;
@@ -157,6 +160,7 @@ private:
 
     // Searching (TavrinEditSearch.cpp).
     static void SayNotFound();
+    void ShowProgress();
     bool FindAndShow(TavEditBuffer& document, uint8_t options);
     int AskToReplace(UINT buttons);
     static bool ReplaceSelection(TavEditBuffer& document);

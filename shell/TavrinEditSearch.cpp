@@ -124,23 +124,47 @@ void TavrinEdit::ReplaceOnce(TavEditBuffer& document, uint8_t options) {
 
 // Every match from the start on, each search going on after the last match or replacement. The
 // whole of Replace All happens in this one call; it ends at the first replacement that cannot be
-// inserted. An empty search text matches nothing, so the loop always ends.
+// inserted. An empty search text matches nothing, so the loop always ends. Without the question
+// the matches are not shown one by one: the window catches up with the work every
+// ProgressShownMs and at the end, so a long Replace All costs what replacing costs.
 void TavrinEdit::ReplaceAll(TavEditBuffer& document, uint8_t options) {
     EditStep step(document.History); // every replacement: one step to undo
     bool replacedAny = false;
-    while (FindAndShow(document, options)) {
+    const bool prompt = Settings.RepPrompt();
+    DWORD shown = GetTickCount();
+    for (;;) {
+        document.ClearSelection();
+        if (!TextSearch::FindNext(document, SearchText, options))
+            break;
         ClearFlag(&options, TextSearch::FromTop);
-        int answer = Settings.RepPrompt() ? AskToReplace(MB_YESNOCANCEL) : IDYES;
-        if (answer == IDCANCEL)
+        if (prompt) {
+            CurrentWindow->MakeCursorVisible();
+            int answer = AskToReplace(MB_YESNOCANCEL);
+            if (answer == IDCANCEL)
+                return;
+            if (answer != IDYES)
+                continue;
+        }
+        if (!ReplaceSelection(document)) {
+            CurrentWindow->MakeCursorVisible();
             return;
-        if (answer != IDYES)
-            continue;
-        if (!ReplaceSelection(document))
-            return;
+        }
         replacedAny = true;
+        if (!prompt && GetTickCount() - shown >= ProgressShownMs) {
+            ShowProgress();
+            shown = GetTickCount();
+        }
     }
     if (!replacedAny)
         SayNotFound();
+    else if (!prompt)
+        CurrentWindow->MakeCursorVisible();
+}
+
+// The current window shows where a long command has come to, drawn now.
+void TavrinEdit::ShowProgress() {
+    CurrentWindow->MakeCursorVisible();
+    UpdateWindow(HWindow);
 }
 
 // Repeats the last search command from the cursor, with the Find settings for case and whole

@@ -58,6 +58,13 @@ void HeadlessBackend::Present(int id, cairo_surface_t*, const RECT&) {
     auto it = windows_.find(id);
     if (it != windows_.end())
         ++it->second.presentCount;
+    presentTimes_.push_back(clock_);
+}
+
+void HeadlessBackend::ShowBusyCursor(bool busy) {
+    if (busy && !busyCursor_)
+        busyCursorTimes_.push_back(clock_);
+    busyCursor_ = busy;
 }
 
 bool HeadlessBackend::PollEvent(BackendEvent& event) {

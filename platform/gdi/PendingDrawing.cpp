@@ -158,6 +158,8 @@ void PendingDrawing::DropCoveredBy(const Region& fill) {
     }
 }
 
+// A band lists its operations in the order they were kept, so those from `from` on are its tail:
+// only the tail is looked at, and closed up in place as what is covered leaves it.
 void PendingDrawing::DropWithin(const RECT& r, size_t from) {
     if (Region::IsEmptyRect(r) || bands_.empty())
         return;
@@ -166,28 +168,31 @@ void PendingDrawing::DropWithin(const RECT& r, size_t from) {
                            static_cast<size_t>(std::max(0L, long(r.bottom) - 1) / BandHeight));
     for (size_t b = first; b <= last; ++b) {
         std::vector<uint32_t>& band = bands_[b];
-        for (size_t i = 0; i < band.size();) {
-            uint32_t at = band[i];
-            Operation& operation = operations_[at];
-            bool gone = operation.dropped;
-            if (!gone && at >= from && Region::Within(operation.bounds, r)) {
-                Drop(at);
-                gone = true;
-            }
-            if (gone) { // its place in the band is given to the last one
-                band[i] = band.back();
-                band.pop_back();
+        auto tail = std::lower_bound(band.begin(), band.end(), from);
+        auto kept = tail;
+        for (auto i = tail; i != band.end(); ++i) {
+            ++work_;
+            Operation& operation = operations_[*i];
+            if (operation.dropped)
+                continue;
+            if (Region::Within(operation.bounds, r)) {
+                Drop(*i);
                 continue;
             }
-            ++i;
+            *kept++ = *i;
         }
+        band.erase(kept, band.end());
     }
 }
 
 void PendingDrawing::Drop(size_t index) {
     Operation& operation = operations_[index];
-    if (operation.kind == Kind::Move)
-        std::erase(moves_, index);
+    if (operation.kind == Kind::Move) { // the last move, but for a list being closed up
+        if (!moves_.empty() && moves_.back() == index)
+            moves_.pop_back();
+        else
+            std::erase(moves_, index);
+    }
     // What the operation holds goes now; its place in the list waits for Compact.
     operation.clip.Clear();
     operation.dropped = true;
@@ -218,6 +223,7 @@ void PendingDrawing::Compact() {
     for (size_t i = 0; i < operations_.size(); ++i) {
         if (operations_[i].dropped)
             continue;
+        ++work_;
         if (kept != i)
             operations_[kept] = std::move(operations_[i]);
         if (operations_[kept].kind == Kind::Text) {

@@ -188,6 +188,8 @@ HostScale SdlBackend::ChooseScale() {
 }
 
 SdlBackend::~SdlBackend() {
+    if (busyCursor_)
+        SDL_FreeCursor(busyCursor_);
     for (auto& [id, host] : windows_) {
         if (host.shown)
             cairo_surface_destroy(host.shown);
@@ -707,6 +709,20 @@ RECT SdlBackend::WorkArea() {
 
 uint64_t SdlBackend::Milliseconds() {
     return SDL_GetTicks64();
+}
+
+// With TAVRIN_TRACE_BUSY_CURSOR set, every change is also said on standard output, for the
+// real-window tests to see.
+void SdlBackend::ShowBusyCursor(bool busy) {
+    if (busy && !busyCursor_)
+        busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    SDL_Cursor* cursor = busy ? busyCursor_ : SDL_GetDefaultCursor();
+    if (cursor)
+        SDL_SetCursor(cursor);
+    if (std::getenv("TAVRIN_TRACE_BUSY_CURSOR")) {
+        std::printf("busy cursor %s\n", busy ? "shown" : "gone");
+        std::fflush(stdout);
+    }
 }
 
 namespace {

@@ -51,9 +51,12 @@ public:
     SIZE ScreenSize() override;
     RECT WorkArea() override;
     uint64_t Milliseconds() override;
+    void ShowBusyCursor(bool busy) override;
     int PixelScale() override { return scale_.Factor(); }
 
 private:
+    SDL_Cursor* busyCursor_ = nullptr; // made when first shown
+
     struct HostWindow {
         SDL_Window* window = nullptr;
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)

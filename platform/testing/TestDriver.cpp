@@ -250,6 +250,22 @@ void TestDriver::AdvanceClock(uint32_t ms) {
     backend_->AdvanceClock(ms);
 }
 
+void TestDriver::SetClockStepPerReading(uint32_t ms) {
+    backend_->SetClockStepPerReading(ms);
+}
+
+bool TestDriver::BusyCursorShown() const {
+    return backend_->BusyCursorShown();
+}
+
+std::vector<uint64_t> TestDriver::BusyCursorTimes() const {
+    return backend_->BusyCursorTimes();
+}
+
+std::vector<uint64_t> TestDriver::PresentTimes() const {
+    return backend_->PresentTimes();
+}
+
 uint64_t TestDriver::Now() const {
     return backend_->Milliseconds();
 }

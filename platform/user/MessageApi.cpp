@@ -55,6 +55,7 @@ void NoteTaken(const MSG& msg) {
 bool Retrieve(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
     UserState& user = User();
     uint64_t now = CurrentBackend().Milliseconds();
+    user.work.Rest(now);
     user.timers.RunInternal(now);
     InputRouter::Pump();
     if (user.queue.Take(msg, hwnd, filterMin, filterMax, remove)) {

@@ -2,6 +2,7 @@
 #include "PaintManager.h"
 #include "UserState.h"
 #include "WindowGeometry.h"
+#include "backend/Backend.h"
 #include "gdi/GdiObjectTable.h"
 #include "gdi/SurfaceDC.h"
 
@@ -102,6 +103,7 @@ BOOL UpdateWindow(HWND hwnd) {
     if (!Find(hwnd))
         return FALSE;
     ForSelfAndDescendants(hwnd, false, PaintNow, nullptr);
+    User().work.Drew(CurrentBackend().Milliseconds());
     return TRUE;
 }
 

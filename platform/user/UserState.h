@@ -7,6 +7,7 @@
 #include "ClassRegistry.h"
 #include "Clipboard.h"
 #include "KeyState.h"
+#include "LongWork.h"
 #include "Menu.h"
 #include "MessageQueue.h"
 #include "ResourceRegistry.h"
@@ -47,6 +48,7 @@ public:
     TimerList timers;
     KeyState keys;
     Caret caret;
+    LongWork work;
     Clipboard clipboard;
     std::unique_ptr<MenuTracker> menuTracker;
     std::unique_ptr<ScrollTracker> scrollTracker;

@@ -8,6 +8,7 @@ list(APPEND PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IconPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputRouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LongWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuTracker.cpp

@@ -1236,3 +1236,44 @@ test_the_middle_button_pastes_the_primary_selection_and_a_selection_is_offered()
         fail "after the middle click the file holds '$(od -c "$place/primary.txt" | head -3)'"
     exit_by_menu
 }
+
+# A Replace All of a few seconds: the busy cursor shows while it runs (the program says so on its
+# output when asked to), the window's pixels change as it goes, and once it has ended the cursor
+# is the usual one and the saved file has every match replaced.
+# only_replacements_in FILE: whether FILE holds nothing but b's, spaces and line ends.
+only_replacements_in() { [ "$(tr -d 'b \r\n' <"$1" | wc -c)" = 0 ]; }
+
+test_a_long_replace_all_shows_it_is_working() {
+    local place=$WORK/long-replace ini=${EDITOR_PROGRAM%/*}/tavedit.ini lines=30
+    mkdir -p "$place"
+    # Lines of 16,000 one-letter words: 480,000 matches, a few seconds of work on lines this long.
+    awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { for (j = 0; j < 16000; j++) printf "a "; printf "\r\n" } }' >"$place/words.txt"
+    printf '[TavrinEdit 1.0]\nRepCaseSensitive=1\nRepWholeWords=1\nRepPrompt=0\nRepStartAtTop=1\n' >"$ini"
+    export TAVRIN_TRACE_BUSY_CURSOR=1
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/words.txt\$" KEEP_SETTINGS=1 start_editor "$place" words.txt
+    xdotool key alt+t
+    settle 0.3
+    xdotool key r
+    settle 0.5
+    type_text 'a'
+    xdotool key Tab
+    type_text 'b'
+    settle 0.3
+    xdotool key alt+l
+    settle 0.6
+    screenshot replace-early
+    settle 0.6
+    screenshot replace-later
+    grep -q 'busy cursor shown' "$DEMO_LOG" || fail "no busy cursor 1.2 s into Replace All"
+    grep -q 'busy cursor gone' "$DEMO_LOG" && fail "Replace All ended too soon to be seen at work"
+    cmp -s "$WORK/replace-early.pnm" "$WORK/replace-later.pnm" &&
+        fail "the window's pixels did not change while Replace All ran"
+    eventually grep -q 'busy cursor gone' "$DEMO_LOG" ||
+        fail "the busy cursor stayed after Replace All"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually only_replacements_in "$place/words.txt" || fail "the saved file still has matches"
+    rm -f "$ini"
+    exit_by_menu
+}

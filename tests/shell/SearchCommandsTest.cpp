@@ -712,3 +712,55 @@ TEST_F(SearchCommandsTest, Utf8TextIsSearchedAndReplacedByCharacters) {
         EXPECT_EQ(replaced[0], c.replaced);
     }
 }
+
+// Replace All without the question on a long document, with time passing as it works: after 0.3 s
+// the busy cursor shows; the window catches up with the work and is shown as it goes, never
+// twice within 0.1 s; at the end it shows the last replacement and, back at the loop, the cursor
+// is the usual one.
+TEST_F(SearchCommandsTest, ALongReplaceAllShowsItIsWorking) {
+    constexpr LineNumber Lines = 2500;
+    std::vector<std::string> lines(Lines, "a cat");
+    uint64_t began = 0, ended = 0;
+    bool busyAtTheEnd = true, catLeft = true;
+    LineNumber topLine = 0, cursorLine = 0;
+    int rows = 0;
+    std::vector<Step> steps = Replace("cat", "dog", {}, true);
+    Step confirm = steps.back();
+    steps.back() = [&, confirm] {
+        began = driver.Now();
+        driver.SetClockStepPerReading(1);
+        confirm();
+    };
+    steps.push_back([&] {
+        driver.SetClockStepPerReading(0);
+        ended = driver.Now();
+        busyAtTheEnd = driver.BusyCursorShown();
+        topLine = main->CurrentWindow->TopLineNo;
+        rows = main->CurrentWindow->Rows();
+        cursorLine = Document().LineNo;
+        catLeft = Marked(Document()).find("cat") != std::string::npos;
+    });
+    Run(lines, 0, 0, steps);
+    EXPECT_FALSE(catLeft) << "every match replaced";
+    ASSERT_GT(ended - began, 1000u) << "the work took long enough to be seen";
+
+    std::vector<uint64_t> busy = driver.BusyCursorTimes();
+    ASSERT_EQ(busy.size(), 1u);
+    EXPECT_GE(busy[0] - began, 300u);
+    EXPECT_LE(busy[0] - began, 400u);
+    EXPECT_FALSE(busyAtTheEnd) << "the usual cursor back at the loop";
+
+    std::vector<uint64_t> shown;
+    for (uint64_t at : driver.PresentTimes())
+        if (at > began && at < ended)
+            shown.push_back(at);
+    ASSERT_FALSE(shown.empty());
+    shown.pop_back(); // by the loop, once the work has ended
+    EXPECT_GE(shown.size(), 5u) << "shown as it works";
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GE(shown[i] - shown[i - 1], 100u) << "presentation " << i;
+
+    EXPECT_EQ(cursorLine, Lines - 1);
+    EXPECT_GE(cursorLine, topLine);
+    EXPECT_LT(cursorLine, topLine + LineNumber(rows)) << "the last replacement is in view";
+}

@@ -91,6 +91,14 @@ public:
 
     // ---- Time and the loop ------------------------------------------------------------------
     void AdvanceClock(uint32_t ms);
+    // From now on every reading of the clock moves it on by `ms` (0: it moves only when told),
+    // so that time passes while the program works.
+    void SetClockStepPerReading(uint32_t ms);
+    // The busy cursor of long work: whether it shows, and the times it was put up.
+    bool BusyCursorShown() const;
+    std::vector<uint64_t> BusyCursorTimes() const;
+    // The times the windows' pixels were presented to the host, in order.
+    std::vector<uint64_t> PresentTimes() const;
     // How long the program last let the host wait for input (negative: until anything comes).
     int LastWaitMs() const;
     uint64_t Now() const;

@@ -149,4 +149,60 @@ TEST_F(PendingDrawingTest, KeptDrawingEndsAsDrawingAtOnce) {
     DeleteObject(proportional);
 }
 
+// What the list does beyond a constant an operation must not grow with what it already holds: a
+// window scrolled and repainted line by line (Replace All showing each match) or repainted row by
+// row keeps its cost an operation however long it goes on.
+TEST_F(PendingDrawingTest, WorkAnOperationDoesNotGrowWithTheList) {
+    font = MakeFont(-13, "Courier");
+    ASSERT_NE(font, nullptr);
+    constexpr int Row = 16;
+    constexpr size_t MostWorkAStep = 16;
+    const struct {
+        const char* name;
+        std::function<void(PendingDrawingTest&, int)> step;
+    } patterns[] = {
+        {"scrolled a row, the new row and a changed row painted",
+         [](PendingDrawingTest& t, int) {
+             t.Move({0, 0, Width, Height - Row}, 0, -Row);
+             t.Box({0, Height - Row, Width, Height}, White);
+             t.Text(0, Height - Row, "the quick brown fox");
+             t.Box({0, 2 * Row, Width, 3 * Row}, White);
+             t.Text(0, 2 * Row, "THE quick brown fox");
+         }},
+        {"rows repainted one after another, an inversion between",
+         [](PendingDrawingTest& t, int i) {
+             int top = (i % (Height / Row)) * Row;
+             t.Invert({i % Width, top, i % Width + 2, top + Row});
+             t.Box({0, top, Width, top + Row}, White);
+             t.Text(0, top, "jumps over the lazy dog");
+         }},
+    };
+    auto work = [&](const auto& pattern, int steps) {
+        cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+        std::swap(own, surface);
+        HDC fixtureDC = dc;
+        dc = CreateSurfaceDC(surface, POINT{0, 0}, Region(RECT{0, 0, Width, Height}));
+        SelectObject(dc, font);
+        EXPECT_TRUE(PendingDrawing::Attach(surface));
+        for (int i = 0; i < steps; ++i)
+            pattern.step(*this, i);
+        size_t done = PendingDrawing::Of(surface)->WorkDone();
+        DeleteSurfaceDC(dc);
+        dc = fixtureDC;
+        std::swap(own, surface);
+        cairo_surface_destroy(own);
+        return done;
+    };
+    for (const auto& pattern : patterns) {
+        size_t small = work(pattern, 10000), large = work(pattern, 100000);
+        EXPECT_GT(small, 0u) << pattern.name;
+        EXPECT_LE(double(large), 1.2 * 10 * double(small))
+            << pattern.name << ": " << small << " for 10,000 steps, " << large << " for 100,000";
+        // Beyond a bound on the list, growth would hide in a constant: a step is a few operations.
+        EXPECT_LE(large, 100000u * MostWorkAStep)
+            << pattern.name << ": " << large << " for 100,000 steps";
+    }
+    DeleteObject(font);
+}
+
 } // namespace

@@ -116,6 +116,9 @@ public:
         (void)id;
         (void)image;
     }
+    // The program is busy with a long command (true) or back at its message loop (false): the
+    // host shows its busy cursor over the program's windows, or its usual one.
+    virtual void ShowBusyCursor(bool busy) { (void)busy; }
     // The window's pixels changed within `changed`; the surface stays owned by the caller.
     virtual void Present(int id, cairo_surface_t* surface, const RECT& changed) = 0;
 

@@ -42,12 +42,25 @@ public:
     bool GetPrimarySelectionText(std::string& bytes) override;
 
     SIZE ScreenSize() override { return screen_; }
-    uint64_t Milliseconds() override { return clock_; }
+    uint64_t Milliseconds() override {
+        uint64_t now = clock_;
+        clock_ += clockStep_;
+        return now;
+    }
+    void ShowBusyCursor(bool busy) override;
 
     // For the test driver.
     void PushEvent(const BackendEvent& event) { events_.push_back(event); }
     bool HasPendingEvents() const { return !events_.empty(); }
     void AdvanceClock(uint64_t ms) { clock_ += ms; }
+    // From now on every reading of the clock moves it on by `ms`: time passes as the program
+    // works, for what it does after a while of work.
+    void SetClockStepPerReading(uint64_t ms) { clockStep_ = ms; }
+    // Whether the busy cursor shows, and the clock's times it was put up, in order.
+    bool BusyCursorShown() const { return busyCursor_; }
+    const std::vector<uint64_t>& BusyCursorTimes() const { return busyCursorTimes_; }
+    // The clock's times of every presentation, in order.
+    const std::vector<uint64_t>& PresentTimes() const { return presentTimes_; }
     // Called whenever the program waits for input: the place a scripted test feeds its next step.
     void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
     const HostWindow* FindHostWindow(int id) const;
@@ -66,6 +79,10 @@ private:
     std::deque<BackendEvent> events_;
     std::function<void()> idleHook_;
     uint64_t clock_ = 1000;
+    uint64_t clockStep_ = 0;
+    bool busyCursor_ = false;
+    std::vector<uint64_t> busyCursorTimes_;
+    std::vector<uint64_t> presentTimes_;
     int lastWaitMs_ = 0;
     int keyboardHost_ = 0;
     std::string clipboard_;

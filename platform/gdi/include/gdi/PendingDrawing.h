@@ -4,9 +4,10 @@
 // two presentations puts its pixels on the image once. Moves of pixels (scrolling) are kept too;
 // what lies before a move may be read by it, so a fill drops it only together with the move. The
 // image ends up exactly as if every operation had been carried out at once, in the same order.
-// The operations are indexed by the band of rows their bounds start in, so a fill looks only at
-// those that could lie under it, and a window repainted row by row costs the same however much
-// else waits on the image.
+// The operations are indexed by the band of rows their bounds start in, each band in the order
+// they were kept, so a fill looks only at those that could lie under it and came after the last
+// move: a window repainted row by row, or scrolled and repainted over and over, costs the same
+// however much else waits on the image.
 #pragma once
 
 #include "Region.h"
@@ -65,6 +66,10 @@ public:
     // Keeps a text operation with its bytes, as Keep does.
     bool KeepText(Operation& operation, const Font& font, const char* text, size_t length);
 
+    // The entries of the index looked at and the operations moved up since the list began: what
+    // keeping costs beyond a constant an operation, for tests to count.
+    size_t WorkDone() const { return work_; }
+
 private:
     static constexpr int BandHeight = 16;       // rows of pixels per band of the index
     static constexpr size_t CompactAfter = 256; // dropped operations that may wait in the list
@@ -87,6 +92,7 @@ private:
     cairo_surface_t* surface_; // the list lives in the surface's user data, never longer
     std::vector<Operation> operations_;
     size_t dropped_ = 0;
+    size_t work_ = 0;
     RECT reach_{};                                   // holds the bounds of everything kept
     std::vector<size_t> moves_;                      // where the moves lie in the list, in order
     std::vector<std::vector<uint32_t>> bands_;       // list positions by the band of their top row
