@@ -86,6 +86,18 @@ SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window,
     return SDL_HITTEST_NORMAL;
 }
 
+// The text a key press types: the host queues it right behind the press, from the same key event
+// (X11 and Wayland alike), so the press and its character are decided on together.
+bool PeekTextOfPress(const SDL_Event& press, SDL_TextInputEvent& text) {
+    SDL_Event next;
+    if (press.type != SDL_KEYDOWN ||
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT || next.text.windowID != press.key.windowID)
+        return false;
+    text = next.text;
+    return true;
+}
+
 bool IsX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
@@ -442,9 +454,12 @@ void SdlBackend::Queue(const std::vector<BackendEvent>& events) {
 void SdlBackend::Translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID)));
+    case SDL_KEYUP: {
+        SDL_TextInputEvent text{};
+        bool types = PeekTextOfPress(event, text);
+        Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID), types ? text.text : nullptr));
         break;
+    }
     case SDL_TEXTINPUT: {
         int dropped = 0;
         int host = IdOf(event.text.windowID);

@@ -97,6 +97,19 @@ void TestDriver::TypeText(const std::string& bytes) {
     }
 }
 
+void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::KeyDown;
+    press.hostWindow = UserReadout::HostWindowOf(nullptr);
+    press.virtualKey = vk;
+    press.typedByHost = true;
+    press.altGr = altGr;
+    backend_->PushEvent(press);
+    for (unsigned char ch : typed)
+        Push(static_cast<int>(BackendEvent::Kind::Text), nullptr, {}, 0, 0, ch);
+    KeyUp(vk);
+}
+
 HWND TestDriver::TopLevelAt(POINT screen) const {
     std::vector<HWND> topLevels = UserReadout::TopLevels();
     for (HWND h : topLevels) {

@@ -54,9 +54,15 @@ struct BackendEvent {
     Kind kind = Kind::KeyDown;
     int hostWindow = 0;
     UINT virtualKey = 0; // KeyDown, KeyUp
+    // KeyDown: the host types this key's character itself, as Text (another layout's character,
+    // AltGr's, a composed one), or not at all (a dead key): TranslateMessage makes none for it.
+    bool typedByHost = false;
+    // KeyDown: pressed with AltGr, which chooses a character: not an Alt shortcut.
+    bool altGr = false;
     // Text: one byte of the program's character set (converted from the host's by the backend).
     // Only for characters no key makes through TranslateMessage (other layouts, composed
-    // characters): a key that TranslateMessage turns into a character must not come as Text too.
+    // characters, keys marked typedByHost): a character TranslateMessage makes must not come as
+    // Text too.
     unsigned char text = 0;
     int button = Left; // MouseDown, MouseUp
     POINT point{};     // mouse events
