@@ -1117,3 +1117,48 @@ test_desktop_keys_move_by_words_save_and_select() {
         fail "with the desktop keys off, Ctrl+A: the file holds '$(od -c "$place/words.txt" | head -2)'"
     exit_by_menu
 }
+
+# keyboard_layout LAYOUT [VARIANT]: the display's keyboard layout, as a user sets it.
+keyboard_layout() {
+    setxkbmap -layout "$1" ${2:+-variant "$2"} || fail "setxkbmap could not set the layout $1 $2"
+}
+
+# Each layout's own characters, AltGr's and its dead keys' are typed as keys on that layout and
+# saved: the file holds them once each, as the Windows-1252 bytes. The layout goes back to US.
+test_every_keyboard_layouts_characters_arrive_once() {
+    local place=$WORK/layouts
+    mkdir -p "$place"
+    # layout; variant; keys (xdotool's names); the characters expected
+    local -a cases=(
+        'de;;a b dead_circumflex e c d;abêcd'
+        'de;;ISO_Level3_Shift+e ISO_Level3_Shift+q ISO_Level3_Shift+m ISO_Level3_Shift+2 ISO_Level3_Shift+minus;€@µ²–'
+        'de;;ssharp adiaeresis shift+odiaeresis udiaeresis less ISO_Level3_Shift+less;ßäÖü<|'
+        'fr;;a b dead_circumflex e c d;abêcd'
+        'fr;;eacute egrave agrave ccedilla ISO_Level3_Shift+e dead_diaeresis i;éèàç€ï'
+        'es;;dead_acute a ntilde dead_diaeresis u ISO_Level3_Shift+e exclamdown;áñü€¡'
+        'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#'
+        'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q dead_diaeresis space ISO_Level3_Shift+5;éàä"€'
+    )
+    local entry layout variant keys expected number=0
+    (
+        trap 'setxkbmap -layout us; stop_demo' EXIT
+        for entry in "${cases[@]}"; do
+            IFS=';' read -r layout variant keys expected <<<"$entry"
+            number=$((number + 1))
+            : >"$place/typed$number.txt"
+            keyboard_layout "$layout" "$variant"
+            EDITOR_TITLE="^TavrinEdit 1.0 - $place/typed$number.txt\$" start_editor "$place" "typed$number.txt"
+            # shellcheck disable=SC2086 # the keys are words
+            xdotool key --delay 80 $keys
+            settle
+            xdotool key alt+f
+            settle 0.2
+            xdotool key s
+            local want
+            want=$(printf '%s' "$expected" | iconv -f UTF-8 -t CP1252) || fail "no 1252 form of '$expected'"
+            eventually file_is "$place/typed$number.txt" "$want" ||
+                fail "$layout $variant: '$keys' saved as '$(iconv -f CP1252 -t UTF-8 "$place/typed$number.txt")' ($(od -An -tx1 "$place/typed$number.txt")), not '$expected'"
+            exit_by_menu
+        done
+    ) || exit 1
+}
