@@ -452,6 +452,7 @@ void SdlBackend::Queue(const std::vector<BackendEvent>& events) {
 }
 
 void SdlBackend::Translate(const SDL_Event& event) {
+    keyboard_.Follow(event);
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

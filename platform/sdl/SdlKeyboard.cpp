@@ -163,6 +163,12 @@ bool SdlKeyboard::HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const
     return hostTypes;
 }
 
+void SdlKeyboard::Follow(const SDL_Event& event) {
+    bool cameNow =
+        event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    arriving_ = cameNow || (arriving_ && event.type == SDL_KEYDOWN);
+}
+
 std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, int hostWindow,
                                                 const char* text) {
     std::vector<BackendEvent> events;
@@ -175,8 +181,14 @@ std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, in
         return events; // its text, if any, arrives as host text
     SDL_Scancode scancode = key.keysym.scancode;
     if (down) {
+        bool heldOnArrival = arriving_ && !key.repeat;
+        // Only the state of a shift key held on arrival matters; another key (the L of an Alt+L
+        // that closed a dialog) was pressed for the window it left.
+        if (heldOnArrival && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+            return events;
         held_[scancode] = vk;
         BackendEvent press = MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow);
+        press.heldOnArrival = heldOnArrival;
         press.typedByHost = HostTypes(key, vk, text, press.altGr);
         // The key's own character comes from TranslateMessage; the host's copy of it would type
         // it twice.

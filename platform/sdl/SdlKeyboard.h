@@ -27,6 +27,10 @@ public:
     // Events for host text in UTF-8. In Windows-1252 a character it lacks is left out and
     // counted in `dropped`; in UTF-8 the bytes pass as they are.
     std::vector<BackendEvent> TextEvent(const char* utf8, int hostWindow, int& dropped);
+    // Told of every host event before it is translated: the keys the host reports right as its
+    // keyboard comes to a window are those still held from before (it releases them when the
+    // keyboard leaves one window and presses them again in the next), not new presses.
+    void Follow(const SDL_Event& event);
     // Key-up events for every key held, for when the host takes the keyboard away: a key
     // released in another program must not stay down in this one.
     std::vector<BackendEvent> ReleaseAll(int hostWindow);
@@ -38,4 +42,5 @@ private:
 
     std::map<SDL_Scancode, UINT> held_; // host keys down, by their physical key
     bool skipNextText_ = false;         // the next text is what TranslateMessage makes already
+    bool arriving_ = false;             // the keyboard just came and no other event followed
 };

@@ -97,6 +97,15 @@ void TestDriver::TypeText(const std::string& bytes) {
     }
 }
 
+void TestDriver::KeyStillHeld(UINT vk) {
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::KeyDown;
+    press.hostWindow = UserReadout::HostWindowOf(nullptr);
+    press.virtualKey = vk;
+    press.heldOnArrival = true;
+    backend_->PushEvent(press);
+}
+
 void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
     BackendEvent press;
     press.kind = BackendEvent::Kind::KeyDown;

@@ -328,7 +328,7 @@ void InputRouter::RouteKey(const BackendEvent& event) {
         return;
     }
     if (down)
-        user.altAlone_ = vk == VK_MENU;
+        user.altAlone_ = vk == VK_MENU && !event.heldOnArrival;
     HWND target = user.Focus() ? user.Focus() : user.Active();
     if (!target)
         return;

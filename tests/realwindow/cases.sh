@@ -1162,3 +1162,63 @@ test_every_keyboard_layouts_characters_arrive_once() {
         done
     ) || exit 1
 }
+
+# A mnemonic with Alt in a dialog leaves no Alt behind: with "Prompt on Replace" on, Alt+L
+# ("Replace A&ll") and then Enter answers each prompt Yes (no system menu opens on the Alt's
+# release), and the file saved shows every replacement.
+test_replace_all_by_alt_l_then_enter_answers_the_prompts() {
+    local place=$WORK/alt-replace
+    mkdir -p "$place"
+    printf 'a cat and a cat\r\n' >"$place/cats.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/cats.txt\$" start_editor "$place" cats.txt
+    xdotool key alt+t
+    settle 0.2
+    xdotool key r
+    wait_for_window '^Replace Text$' >/dev/null || fail "the Replace dialog did not come up"
+    settle
+    type_text 'cat'
+    xdotool key Tab
+    type_text 'dog'
+    # "Prompt on Replace" is on at a first start.
+    settle
+    xdotool key alt+l
+    local answer
+    for answer in 1 2; do
+        eventually visible_count 'TavrinEdit 1.0' -eq 1 || fail "prompt $answer did not come up"
+        settle
+        xdotool key Return
+        settle
+    done
+    eventually visible_count 'TavrinEdit 1.0' -eq 0 || fail "a prompt stayed up"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/cats.txt" $'a dog and a dog\r\n' ||
+        fail "cats.txt holds '$(od -c "$place/cats.txt" | head -2)'"
+    exit_by_menu
+}
+
+# After the Find dialog closes by its mnemonic (Alt+F), the letters typed next go into the
+# document (over the text found), not to the menu bar.
+test_after_find_closes_by_alt_f_typed_letters_go_into_the_document() {
+    local place=$WORK/alt-find
+    mkdir -p "$place"
+    printf 'a cat and a cat\r\n' >"$place/cats.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/cats.txt\$" start_editor "$place" cats.txt
+    xdotool key alt+t
+    settle 0.2
+    xdotool key f
+    wait_for_window '^Find Text$' >/dev/null || fail "the Find dialog did not come up"
+    settle
+    type_text 'cat'
+    xdotool key alt+f
+    eventually visible_count 'Find Text' -eq 0 || fail "Alt+F did not close the Find dialog"
+    settle
+    type_text 'dog'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/cats.txt" $'a dog and a cat\r\n' ||
+        fail "cats.txt holds '$(od -c "$place/cats.txt" | head -2)'"
+    exit_by_menu
+}

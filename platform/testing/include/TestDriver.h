@@ -40,6 +40,9 @@ public:
     // Types each byte with the key that makes it (Shift as needed); bytes no key makes arrive
     // as host text input.
     void TypeText(const std::string& bytes);
+    // The host reports a key held as its keyboard comes to the program's window: pressed
+    // before, for the window the keyboard left (a real host presses it again there).
+    void KeyStillHeld(UINT virtualKey);
     // A key of another layout whose character the host types itself (`typed`, program bytes,
     // empty for a dead key), as the real host's keyboard hands it on; `altGr`: with AltGr held.
     void TypeOnLayout(UINT virtualKey, const std::string& typed, bool altGr = false);

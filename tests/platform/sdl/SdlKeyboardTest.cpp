@@ -169,6 +169,38 @@ TEST(SdlKeyboard, TextTheCharacterSetLacksIsCountedAndLeftOut) {
     EXPECT_EQ(dropped, 1);
 }
 
+// The host releases the keys held when its keyboard leaves a window and presses them again as it
+// comes to the next: those presses are keys still held, not new ones, until any other event.
+TEST(SdlKeyboard, KeysPressedAgainAsTheKeyboardArrivesAreStillHeldNotPressed) {
+    SdlKeyboard keyboard;
+    SDL_Event came{};
+    came.type = SDL_WINDOWEVENT;
+    came.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    keyboard.Follow(came);
+    SDL_Event press{};
+    press.key = Key(true, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(press);
+    auto alt = keyboard.KeyEvent(press.key, 1);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_EQ(alt[0].virtualKey, static_cast<UINT>(VK_MENU));
+    EXPECT_TRUE(alt[0].heldOnArrival);
+    // A key other than Shift, Ctrl and Alt held on arrival was pressed for the other window.
+    press.key = Key(true, SDLK_l, SDL_SCANCODE_L, KMOD_LALT);
+    keyboard.Follow(press);
+    EXPECT_TRUE(keyboard.KeyEvent(press.key, 1).empty());
+    EXPECT_TRUE(keyboard.KeyEvent(Key(false, SDLK_l, SDL_SCANCODE_L, KMOD_LALT), 1).empty());
+    // Any other event ends the arrival: the next press is a new one.
+    SDL_Event release{};
+    release.key = Key(false, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(release);
+    ASSERT_EQ(keyboard.KeyEvent(release.key, 1).size(), 1u);
+    press.key = Key(true, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(press);
+    alt = keyboard.KeyEvent(press.key, 1);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_FALSE(alt[0].heldOnArrival);
+}
+
 TEST(SdlKeyboard, LosingTheKeyboardReleasesEveryHeldKeyOnce) {
     SdlKeyboard keyboard;
     keyboard.KeyEvent(Key(true, SDLK_LCTRL, SDL_SCANCODE_LCTRL), 1);

@@ -429,4 +429,16 @@ TEST_F(MenuTest, KeysTheHostTypesGiveOnlyTheHostsCharactersAndAltGrOpensNoMenu) 
     // The dead key, E, Alt (a system key), E with AltGr (not one).
     EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYDOWN}));
 }
+
+// An Alt the host reports held as its keyboard comes to the window was pressed before, with a
+// letter for the window it left: its release opens no menu. A new Alt alone still does.
+TEST_F(MenuTest, AnAltStillHeldWhenTheKeyboardArrivesOpensNoMenu) {
+    driver.KeyStillHeld(VK_MENU);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+    driver.PressKey(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(driver.IsMenuOpen());
+}
 } // namespace

@@ -59,6 +59,9 @@ struct BackendEvent {
     bool typedByHost = false;
     // KeyDown: pressed with AltGr, which chooses a character: not an Alt shortcut.
     bool altGr = false;
+    // KeyDown: not a new press: the key was held as the host's keyboard came to the window (a
+    // dialog closed under an Alt+letter, a message box came up): Alt so held is no menu key.
+    bool heldOnArrival = false;
     // Text: one byte of the program's character set (converted from the host's by the backend).
     // Only for characters no key makes through TranslateMessage (other layouts, composed
     // characters, keys marked typedByHost): a character TranslateMessage makes must not come as
