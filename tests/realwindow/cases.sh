@@ -1222,3 +1222,26 @@ test_after_find_closes_by_alt_f_typed_letters_go_into_the_document() {
         fail "cats.txt holds '$(od -c "$place/cats.txt" | head -2)'"
     exit_by_menu
 }
+
+# Alt+F4 closes the help window with Alt still down as the main window takes the keyboard back:
+# the letters typed next go into the document, not to the menu bar.
+test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
+    local place=$WORK/help-alt-f4
+    mkdir -p "$place"
+    : >"$place/typed.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/typed.txt\$" start_editor "$place" typed.txt
+    xdotool key F1
+    wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
+    settle 0.5
+    xdotool key alt+F4
+    eventually [ "$(command xdotool search --onlyvisible --name '^Help - ' | wc -l)" -eq 0 ] ||
+        fail "Alt+F4 did not close the help window"
+    settle 0.5
+    type_text 'ab'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/typed.txt" 'ab' ||
+        fail "typed.txt holds '$(od -c "$place/typed.txt" | head -2)'"
+    exit_by_menu
+}
