@@ -138,6 +138,9 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     // A click that activates a window also reaches it, as the program expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // An input method shows the text being composed in its own window, beside the caret (the
+    // program draws no composition of its own); what it commits arrives as typed text.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     // Only a real display will do: SDL would otherwise fall back to drawing into nothing. A
     // driver named in SDL_VIDEODRIVER is taken as the user's choice.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -347,6 +350,23 @@ void SdlBackend::FocusHostWindow(int id) {
     // at all): the program takes it itself.
     if (x11_.IsKnown() && !X11Connection::WindowManagerRuns(host->window))
         SDL_SetWindowInputFocus(host->window);
+}
+
+// SDL keeps one place for the window with the keyboard: each window's is kept here and given
+// again when the keyboard comes to it.
+void SdlBackend::SetTextInputPlace(int id, const RECT& caret) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    host->textPlace = caret;
+    if (SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS)
+        TellTextInputPlace(*host);
+}
+
+void SdlBackend::TellTextInputPlace(const HostWindow& host) {
+    RECT place = scale_.ToHost(host.textPlace);
+    SDL_Rect rect{place.left, place.top, place.right - place.left, place.bottom - place.top};
+    SDL_SetTextInputRect(&rect);
 }
 
 void SdlBackend::SetHostWindowState(int id, HostState state) {
@@ -604,6 +624,8 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (HostWindow* host = Find(id))
+            TellTextInputPlace(*host);
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
         break;
     case SDL_WINDOWEVENT_LEAVE:

@@ -494,3 +494,8 @@ HWND TestDriver::HostKeyboard() const {
     }
     return nullptr;
 }
+
+RECT TestDriver::TextInputPlace(HWND topLevel) const {
+    int host = UserReadout::HostWindowOf(topLevel);
+    return host && backend_->TextInputHost() == host ? backend_->TextInputPlace() : RECT{};
+}

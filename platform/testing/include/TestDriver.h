@@ -124,6 +124,9 @@ public:
     // The top-level window whose host window has the host's keyboard (null: none).
     HWND HostKeyboard() const;
     POINT CaretPos() const;
+    // Where the host was last told typed text goes in `topLevel` (the caret's rectangle in the
+    // window's own coordinates, frame included); empty when it was not told for that window.
+    RECT TextInputPlace(HWND topLevel) const;
     SIZE CaretSize() const; // (0, 0) when there is no caret
     HWND CaretOwner() const;
     bool CaretShown() const;

@@ -113,6 +113,12 @@ public:
     // The program activated the window (a dialog closed, its owner comes back, a click on a
     // disabled owner): the host gives it the keyboard too, with or without a window manager.
     virtual void FocusHostWindow(int id) { (void)id; }
+    // Where typed text goes in the window: the caret's rectangle, in the window's own
+    // coordinates. An input method puts its composition and candidates beside it.
+    virtual void SetTextInputPlace(int id, const RECT& caret) {
+        (void)id;
+        (void)caret;
+    }
     // The program's icon for the host's task bar and window list; the image stays the caller's.
     virtual void SetHostWindowIcon(int id, cairo_surface_t* image) {
         (void)id;
