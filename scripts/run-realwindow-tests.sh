@@ -24,7 +24,7 @@ for program in "$DEMO" "$EDITOR_PROGRAM"; do
         exit 1
     fi
 done
-for tool in Xvfb openbox xdotool xclip xwd xwininfo xprop wmctrl xwdtopnm pamcut pamdepth pamtopnm pamenlarge \
+for tool in Xvfb openbox xdotool setxkbmap xclip xwd xwininfo xprop wmctrl xwdtopnm pamcut pamdepth pamtopnm pamenlarge \
     pngtopnm pnmtopng cmake timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "real-window tests: $tool is missing (run scripts/install-deps.sh)" >&2

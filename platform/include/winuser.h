@@ -284,6 +284,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define VK_OEM_5 0xDC
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
 
 // ---- Hit tests and system commands ----------------------------------------------------------
 #define HTERROR (-2)

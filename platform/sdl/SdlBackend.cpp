@@ -86,6 +86,18 @@ SDL_HitTestResult HitTestFor(const HostWindowTraits& traits, SDL_Window* window,
     return SDL_HITTEST_NORMAL;
 }
 
+// The text a key press types: the host queues it right behind the press, from the same key event
+// (X11 and Wayland alike), so the press and its character are decided on together.
+bool PeekTextOfPress(const SDL_Event& press, SDL_TextInputEvent& text) {
+    SDL_Event next;
+    if (press.type != SDL_KEYDOWN ||
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT || next.text.windowID != press.key.windowID)
+        return false;
+    text = next.text;
+    return true;
+}
+
 bool IsX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
@@ -144,6 +156,9 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     // A click that activates a window also reaches it, as the program expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // An input method shows the text being composed in its own window, beside the caret (the
+    // program draws no composition of its own); what it commits arrives as typed text.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     // Only a real display will do: SDL would otherwise fall back to drawing into nothing. A
     // driver named in SDL_VIDEODRIVER is taken as the user's choice.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -357,6 +372,23 @@ void SdlBackend::FocusHostWindow(int id) {
         SDL_SetWindowInputFocus(host->window);
 }
 
+// SDL keeps one place for the window with the keyboard: each window's is kept here and given
+// again when the keyboard comes to it.
+void SdlBackend::SetTextInputPlace(int id, const RECT& caret) {
+    HostWindow* host = Find(id);
+    if (!host)
+        return;
+    host->textPlace = caret;
+    if (SDL_GetWindowFlags(host->window) & SDL_WINDOW_INPUT_FOCUS)
+        TellTextInputPlace(*host);
+}
+
+void SdlBackend::TellTextInputPlace(const HostWindow& host) {
+    RECT place = scale_.ToHost(host.textPlace);
+    SDL_Rect rect{place.left, place.top, place.right - place.left, place.bottom - place.top};
+    SDL_SetTextInputRect(&rect);
+}
+
 void SdlBackend::SetHostWindowState(int id, HostState state) {
     HostWindow* host = Find(id);
     if (!host)
@@ -460,11 +492,15 @@ void SdlBackend::Queue(const std::vector<BackendEvent>& events) {
 }
 
 void SdlBackend::Translate(const SDL_Event& event) {
+    keyboard_.Follow(event);
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID)));
+    case SDL_KEYUP: {
+        SDL_TextInputEvent text{};
+        bool types = PeekTextOfPress(event, text);
+        Queue(keyboard_.KeyEvent(event.key, IdOf(event.key.windowID), types ? text.text : nullptr));
         break;
+    }
     case SDL_TEXTINPUT: {
         int dropped = 0;
         int host = IdOf(event.text.windowID);
@@ -629,6 +665,8 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (HostWindow* host = Find(id))
+            TellTextInputPlace(*host);
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
         break;
     case SDL_WINDOWEVENT_LEAVE:

@@ -37,6 +37,7 @@ public:
     void SetHostWindowIcon(int id, cairo_surface_t* image) override;
     void SetHostWindowState(int id, HostState state) override;
     void FocusHostWindow(int id) override;
+    void SetTextInputPlace(int id, const RECT& caret) override;
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -68,6 +69,7 @@ private:
         int buttonsHeld = 0;         // bit 1 << BackendEvent::Button for each pressed button
         POINT lastPointer{};         // where the last mouse event was, in the program's pixels
         bool traitsKnown = false;
+        RECT textPlace{};        // where typed text goes (the caret), in the program's pixels
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
 
@@ -77,6 +79,7 @@ private:
     HostWindow* Find(int id);
     int IdOf(Uint32 sdlWindowId) const;
     void Translate(const SDL_Event& event);
+    void TellTextInputPlace(const HostWindow& host);
     void TranslateWindowEvent(const SDL_WindowEvent& event, int id);
     void TranslateMouse(const SDL_Event& event, int id);
     void TranslateWheel(const SDL_MouseWheelEvent& event, int id);

@@ -2,9 +2,11 @@
 
 #include "HostText.h"
 #include "backend/KeyboardLayout.h"
+#include "winkernel.h"
 #include "winuser.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 struct NamedKey {
@@ -58,6 +60,29 @@ constexpr NamedKey NamedKeys[] = {
     {SDLK_KP_DIVIDE, VK_DIVIDE},
 };
 
+// Where a layout puts a character the program has no key for, the key keeps the name the US
+// layout gives its place.
+struct PlacedKey {
+    SDL_Scancode place;
+    UINT virtualKey;
+};
+
+constexpr PlacedKey PlacedKeys[] = {
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
+    {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},
+    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+};
+
 constexpr SDL_Keycode KeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
                                         SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
 
@@ -75,7 +100,28 @@ bool OtherHeldWith(const std::map<SDL_Scancode, UINT>& held, SDL_Scancode self, 
     });
 }
 
+// Host text as the program's bytes: converted to Windows-1252, or UTF-8 as it is.
+std::string ProgramBytes(const char* utf8, int& dropped) {
+    dropped = 0;
+    if (GetProgramCodePage() == CP_UTF8)
+        return utf8;
+    return HostText::FromHost(utf8, dropped);
+}
+
 } // namespace
+
+UINT SdlKeyboard::VirtualKeyAt(SDL_Scancode place) {
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z)
+        return static_cast<UINT>('A' + (place - SDL_SCANCODE_A));
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9)
+        return static_cast<UINT>('1' + (place - SDL_SCANCODE_1));
+    if (place == SDL_SCANCODE_0)
+        return '0';
+    for (const PlacedKey& placed : PlacedKeys)
+        if (placed.place == place)
+            return placed.virtualKey;
+    return 0;
+}
 
 UINT SdlKeyboard::VirtualKeyFor(SDL_Keycode key) {
     // Letters and digits follow the host's layout, so Ctrl+Z is where the user's Z is.
@@ -94,21 +140,60 @@ UINT SdlKeyboard::VirtualKeyFor(SDL_Keycode key) {
     return 0;
 }
 
-std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, int hostWindow) {
+bool SdlKeyboard::HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text,
+                            bool& altGr) {
+    Uint16 mod = key.keysym.mod;
+    bool rightAlt = (mod & KMOD_RALT) != 0;
+    altGr = false;
+    // Ctrl and the left Alt make shortcuts of keys: the key's own character, as ever.
+    if ((mod & KMOD_CTRL) || (mod & KMOD_LALT))
+        return false;
+    int own = KeyboardLayout::CharFor(virtualKey, (mod & KMOD_SHIFT) != 0, false,
+                                      (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
+    bool typesOwn = false;
+    if (text) {
+        int dropped = 0;
+        std::string typed = ProgramBytes(text, dropped);
+        typesOwn = dropped == 0 && typed.size() == 1 && own == static_cast<unsigned char>(typed[0]);
+    }
+    // A printable key that types nothing is a dead key: the character comes with the next one.
+    bool hostTypes = text ? !typesOwn : own >= ' ';
+    // A right Alt that changes the character is AltGr; one that does not is an Alt like the left.
+    altGr = hostTypes && rightAlt;
+    return hostTypes;
+}
+
+void SdlKeyboard::Follow(const SDL_Event& event) {
+    bool cameNow =
+        event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    arriving_ = cameNow || (arriving_ && event.type == SDL_KEYDOWN);
+}
+
+std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, int hostWindow,
+                                                const char* text) {
     std::vector<BackendEvent> events;
     UINT vk = VirtualKeyFor(key.keysym.sym);
+    if (vk == 0)
+        vk = VirtualKeyAt(key.keysym.scancode);
     bool down = key.type == SDL_KEYDOWN;
-    textMayFollow_ = false;
+    skipNextText_ = false;
     if (vk == 0)
         return events; // its text, if any, arrives as host text
     SDL_Scancode scancode = key.keysym.scancode;
     if (down) {
+        bool heldOnArrival = arriving_ && !key.repeat;
+        // Only the state of a shift key held on arrival matters; another key (the L of an Alt+L
+        // that closed a dialog) was pressed for the window it left.
+        if (heldOnArrival && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+            return events;
         held_[scancode] = vk;
-        Uint16 mod = key.keysym.mod;
-        last_ = LastPress{vk, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
-                          (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
-        textMayFollow_ = true;
-        events.push_back(MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow));
+        BackendEvent press = MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow);
+        press.heldOnArrival = heldOnArrival;
+        press.typedByHost = HostTypes(key, vk, text, press.altGr);
+        // The key's own character comes from TranslateMessage; the host's copy of it would type
+        // it twice.
+        skipNextText_ = text && !press.typedByHost;
+        events.push_back(press);
         return events;
     }
     if (held_.erase(scancode) == 0)
@@ -121,18 +206,14 @@ std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, in
 
 std::vector<BackendEvent> SdlKeyboard::TextEvent(const char* utf8, int hostWindow, int& dropped) {
     std::vector<BackendEvent> events;
-    std::string bytes = HostText::FromHost(utf8 ? utf8 : "", dropped);
-    // The key just pressed makes its byte itself through TranslateMessage; sending that byte
-    // again would type it twice.
-    bool skipFirst =
-        textMayFollow_ && !bytes.empty() &&
-        KeyboardLayout::CharFor(last_.virtualKey, last_.shift, last_.control, last_.capsLock,
-                                last_.numLock) == static_cast<unsigned char>(bytes[0]);
-    textMayFollow_ = false;
-    for (size_t i = skipFirst ? 1 : 0; i < bytes.size(); ++i) {
+    dropped = 0;
+    if (std::exchange(skipNextText_, false))
+        return events;
+    std::string bytes = ProgramBytes(utf8 ? utf8 : "", dropped);
+    for (char byte : bytes) {
         BackendEvent event;
         event.kind = BackendEvent::Kind::Text;
-        event.text = static_cast<unsigned char>(bytes[i]);
+        event.text = static_cast<unsigned char>(byte);
         event.hostWindow = hostWindow;
         events.push_back(event);
     }
@@ -146,7 +227,7 @@ std::vector<BackendEvent> SdlKeyboard::ReleaseAll(int hostWindow) {
         if (std::find(released.begin(), released.end(), vk) == released.end())
             released.push_back(vk);
     held_.clear();
-    textMayFollow_ = false;
+    skipNextText_ = false;
     for (UINT vk : released)
         events.push_back(MakeKey(BackendEvent::Kind::KeyUp, vk, hostWindow));
     return events;

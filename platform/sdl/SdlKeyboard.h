@@ -1,7 +1,8 @@
 // Turns the host's key and text events into the platform's input: host keys become virtual keys
 // (the two Shift, Ctrl and Alt keys each count as one), and host text becomes bytes of the
-// program's character set, leaving out the characters a key press already makes through
-// TranslateMessage so nothing arrives twice.
+// program's code page. Whatever the layout types (its own characters, AltGr's, dead keys and
+// composition) arrives once, as the host's text; a key whose character the platform's own
+// layout makes the same way, and keys with Ctrl or Alt, keep their WM_CHAR from TranslateMessage.
 #pragma once
 
 #include "backend/Backend.h"
@@ -14,26 +15,32 @@ class SdlKeyboard {
 public:
     // The virtual key for a host key, or 0 for keys the program has no name for.
     static UINT VirtualKeyFor(SDL_Keycode key);
+    // The virtual key for the key's place on the keyboard, for keys whose character has no
+    // name of its own (ä, é, a dead key, another alphabet's letter): Ctrl+Z stays on the Z key.
+    static UINT VirtualKeyAt(SDL_Scancode place);
 
     // Events for a host key going down or up; none for unnamed keys or a second Shift key.
-    std::vector<BackendEvent> KeyEvent(const SDL_KeyboardEvent& key, int hostWindow);
-    // Events for host text in UTF-8. A character the character set lacks is left out and
-    // counted in `dropped`.
+    // `text`: the host text this press types (the host's next event), or null when it types
+    // none.
+    std::vector<BackendEvent> KeyEvent(const SDL_KeyboardEvent& key, int hostWindow,
+                                       const char* text = nullptr);
+    // Events for host text in UTF-8. In Windows-1252 a character it lacks is left out and
+    // counted in `dropped`; in UTF-8 the bytes pass as they are.
     std::vector<BackendEvent> TextEvent(const char* utf8, int hostWindow, int& dropped);
+    // Told of every host event before it is translated: the keys the host reports right as its
+    // keyboard comes to a window are those still held from before (it releases them when the
+    // keyboard leaves one window and presses them again in the next), not new presses.
+    void Follow(const SDL_Event& event);
     // Key-up events for every key held, for when the host takes the keyboard away: a key
     // released in another program must not stay down in this one.
     std::vector<BackendEvent> ReleaseAll(int hostWindow);
 
 private:
-    struct LastPress {
-        UINT virtualKey = 0;
-        bool shift = false;
-        bool control = false;
-        bool capsLock = false;
-        bool numLock = false;
-    };
+    // Whether the key just pressed has its character typed by the host (marking the key so)
+    // or by TranslateMessage (leaving out the host's text for it).
+    bool HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text, bool& altGr);
 
     std::map<SDL_Scancode, UINT> held_; // host keys down, by their physical key
-    LastPress last_;                    // the key whose text may follow
-    bool textMayFollow_ = false;
+    bool skipNextText_ = false;         // the next text is what TranslateMessage makes already
+    bool arriving_ = false;             // the keyboard just came and no other event followed
 };

@@ -97,6 +97,28 @@ void TestDriver::TypeText(const std::string& bytes) {
     }
 }
 
+void TestDriver::KeyStillHeld(UINT vk) {
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::KeyDown;
+    press.hostWindow = UserReadout::HostWindowOf(nullptr);
+    press.virtualKey = vk;
+    press.heldOnArrival = true;
+    backend_->PushEvent(press);
+}
+
+void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::KeyDown;
+    press.hostWindow = UserReadout::HostWindowOf(nullptr);
+    press.virtualKey = vk;
+    press.typedByHost = true;
+    press.altGr = altGr;
+    backend_->PushEvent(press);
+    for (unsigned char ch : typed)
+        Push(static_cast<int>(BackendEvent::Kind::Text), nullptr, {}, 0, 0, ch);
+    KeyUp(vk);
+}
+
 HWND TestDriver::TopLevelAt(POINT screen) const {
     std::vector<HWND> topLevels = UserReadout::TopLevels();
     for (HWND h : topLevels) {
@@ -508,4 +530,9 @@ HWND TestDriver::HostKeyboard() const {
             return h;
     }
     return nullptr;
+}
+
+RECT TestDriver::TextInputPlace(HWND topLevel) const {
+    int host = UserReadout::HostWindowOf(topLevel);
+    return host && backend_->TextInputHost() == host ? backend_->TextInputPlace() : RECT{};
 }

@@ -52,6 +52,7 @@ bool Caret::SetPos(int x, int y) {
     // A moved caret shows at once, so typing never leaves it invisible.
     blinkOn_ = true;
     Sync();
+    TellHostWhereTextGoes();
     if (wasDrawn || IsShown())
         RestartBlink();
     return true;
@@ -65,6 +66,7 @@ bool Caret::Show(HWND hwnd) {
     if (hideCount_ == 0) {
         blinkOn_ = true;
         RestartBlink();
+        TellHostWhereTextGoes();
     }
     Sync();
     return true;
@@ -152,4 +154,16 @@ void Caret::Draw() {
     Region changed(WindowGeometry::Offset(r, origin.x, origin.y));
     changed.Intersect(clip);
     PaintManager::NotePixelsChanged(*w, changed);
+}
+
+void Caret::TellHostWhereTextGoes() const {
+    Window* w = User().WindowOf(owner_);
+    Window* top = w ? WindowGeometry::TopLevelOf(w) : nullptr;
+    if (!top || !top->hostWindow || !IsShown())
+        return;
+    POINT client = WindowGeometry::ClientOriginScreen(*w);
+    POINT origin = WindowGeometry::WindowOriginScreen(*top);
+    LONG x = client.x - origin.x + pos_.x;
+    LONG y = client.y - origin.y + pos_.y;
+    CurrentBackend().SetTextInputPlace(top->hostWindow, RECT{x, y, x + width_, y + height_});
 }

@@ -45,6 +45,8 @@ private:
     void RestartBlink();
     bool ShouldDraw() const { return owner_ && hideCount_ == 0 && suspendCount_ == 0 && blinkOn_; }
     void Sync(); // removes a caret that must go; one that should show waits for PutBack
+    // Tells the host where the shown caret is, for an input method's composition window.
+    void TellHostWhereTextGoes() const;
 
     HWND owner_ = nullptr;
     int width_ = 0;

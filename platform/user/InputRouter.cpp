@@ -332,17 +332,20 @@ void InputRouter::RouteKey(const BackendEvent& event) {
         return;
     }
     if (down)
-        user.altAlone_ = vk == VK_MENU;
+        user.altAlone_ = vk == VK_MENU && !event.heldOnArrival;
     HWND target = user.Focus() ? user.Focus() : user.Active();
     if (!target)
         return;
-    bool alt = user.keys.IsAsyncDown(VK_MENU) || vk == VK_MENU;
+    // AltGr chooses a character: the Alt it holds down makes no shortcut of the key.
+    bool alt = (user.keys.IsAsyncDown(VK_MENU) || vk == VK_MENU) && !event.altGr;
     bool control = user.keys.IsAsyncDown(VK_CONTROL);
     bool system = (alt && !control) || vk == VK_F10 || !user.Focus();
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     LPARAM lParam = 1;
     if (alt)
         lParam |= LPARAM(1) << 29;
+    if (event.typedByHost)
+        lParam |= TypedByHostBit;
     if (repeat)
         lParam |= LPARAM(1) << 30;
     if (!down)

@@ -24,6 +24,9 @@ public:
     // procedure ever sees them.
     static constexpr UINT HostWindowMessage = 0x03E0;   // the host's window manager
     static constexpr UINT TrackerInputMessage = 0x03E1; // a key or the mouse for a tracker
+    // A key message's lParam bit (one the system leaves unused): the host types the key's
+    // character itself, so TranslateMessage makes none.
+    static constexpr LPARAM TypedByHostBit = LPARAM(1) << 25;
     static bool IsPrivate(UINT message) {
         return message == HostWindowMessage || message == TrackerInputMessage;
     }

@@ -151,6 +151,8 @@ void PostQuitMessage(int exitCode) {
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
+    if (msg->lParam & InputRouter::TypedByHostBit)
+        return FALSE; // its character, if any, comes as host text
     const KeyState& keys = User().keys;
     bool system = msg->message == WM_SYSKEYDOWN;
     int ch = KeyboardLayout::CharFor(

@@ -1277,3 +1277,131 @@ test_a_long_replace_all_shows_it_is_working() {
     rm -f "$ini"
     exit_by_menu
 }
+
+# keyboard_layout LAYOUT [VARIANT]: the display's keyboard layout, as a user sets it.
+keyboard_layout() {
+    setxkbmap -layout "$1" ${2:+-variant "$2"} || fail "setxkbmap could not set the layout $1 $2"
+}
+
+# Each layout's own characters, AltGr's and its dead keys' are typed as keys on that layout and
+# saved: the file holds them once each, as the Windows-1252 bytes. The layout goes back to US.
+test_every_keyboard_layouts_characters_arrive_once() {
+    local place=$WORK/layouts
+    mkdir -p "$place"
+    # layout; variant; keys (xdotool's names); the characters expected
+    local -a cases=(
+        'de;;a b dead_circumflex e c d;abêcd'
+        'de;;ISO_Level3_Shift+e ISO_Level3_Shift+q ISO_Level3_Shift+m ISO_Level3_Shift+2 ISO_Level3_Shift+minus;€@µ²–'
+        'de;;ssharp adiaeresis shift+odiaeresis udiaeresis less ISO_Level3_Shift+less;ßäÖü<|'
+        'fr;;a b dead_circumflex e c d;abêcd'
+        'fr;;eacute egrave agrave ccedilla ISO_Level3_Shift+e dead_diaeresis i;éèàç€ï'
+        'es;;dead_acute a ntilde dead_diaeresis u ISO_Level3_Shift+e exclamdown;áñü€¡'
+        'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#'
+        'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q dead_diaeresis space ISO_Level3_Shift+5;éàä"€'
+    )
+    local entry layout variant keys expected number=0
+    (
+        trap 'setxkbmap -layout us; stop_demo' EXIT
+        for entry in "${cases[@]}"; do
+            IFS=';' read -r layout variant keys expected <<<"$entry"
+            number=$((number + 1))
+            : >"$place/typed$number.txt"
+            keyboard_layout "$layout" "$variant"
+            EDITOR_TITLE="^TavrinEdit 1.0 - $place/typed$number.txt\$" start_editor "$place" "typed$number.txt"
+            # shellcheck disable=SC2086 # the keys are words
+            xdotool key --delay 80 $keys
+            settle
+            xdotool key alt+f
+            settle 0.2
+            xdotool key s
+            local want
+            want=$(printf '%s' "$expected" | iconv -f UTF-8 -t CP1252) || fail "no 1252 form of '$expected'"
+            eventually file_is "$place/typed$number.txt" "$want" ||
+                fail "$layout $variant: '$keys' saved as '$(iconv -f CP1252 -t UTF-8 "$place/typed$number.txt")' ($(od -An -tx1 "$place/typed$number.txt")), not '$expected'"
+            exit_by_menu
+        done
+    ) || exit 1
+}
+
+# A mnemonic with Alt in a dialog leaves no Alt behind: with "Prompt on Replace" on, Alt+L
+# ("Replace A&ll") and then Enter answers each prompt Yes (no system menu opens on the Alt's
+# release), and the file saved shows every replacement.
+test_replace_all_by_alt_l_then_enter_answers_the_prompts() {
+    local place=$WORK/alt-replace
+    mkdir -p "$place"
+    printf 'a cat and a cat\r\n' >"$place/cats.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/cats.txt\$" start_editor "$place" cats.txt
+    xdotool key alt+t
+    settle 0.2
+    xdotool key r
+    wait_for_window '^Replace Text$' >/dev/null || fail "the Replace dialog did not come up"
+    settle
+    type_text 'cat'
+    xdotool key Tab
+    type_text 'dog'
+    # "Prompt on Replace" is on at a first start.
+    settle
+    xdotool key alt+l
+    local answer
+    for answer in 1 2; do
+        eventually visible_count 'TavrinEdit 1.0' -eq 1 || fail "prompt $answer did not come up"
+        settle
+        xdotool key Return
+        settle
+    done
+    eventually visible_count 'TavrinEdit 1.0' -eq 0 || fail "a prompt stayed up"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/cats.txt" $'a dog and a dog\r\n' ||
+        fail "cats.txt holds '$(od -c "$place/cats.txt" | head -2)'"
+    exit_by_menu
+}
+
+# After the Find dialog closes by its mnemonic (Alt+F), the letters typed next go into the
+# document (over the text found), not to the menu bar.
+test_after_find_closes_by_alt_f_typed_letters_go_into_the_document() {
+    local place=$WORK/alt-find
+    mkdir -p "$place"
+    printf 'a cat and a cat\r\n' >"$place/cats.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/cats.txt\$" start_editor "$place" cats.txt
+    xdotool key alt+t
+    settle 0.2
+    xdotool key f
+    wait_for_window '^Find Text$' >/dev/null || fail "the Find dialog did not come up"
+    settle
+    type_text 'cat'
+    xdotool key alt+f
+    eventually visible_count 'Find Text' -eq 0 || fail "Alt+F did not close the Find dialog"
+    settle
+    type_text 'dog'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/cats.txt" $'a dog and a cat\r\n' ||
+        fail "cats.txt holds '$(od -c "$place/cats.txt" | head -2)'"
+    exit_by_menu
+}
+
+# Alt+F4 closes the help window with Alt still down as the main window takes the keyboard back:
+# the letters typed next go into the document, not to the menu bar.
+test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
+    local place=$WORK/help-alt-f4
+    mkdir -p "$place"
+    : >"$place/typed.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/typed.txt\$" start_editor "$place" typed.txt
+    xdotool key F1
+    wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
+    settle 0.5
+    xdotool key alt+F4
+    eventually [ "$(command xdotool search --onlyvisible --name '^Help - ' | wc -l)" -eq 0 ] ||
+        fail "Alt+F4 did not close the help window"
+    settle 0.5
+    type_text 'ab'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/typed.txt" 'ab' ||
+        fail "typed.txt holds '$(od -c "$place/typed.txt" | head -2)'"
+    exit_by_menu
+}

@@ -764,3 +764,30 @@ TEST_F(SearchCommandsTest, ALongReplaceAllShowsItIsWorking) {
     EXPECT_GE(cursorLine, topLine);
     EXPECT_LT(cursorLine, topLine + LineNumber(rows)) << "the last replacement is in view";
 }
+
+// Alt+L in the Replace dialog brings up the prompt while Alt and L are still held. The host then
+// gives the prompt the keyboard: it releases both in the dialog and reports Alt held again in
+// the prompt before the user lets go. That Alt is no menu key: Enter answers each prompt Yes.
+TEST_F(SearchCommandsTest, AltLThenEnterAnswersThePromptWhenTheHostMovesTheKeyboard) {
+    std::vector<Step> steps = TextCommand('R');
+    steps.push_back([this] {
+        TypeOver("cat");
+        driver.PressKey(VK_TAB);
+        TypeOver("dog");
+        Choose(106, true);
+        driver.KeyDown(VK_MENU);
+        driver.KeyDown('L');
+    });
+    steps.push_back([this] {
+        driver.KeyUp('L');
+        driver.KeyUp(VK_MENU);
+        driver.KeyStillHeld(VK_MENU);
+        driver.KeyUp(VK_MENU);
+    });
+    std::vector<std::string> looks;
+    steps.insert(steps.end(), {Answer(VK_RETURN), Answer(VK_RETURN), Look(looks)});
+    Run({"a cat and a cat"}, 0, 0, steps);
+    EXPECT_EQ(looks, std::vector<std::string>{"a dog and a dog|"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"Replace this text?", "Replace this text?"}));
+    EXPECT_FALSE(driver.IsMenuOpen());
+}

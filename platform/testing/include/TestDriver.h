@@ -40,6 +40,12 @@ public:
     // Types each byte with the key that makes it (Shift as needed); bytes no key makes arrive
     // as host text input.
     void TypeText(const std::string& bytes);
+    // The host reports a key held as its keyboard comes to the program's window: pressed
+    // before, for the window the keyboard left (a real host presses it again there).
+    void KeyStillHeld(UINT virtualKey);
+    // A key of another layout whose character the host types itself (`typed`, program bytes,
+    // empty for a dead key), as the real host's keyboard hands it on; `altGr`: with AltGr held.
+    void TypeOnLayout(UINT virtualKey, const std::string& typed, bool altGr = false);
     void MouseMove(HWND hwnd, POINT client);
     void MouseDown(HWND hwnd, POINT client, Button button = Button::Left);
     void MouseUp(HWND hwnd, POINT client, Button button = Button::Left);
@@ -129,6 +135,9 @@ public:
     // The top-level window whose host window has the host's keyboard (null: none).
     HWND HostKeyboard() const;
     POINT CaretPos() const;
+    // Where the host was last told typed text goes in `topLevel` (the caret's rectangle in the
+    // window's own coordinates, frame included); empty when it was not told for that window.
+    RECT TextInputPlace(HWND topLevel) const;
     SIZE CaretSize() const; // (0, 0) when there is no caret
     HWND CaretOwner() const;
     bool CaretShown() const;

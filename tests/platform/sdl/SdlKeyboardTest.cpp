@@ -1,5 +1,6 @@
 #include "SdlKeyboard.h"
 
+#include "winkernel.h"
 #include "winuser.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,15 @@ TEST(SdlKeyboard, HostKeysBecomeTheVirtualKeysTheProgramNames) {
     };
     for (const auto& [key, vk] : cases)
         EXPECT_EQ(SdlKeyboard::VirtualKeyFor(key), vk) << key;
+    // A key with no name of its own keeps the name of its place on the US layout.
+    const std::pair<SDL_Scancode, UINT> places[] = {
+        {SDL_SCANCODE_A, 'A'},          {SDL_SCANCODE_Z, 'Z'},
+        {SDL_SCANCODE_1, '1'},          {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_GRAVE, VK_OEM_3}, {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+        {SDL_SCANCODE_F13, 0},
+    };
+    for (const auto& [place, vk] : places)
+        EXPECT_EQ(SdlKeyboard::VirtualKeyAt(place), vk) << place;
 }
 
 TEST(SdlKeyboard, ShiftStaysDownWhileEitherShiftKeyIsHeld) {
@@ -60,16 +70,96 @@ TEST(SdlKeyboard, ShiftStaysDownWhileEitherShiftKeyIsHeld) {
     EXPECT_TRUE(keyboard.KeyEvent(Key(false, SDLK_a, SDL_SCANCODE_A), 1).empty());
 }
 
-TEST(SdlKeyboard, TextAKeyAlreadyMakesIsNotTypedTwice) {
-    SdlKeyboard keyboard;
+// A press and the text the host types with it (null: none), as the backend hands them on.
+struct Press {
+    const char* name;
+    SDL_Keycode key;
+    SDL_Scancode place;
+    Uint16 mod;
+    const char* text;
+    UINT virtualKey;  // of the key-down event
+    bool typedByHost; // TranslateMessage makes no character for it
+    bool altGr;
+    std::string typed; // the Text bytes of the host's text, in the program's code page
+};
+
+constexpr SDL_Keycode Unnamed = SDLK_SCANCODE_MASK; // a dead key has no character of its own
+
+void ExpectPress(SdlKeyboard& keyboard, const Press& p) {
+    auto events = keyboard.KeyEvent(Key(true, p.key, p.place, p.mod), 1, p.text);
+    ASSERT_EQ(events.size(), 1u) << p.name;
+    EXPECT_EQ(events[0].kind, BackendEvent::Kind::KeyDown) << p.name;
+    EXPECT_EQ(events[0].virtualKey, p.virtualKey) << p.name;
+    EXPECT_EQ(events[0].typedByHost, p.typedByHost) << p.name;
+    EXPECT_EQ(events[0].altGr, p.altGr) << p.name;
     int dropped = 0;
-    keyboard.KeyEvent(Key(true, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), 1);
-    EXPECT_EQ(Bytes(keyboard.TextEvent("A", 1, dropped)), "");
-    // Text with no key of its own (a composed or borrowed key) arrives as bytes.
-    EXPECT_EQ(Bytes(keyboard.TextEvent("\xC3\xA9", 1, dropped)), "\xE9");
-    keyboard.KeyEvent(Key(true, SDLK_e, SDL_SCANCODE_E), 1);
-    EXPECT_EQ(Bytes(keyboard.TextEvent("\xE2\x82\xAC", 1, dropped)), "\x80"); // a layout's AltGr+E
+    std::string typed = p.text ? Bytes(keyboard.TextEvent(p.text, 1, dropped)) : "";
+    EXPECT_EQ(typed, p.typed) << p.name;
+    keyboard.KeyEvent(Key(false, p.key, p.place, p.mod), 1);
+}
+
+// Every character a layout types arrives once: either the key's WM_CHAR from TranslateMessage
+// (the host's copy of it left out) or the host's text (the key marked so TranslateMessage makes
+// none). Ctrl and the left Alt keep their shortcuts.
+TEST(SdlKeyboard, EachTypedCharacterArrivesOnceWhateverTheLayout) {
+    const Press cases[] = {
+        {"Shift+A", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, "A", 'A', false, false, ""},
+        {"Space", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, " ", VK_SPACE, false, false, ""},
+        {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, nullptr, VK_RETURN, false, false,
+         ""},
+        {"keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5", VK_NUMPAD0 + 5, false, false, ""},
+        // French dead ^ then e: the dead key types nothing, the e types ê.
+        {"dead ^", Unnamed, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, nullptr, VK_OEM_4, true, false,
+         ""},
+        {"e after dead ^", SDLK_e, SDL_SCANCODE_E, KMOD_NONE, "\xC3\xAA", 'E', true, false, "\xEA"},
+        // German: ß and ä on the US layout's - and ' keys.
+        {"\xC3\x9F", 0xDF, SDL_SCANCODE_MINUS, KMOD_NONE, "\xC3\x9F", VK_OEM_MINUS, true, false,
+         "\xDF"},
+        {"Shift+\xC3\xA4", 0xE4, SDL_SCANCODE_APOSTROPHE, KMOD_LSHIFT, "\xC3\x84", VK_OEM_7, true,
+         false, "\xC4"},
+        {"German <", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE, "<", VK_OEM_102, true,
+         false, "<"},
+        // AltGr (the right Alt that changes the character): not an Alt shortcut.
+        {"AltGr+E", SDLK_e, SDL_SCANCODE_E, KMOD_RALT, "\xE2\x82\xAC", 'E', true, true, "\x80"},
+        {"AltGr+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", 'Q', true, true, "@"},
+        {"AltGr dead key", 0xE4, SDL_SCANCODE_APOSTROPHE, KMOD_RALT, nullptr, VK_OEM_7, true, true,
+         ""},
+        // A right Alt that types the key's own character is an Alt, as the left one.
+        {"right Alt+L", SDLK_l, SDL_SCANCODE_L, KMOD_RALT, "l", 'L', false, false, ""},
+        {"right Alt+F4", SDLK_F4, SDL_SCANCODE_F4, KMOD_RALT, nullptr, VK_F4, false, false, ""},
+        {"Alt+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT, "\xC3\xB6", VK_OEM_1, false,
+         false, ""},
+        {"Ctrl+A", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, nullptr, 'A', false, false, ""},
+        // Another alphabet: Ctrl+Z stays on the Z key; a letter 1252 lacks types nothing.
+        {"Cyrillic ef", 0x444, SDL_SCANCODE_A, KMOD_NONE, "\xD1\x84", 'A', true, false, ""},
+    };
+    SdlKeyboard keyboard;
+    for (const Press& p : cases)
+        ExpectPress(keyboard, p);
+    // Text with no key of its own (an input method's) arrives as it is.
+    int dropped = 0;
+    EXPECT_EQ(Bytes(keyboard.TextEvent("\xC3\xA9t\xC3\xA9", 1, dropped)), "\xE9t\xE9");
     EXPECT_EQ(dropped, 0);
+}
+
+// In UTF-8 the host's text passes as its bytes, one Text event each.
+TEST(SdlKeyboard, InUtf8TheHostsTextKeepsItsBytes) {
+    ASSERT_TRUE(SetProgramCodePage(CP_UTF8));
+    const Press cases[] = {
+        {"a", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", 'A', false, false, ""},
+        {"e after dead ^", SDLK_e, SDL_SCANCODE_E, KMOD_NONE, "\xC3\xAA", 'E', true, false,
+         "\xC3\xAA"},
+        {"AltGr+E", SDLK_e, SDL_SCANCODE_E, KMOD_RALT, "\xE2\x82\xAC", 'E', true, true,
+         "\xE2\x82\xAC"},
+        {"Cyrillic ef", 0x444, SDL_SCANCODE_A, KMOD_NONE, "\xD1\x84", 'A', true, false, "\xD1\x84"},
+    };
+    SdlKeyboard keyboard;
+    for (const Press& p : cases)
+        ExpectPress(keyboard, p);
+    int dropped = 0;
+    EXPECT_EQ(Bytes(keyboard.TextEvent("\xE6\x97\xA5", 1, dropped)), "\xE6\x97\xA5");
+    EXPECT_EQ(dropped, 0);
+    SetProgramCodePage(CP_WINDOWS_1252);
 }
 
 TEST(SdlKeyboard, TextTheCharacterSetLacksIsCountedAndLeftOut) {
@@ -77,6 +167,38 @@ TEST(SdlKeyboard, TextTheCharacterSetLacksIsCountedAndLeftOut) {
     int dropped = 0;
     EXPECT_EQ(Bytes(keyboard.TextEvent("x\xD0\x96y", 1, dropped)), "xy");
     EXPECT_EQ(dropped, 1);
+}
+
+// The host releases the keys held when its keyboard leaves a window and presses them again as it
+// comes to the next: those presses are keys still held, not new ones, until any other event.
+TEST(SdlKeyboard, KeysPressedAgainAsTheKeyboardArrivesAreStillHeldNotPressed) {
+    SdlKeyboard keyboard;
+    SDL_Event came{};
+    came.type = SDL_WINDOWEVENT;
+    came.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    keyboard.Follow(came);
+    SDL_Event press{};
+    press.key = Key(true, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(press);
+    auto alt = keyboard.KeyEvent(press.key, 1);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_EQ(alt[0].virtualKey, static_cast<UINT>(VK_MENU));
+    EXPECT_TRUE(alt[0].heldOnArrival);
+    // A key other than Shift, Ctrl and Alt held on arrival was pressed for the other window.
+    press.key = Key(true, SDLK_l, SDL_SCANCODE_L, KMOD_LALT);
+    keyboard.Follow(press);
+    EXPECT_TRUE(keyboard.KeyEvent(press.key, 1).empty());
+    EXPECT_TRUE(keyboard.KeyEvent(Key(false, SDLK_l, SDL_SCANCODE_L, KMOD_LALT), 1).empty());
+    // Any other event ends the arrival: the next press is a new one.
+    SDL_Event release{};
+    release.key = Key(false, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(release);
+    ASSERT_EQ(keyboard.KeyEvent(release.key, 1).size(), 1u);
+    press.key = Key(true, SDLK_LALT, SDL_SCANCODE_LALT);
+    keyboard.Follow(press);
+    alt = keyboard.KeyEvent(press.key, 1);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_FALSE(alt[0].heldOnArrival);
 }
 
 TEST(SdlKeyboard, LosingTheKeyboardReleasesEveryHeldKeyOnce) {

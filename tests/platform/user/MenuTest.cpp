@@ -405,4 +405,40 @@ TEST_F(MenuTest, AnAltPressedBeforeAnotherWindowIsActivatedOpensNoMenu) {
     driver.RunUntilIdle();
     EXPECT_FALSE(driver.IsMenuOpen());
 }
+// A key whose character the host's layout types (after a dead key, with AltGr) makes no
+// character of its own, and AltGr makes no Alt shortcut: only the host's characters arrive, and
+// no menu opens.
+TEST_F(MenuTest, KeysTheHostTypesGiveOnlyTheHostsCharactersAndAltGrOpensNoMenu) {
+    driver.TypeOnLayout(VK_OEM_4, ""); // a dead ^
+    driver.TypeOnLayout('E', "\xEA");
+    driver.KeyDown(VK_MENU); // AltGr
+    driver.TypeOnLayout('E', "\x80", true);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+    std::vector<UINT> keys, characters;
+    for (const LoggedMessage& m : log) {
+        if (m.hwnd != edit)
+            continue;
+        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+            keys.push_back(m.message);
+        if (m.message == WM_CHAR || m.message == WM_SYSCHAR)
+            characters.push_back(static_cast<UINT>(m.message << 8 | m.wParam));
+    }
+    EXPECT_EQ(characters, (std::vector<UINT>{WM_CHAR << 8 | 0xEA, WM_CHAR << 8 | 0x80}));
+    // The dead key, E, Alt (a system key), E with AltGr (not one).
+    EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYDOWN}));
+}
+
+// An Alt the host reports held as its keyboard comes to the window was pressed before, with a
+// letter for the window it left: its release opens no menu. A new Alt alone still does.
+TEST_F(MenuTest, AnAltStillHeldWhenTheKeyboardArrivesOpensNoMenu) {
+    driver.KeyStillHeld(VK_MENU);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.IsMenuOpen());
+    driver.PressKey(VK_MENU);
+    driver.RunUntilIdle();
+    EXPECT_TRUE(driver.IsMenuOpen());
+}
 } // namespace

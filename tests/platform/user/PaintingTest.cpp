@@ -1,6 +1,8 @@
 #include "UserTestSupport.h"
 #include "user/UserState.h"
 
+#include <vector>
+
 namespace {
 using PaintingTest = UserTest;
 
@@ -194,6 +196,29 @@ TEST_F(PaintingTest, FixedFontTextIsCountTimesAverageWidthWide) {
     EXPECT_EQ(driver.PixelAt(top, {0, y}), Red);
     EXPECT_EQ(driver.PixelAt(top, {n * tm.tmAveCharWidth - 1, y}), Red);
     EXPECT_EQ(driver.PixelAt(top, {n * tm.tmAveCharWidth, y}), White);
+}
+
+// The host is told where a shown caret is, in its top-level window's own coordinates, so an
+// input method composes beside it; a hidden caret tells nothing.
+TEST_F(PaintingTest, TheHostHearsWhereTheShownCaretIs) {
+    HWND top = MakeTopLevel();
+    HWND child = MakeChild(top, 1, {10, 20, 200, 120});
+    driver.RunUntilIdle();
+    ASSERT_TRUE(CreateCaret(child, nullptr, 2, 16));
+    SetCaretPos(30, 40);
+    auto place = [&] {
+        RECT r = driver.TextInputPlace(top);
+        return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+    };
+    EXPECT_EQ(place(), (std::vector<LONG>{0, 0, 0, 0})) << "a hidden caret";
+    ShowCaret(child);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    RECT frame = driver.WindowRect(top);
+    LONG x = origin.x - frame.left + 30, y = origin.y - frame.top + 40;
+    EXPECT_EQ(place(), (std::vector<LONG>{x, y, x + 2, y + 16}));
+    SetCaretPos(50, 40);
+    EXPECT_EQ(place(), (std::vector<LONG>{x + 20, y, x + 22, y + 16})) << "moved";
 }
 
 TEST_F(PaintingTest, CaretInvertsItsCellAndNeverLeavesMarks) {

@@ -58,9 +58,18 @@ struct BackendEvent {
     Kind kind = Kind::KeyDown;
     int hostWindow = 0;
     UINT virtualKey = 0; // KeyDown, KeyUp
+    // KeyDown: the host types this key's character itself, as Text (another layout's character,
+    // AltGr's, a composed one), or not at all (a dead key): TranslateMessage makes none for it.
+    bool typedByHost = false;
+    // KeyDown: pressed with AltGr, which chooses a character: not an Alt shortcut.
+    bool altGr = false;
+    // KeyDown: not a new press: the key was held as the host's keyboard came to the window (a
+    // dialog closed under an Alt+letter, a message box came up): Alt so held is no menu key.
+    bool heldOnArrival = false;
     // Text: one byte of the program's character set (converted from the host's by the backend).
     // Only for characters no key makes through TranslateMessage (other layouts, composed
-    // characters): a key that TranslateMessage turns into a character must not come as Text too.
+    // characters, keys marked typedByHost): a character TranslateMessage makes must not come as
+    // Text too.
     unsigned char text = 0;
     int button = Left; // MouseDown, MouseUp
     POINT point{};     // mouse events
@@ -111,6 +120,12 @@ public:
     // The program activated the window (a dialog closed, its owner comes back, a click on a
     // disabled owner): the host gives it the keyboard too, with or without a window manager.
     virtual void FocusHostWindow(int id) { (void)id; }
+    // Where typed text goes in the window: the caret's rectangle, in the window's own
+    // coordinates. An input method puts its composition and candidates beside it.
+    virtual void SetTextInputPlace(int id, const RECT& caret) {
+        (void)id;
+        (void)caret;
+    }
     // The program's icon for the host's task bar and window list; the image stays the caller's.
     virtual void SetHostWindowIcon(int id, cairo_surface_t* image) {
         (void)id;

@@ -30,6 +30,10 @@ public:
     void SetHostWindowTraits(int id, const HostWindowTraits& traits) override;
     void SetHostWindowIcon(int id, cairo_surface_t* image) override;
     void FocusHostWindow(int id) override;
+    void SetTextInputPlace(int id, const RECT& caret) override {
+        textInputHost_ = id;
+        textInputPlace_ = caret;
+    }
     void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
 
     bool PollEvent(BackendEvent& event) override;
@@ -68,6 +72,10 @@ public:
     // that had it is gone), and the host's window manager giving it to one.
     int KeyboardHost() const { return keyboardHost_; }
     void SetKeyboardHost(int id) { keyboardHost_ = id; }
+    // Where the program last said typed text goes: the host window (0: never said) and the
+    // caret's rectangle in it.
+    int TextInputHost() const { return textInputHost_; }
+    RECT TextInputPlace() const { return textInputPlace_; }
     // The time-out of the latest wait for input (negative: none).
     int LastWaitMs() const { return lastWaitMs_; }
 
@@ -85,6 +93,8 @@ private:
     std::vector<uint64_t> presentTimes_;
     int lastWaitMs_ = 0;
     int keyboardHost_ = 0;
+    int textInputHost_ = 0;
+    RECT textInputPlace_{};
     std::string clipboard_;
     bool hasClipboard_ = false;
     std::string primarySelection_;
