@@ -134,7 +134,7 @@ void TavrinEdit::ReplaceAll(TavEditBuffer& document, uint8_t options) {
     DWORD shown = GetTickCount();
     for (;;) {
         document.ClearSelection();
-        if (!TextSearch::FindNext(document, SearchText, options))
+        if (!TextSearch::FindNext(document, SearchText, options, ProgramCharacterBounds::ForSearch()))
             break;
         ClearFlag(&options, TextSearch::FromTop);
         if (prompt) {
