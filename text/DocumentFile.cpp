@@ -64,6 +64,7 @@ bool WriteText(const TextBuffer& buffer, HFILE file, char* area) {
         }
         if (filled && _lwrite(file, area, filled) != filled)
             return false;
+        LongWorkGoesOn();
     }
     return true;
 }
@@ -165,6 +166,7 @@ bool CopyBytes(const char* from, HFILE destination, char* block) {
         ok = count != static_cast<UINT>(HFILE_ERROR) && _lwrite(destination, block, count) == count;
         if (!ok)
             break;
+        LongWorkGoesOn();
     }
     _lclose(source);
     return ok && fsync(destination) == 0; // a file handle is a descriptor
@@ -401,6 +403,7 @@ DocumentFile::Result LoadLines(TextBuffer& buffer, HFILE file,
             return DocumentFile::ReadFailed;
         if (int code = loader.Take(count))
             return ResultOf(code);
+        LongWorkGoesOn();
     }
     if (int code = loader.Finish())
         return ResultOf(code);
@@ -423,6 +426,7 @@ DocumentFile::Result LoadBlocks(TextBuffer& buffer, HFILE file) {
         if (int code = buffer.InsertTextExpandingTabs(block.bytes.get(),
                                                       static_cast<uint16_t>(count), false, state))
             return ResultOf(code);
+        LongWorkGoesOn();
     }
     buffer.RecountLines();
     return DocumentFile::Done;
@@ -448,6 +452,7 @@ bool ScanForLineFeedLines(HFILE file, uint64_t limit) {
         case TextLoader::KeepScanning:
             break;
         }
+        LongWorkGoesOn();
     }
     return false;
 }

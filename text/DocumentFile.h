@@ -1,6 +1,8 @@
 // A text buffer as a file of bytes: lines with CR LF between them, tabs expanded on the way in.
 // Saving never leaves less on disk than there was: the new bytes go to a file of their own beside
 // the target, which replaces the target only once every byte is written and flushed.
+// Both call LongWorkGoesOn after every piece read or written, so that a long one shows it is
+// working.
 #pragma once
 
 #include "TextBuffer.h"

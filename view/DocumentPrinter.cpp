@@ -31,13 +31,14 @@ DocumentPrinter::Outcome DocumentPrinter::Print() {
 
 bool DocumentPrinter::KeepUp(const YLinePrinter& printer) {
     int32_t page = printer.PagesEnded + 1;
-    if (page <= QuietPages)
-        return true;
-    if (!Box.IsShown() && !BoxFailed)
+    if (page > QuietPages && !Box.IsShown() && !BoxFailed)
         BoxFailed = !Box.Show(Owner);
     // Without the box the owner takes input: nothing may run that could change the document.
-    if (!Box.IsShown())
+    // The job only shows that it is working.
+    if (!Box.IsShown()) {
+        LongWorkGoesOn();
         return true;
+    }
     Box.ShowPage(page);
     return Box.HandleMessages();
 }

@@ -1,6 +1,7 @@
 // Prints a document on the default printer, one of its lines per printed line. A job of more
 // than a few pages shows the PrintingBox with the page being printed: the windows stay drawn
-// while it runs, and Cancel stops it with nothing printed.
+// while it runs, and Cancel stops it with nothing printed. Without the box a long job still shows
+// it is working: the busy cursor, the windows kept drawn.
 #pragma once
 
 #include "PrintingBox.h"

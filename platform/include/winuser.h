@@ -644,6 +644,11 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, LPCRECT rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
+// Called now and then by a command that runs on without looking at the queue (loading, saving,
+// printing), every few hundred kilobytes or every page: it reads the clock once. After a while of
+// work the host's busy cursor shows, and every window that needs it is painted and shown, at most
+// every 100 ms. No input is taken.
+void LongWorkGoesOn();
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags);
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);

@@ -15,6 +15,9 @@ public:
     void Rest(uint64_t now);
     // The program brought its windows up to date (UpdateWindow) in the middle of its work.
     void Drew(uint64_t now);
+    // The work has gone on to `now`: true when what is drawn is due to be shown, and then it
+    // counts as shown.
+    bool GoesOn(uint64_t now);
 
 private:
     uint64_t began_ = 0;

@@ -107,6 +107,17 @@ BOOL UpdateWindow(HWND hwnd) {
     return TRUE;
 }
 
+void LongWorkGoesOn() {
+    UserState& user = User();
+    if (!user.work.GoesOn(CurrentBackend().Milliseconds()))
+        return;
+    // Each window at most once a pass: one that leaves itself invalid is not asked again.
+    std::vector<HWND> topLevels = user.TopLevels();
+    for (HWND top : topLevels)
+        ForSelfAndDescendants(top, true, PaintNow, nullptr);
+    PaintManager::PresentAll();
+}
+
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
     Window* w = Find(hwnd);
     if (!w)

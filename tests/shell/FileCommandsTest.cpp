@@ -1042,3 +1042,80 @@ TEST_F(FileCommandsTest, ADocumentWithoutAFileSavesTheLineEndsOfTheSetting) {
         EXPECT_EQ(Read(fromCommandLine), c.saved) << "a name that names no file yet";
     }
 }
+
+namespace {
+
+// A file command that runs long, with time passing as the program works: when it began and
+// ended, and whether the busy cursor still showed back at the loop.
+struct TimedCommand {
+    uint64_t began = 0, ended = 0;
+    bool busyAtTheEnd = true;
+};
+
+// After 0.3 s of the command the busy cursor shows, once; the main window, invalid as the command
+// began, is drawn and shown 0.1 s into the work, not only at its end, and no two showings come
+// within 0.1 s; back at the loop the cursor is the usual one.
+void ExpectShownWorking(const TimedCommand& command, const TestDriver& driver, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_GT(command.ended - command.began, 600u) << "the work took long enough to be seen";
+    std::vector<uint64_t> busy;
+    for (uint64_t at : driver.BusyCursorTimes())
+        if (at > command.began && at < command.ended)
+            busy.push_back(at);
+    ASSERT_EQ(busy.size(), 1u);
+    EXPECT_GE(busy[0] - command.began, 300u);
+    EXPECT_LE(busy[0] - command.began, 400u);
+    EXPECT_FALSE(command.busyAtTheEnd) << "the usual cursor back at the loop";
+
+    std::vector<uint64_t> shown;
+    for (uint64_t at : driver.PresentTimes())
+        if (at > command.began && at < command.ended && (shown.empty() || at != shown.back()))
+            shown.push_back(at);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(shown.front() - command.began, 100u);
+    EXPECT_LE(shown.front() - command.began, 200u) << "drawn while it works";
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GE(shown[i] - shown[i - 1], 100u) << "presentation " << i;
+}
+
+} // namespace
+
+// Opening and saving a file of 6 MB, with time passing as the program works.
+TEST_F(FileCommandsTest, ALongOpenAndALongSaveShowTheyAreWorking) {
+    constexpr uint32_t MsPerClockReading = 25;
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += std::string(100, static_cast<char>('a' + i % 26)) + "\r\n";
+    fs::path file = Write("long.txt", text);
+    TimedCommand open, save;
+    // The last step of `steps` starts the command, the main window invalid as a host would make
+    // it by uncovering it.
+    auto timed = [&](TimedCommand& command, std::vector<Step> steps) {
+        Step last = steps.back();
+        steps.back() = [&, last] {
+            InvalidateRect(main->GetHandle(), nullptr, TRUE);
+            command.began = driver.Now();
+            driver.SetClockStepPerReading(MsPerClockReading);
+            last();
+        };
+        steps.push_back([&] {
+            driver.SetClockStepPerReading(0);
+            command.ended = driver.Now();
+            command.busyAtTheEnd = driver.BusyCursorShown();
+        });
+        return steps;
+    };
+    size_t linesOpened = 0;
+    Run(Join({FileCommand('O'),
+              {[&] { driver.TypeText(file.string()); }},
+              timed(open, {[&] { driver.PressKey(VK_RETURN); }}),
+              {Do([&](TavrinEdit& m) {
+                  linesOpened = m.CurrentDocument()->LineCount;
+                  Type(m.CurrentDocument(), "new ");
+              })},
+              timed(save, FileCommand('S'))}));
+    EXPECT_EQ(linesOpened, 60001u);
+    EXPECT_EQ(Read(file), "new " + text);
+    ExpectShownWorking(open, driver, "open");
+    ExpectShownWorking(save, driver, "save");
+}
