@@ -1,5 +1,6 @@
 // File Print driven as a person would: open a file, choose Print from the File popup, answer the
 // question, and find the pages the printer made.
+#include "DocumentPrinter.h"
 #include "PrintEnvironment.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
@@ -268,3 +269,33 @@ TEST_F(PrintCommandTest, CancelInTheAssertionBoxAsksAboutModifiedDocumentsFirst)
 }
 
 } // namespace
+
+// A job of a few pages, no box, on a slow printer (every look at the clock finds 0.4 s gone): the
+// busy cursor shows once 0.3 s have passed, and the usual cursor is back at the loop.
+TEST_F(PrintCommandTest, ASlowJobWithoutTheBoxShowsItIsWorking) {
+    const std::string pdf = env.Path("printout.pdf");
+    env.WriteProfile("[windows]\ndevice=PDF file,PDF," + pdf + "\n");
+    int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 0);
+    fs::path document =
+        WriteDocument("few.txt", Lines(perPage * DocumentPrinter::QuietPages, "a line"));
+    uint64_t began = 0, ended = 0;
+    bool busyAsItEnded = false, busyBackAtTheLoop = true;
+    Run(Join({Open(document),
+              {[&] {
+                   began = driver.Now();
+                   driver.SetClockStepPerReading(400);
+                   DocumentPrinter(*main->CurrentDocument(), nullptr).Print();
+                   driver.SetClockStepPerReading(0);
+                   ended = driver.Now();
+                   busyAsItEnded = driver.BusyCursorShown();
+               },
+               [&] { busyBackAtTheLoop = driver.BusyCursorShown(); }}}));
+    EXPECT_EQ(env.PdfPages(pdf).size(), size_t(DocumentPrinter::QuietPages));
+    std::vector<uint64_t> busy = driver.BusyCursorTimes();
+    ASSERT_EQ(busy.size(), 1u);
+    EXPECT_GE(busy[0] - began, 300u);
+    EXPECT_LE(busy[0], ended);
+    EXPECT_TRUE(busyAsItEnded);
+    EXPECT_FALSE(busyBackAtTheLoop);
+}
