@@ -616,7 +616,9 @@ test_message_boxes_come_and_go_without_a_host_error() {
 }
 
 # visible_named TITLE: how many windows with exactly TITLE are on the screen.
-visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+visible_named() { visible_matching "^$1\$"; }
+# visible_matching PATTERN: how many windows whose name matches PATTERN are on the screen.
+visible_matching() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 # visible_count TITLE OP N: whether the count of windows named TITLE compares so with N; counted
 # anew at each call, so that `eventually` waits for the count to change.
 visible_count() { [ "$(visible_named "$1")" "$2" "$3" ]; }
@@ -1394,7 +1396,7 @@ test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
     wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
     settle 0.5
     xdotool key alt+F4
-    eventually [ "$(command xdotool search --onlyvisible --name '^Help - ' | wc -l)" -eq 0 ] ||
+    eventually [ "$(visible_matching '^Help - ')" -eq 0 ] ||
         fail "Alt+F4 did not close the help window"
     settle 0.5
     type_text 'ab'
