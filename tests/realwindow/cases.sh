@@ -1301,10 +1301,19 @@ test_every_keyboard_layouts_characters_arrive_once() {
         'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#'
         'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q dead_diaeresis space ISO_Level3_Shift+5;éàä"€'
     )
-    local entry layout variant keys expected number=0
+    type_on_layouts "$place" "${cases[@]}"
+}
+
+# type_on_layouts PLACE ROW...: for each row ("layout;variant;keys;characters expected"), sets
+# the display's layout, starts the editor on a new file in PLACE, presses the keys (xdotool's
+# names) and saves: the file must hold the characters once each, as the Windows-1252 bytes. The
+# layout goes back to US.
+type_on_layouts() {
+    local place=$1 entry layout variant keys expected number=0
+    shift
     (
         trap 'setxkbmap -layout us; stop_demo' EXIT
-        for entry in "${cases[@]}"; do
+        for entry; do
             IFS=';' read -r layout variant keys expected <<<"$entry"
             number=$((number + 1))
             : >"$place/typed$number.txt"

@@ -151,3 +151,35 @@ wayland_a_release_outside_the_window_ends_the_drag() {
 wayland_the_wheel_scrolls_the_editing_window() {
     test_the_wheel_scrolls_the_editing_window_three_lines_a_notch
 }
+
+# Weston's X11 backend follows the X display's layout (setxkbmap): each layout's own characters,
+# AltGr's and its dead keys' arrive once, as on X11. The rows of the X11 table less the dead keys
+# under Shift or AltGr (below); the dead ^ of the German layout is pressed on its own key, left
+# of 1 (keycode 49), where xdotool would take the one under AltGr.
+wayland_every_keyboard_layouts_characters_arrive_once() {
+    local place=$WORK/layouts
+    mkdir -p "$place"
+    type_on_layouts "$place" \
+        'de;;a b 49 e c d;abêcd' \
+        'de;;ISO_Level3_Shift+e ISO_Level3_Shift+q ISO_Level3_Shift+m ISO_Level3_Shift+2 ISO_Level3_Shift+minus;€@µ²–' \
+        'de;;ssharp adiaeresis shift+odiaeresis udiaeresis less ISO_Level3_Shift+less;ßäÖü<|' \
+        'fr;;a b dead_circumflex e c d;abêcd' \
+        'fr;;eacute egrave agrave ccedilla ISO_Level3_Shift+e;éèàç€' \
+        'es;;dead_acute a ntilde ISO_Level3_Shift+e exclamdown;áñ€¡' \
+        'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#' \
+        'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q ISO_Level3_Shift+5;éàä€'
+}
+
+# A dead key under Shift or AltGr loses typing on Wayland (they pass on X11). SDL's wayland
+# driver sends no key press for a dead key (its compose state takes it): under AltGr the program
+# sees a right Alt pressed and released alone, arms the menu bar, and the letters that follow go
+# to the menus; under Shift the composed letter arrives as a key press with no text (es: nothing
+# typed) or as the bare letter (fr).
+wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
+    local place=$WORK/dead-keys
+    mkdir -p "$place"
+    type_on_layouts "$place" \
+        'de;;a ISO_Level3_Shift+adiaeresis e c d;aêcd' \
+        'es;;a dead_diaeresis u b;aüb' \
+        'fr;;a dead_diaeresis i b;aïb'
+}
