@@ -183,3 +183,37 @@ wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
         'es;;a dead_diaeresis u b;aüb' \
         'fr;;a dead_diaeresis i b;aïb'
 }
+
+# The help window scrolls with the wheel over it, and comes back with the same notches up. It
+# is found by its caption, active over the main window; its rows are compared below that.
+wayland_the_wheel_scrolls_the_help_window() {
+    local place=$WORK/wheel-help
+    mkdir -p "$place"
+    wayland_start_editor "$place"
+    local main=$CAPTION
+    xdotool key F1
+    wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
+    eventually caption_moved_from "$main" || fail "the help window is not active (see now.pnm)"
+    settle 0.5
+    local left top width height
+    read -r left top width height <<<"$CAPTION"
+    local cx=$((left + width / 2)) cy=$((top + height + 80))
+    local rows="$((left + 4)) $((top + height + 8)) $((left + width - 30)) $((top + height + 150))"
+    screen_shot help-wheel-top
+    turn_wheel "$cx" "$cy" 5 5
+    settle
+    screen_shot help-wheel-down
+    # shellcheck disable=SC2086
+    ! same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-down.pnm" $rows ||
+        fail "two notches of the wheel did not scroll the help window (see help-wheel-down.pnm)"
+    turn_wheel "$cx" "$cy" 4 4
+    settle
+    screen_shot help-wheel-back
+    # shellcheck disable=SC2086
+    same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-back.pnm" $rows ||
+        fail "two notches back up did not show the top of the help again (see help-wheel-back.pnm)"
+    xdotool key alt+F4
+    eventually [ "$(visible_matching '^Help - ')" -eq 0 ] || fail "Alt+F4 did not close the help window"
+    settle 0.5
+    exit_by_menu
+}
