@@ -47,7 +47,7 @@ trap stop_wayland EXIT
 start_wayland "$WORK" || exit 1
 source tests/realwindow/wayland-cases.sh
 # The cases of the X11 suite that make sense on Wayland too: not those that ask the window
-# manager for places or an X property, or that use xclip. Left out as they fail here still: the
+# manager for places or an X property, or that use xclip (see wayland-cases.sh). Left out as they fail here still: the
 # pane's double click after a drag out of the window (the first press after the pointer comes
 # back is lost), and the drawing pace, seen once at no pacing at all under load.
 shared_cases=${WAYLAND_SHARED_CASES:-typed_text_looks_as_on_the_headless_backend

@@ -1,5 +1,18 @@
 # The real-window tests on a Wayland desktop (see wayland.sh): each function wayland_NAME runs
 # in its own subshell and fails through `fail`.
+#
+# Cases of the X11 suite (cases.sh) that do not run here, and why:
+# - the middle button and the primary selection: weston 10 offers no primary-selection protocol
+#   (zwp_primary_selection_device_manager_v1 is not among its globals), so nothing can be offered
+#   or pasted, and xclip reaches only the X display;
+# - the clipboard with xclip (the round trip with the host, sharing with other programs): weston's
+#   X11 backend does not hand the X display's clipboard to its Wayland clients; the clipboard
+#   between two copies of the program is tested here instead;
+# - the main window taking the keyboard back from the help window: it gives windows the keyboard
+#   by their X ids (xdotool windowactivate), which a Wayland window does not have;
+# - the wheel in the help window and the keyboard layouts: own versions here (the help window
+#   found by its caption; the layouts' table less its dead keys under Shift or AltGr, which lose
+#   typing here: see the case for them).
 
 wayland_the_main_window_and_a_message_box_appear_and_answer() {
     local place=$WORK/message-box
@@ -89,7 +102,9 @@ wayland_the_caption_drag_moves_the_window() {
 wayland_text_copied_in_one_program_is_pasted_in_another() {
     local place=$WORK/clipboard
     mkdir -p "$place"
-    printf 'first\r\nsecond' >"$place/from.txt"
+    # Windows-1252 beyond ASCII (u-umlaut FC, sharp s DF, euro 80) goes to the host as UTF-8 and
+    # comes back as the same bytes.
+    printf 'first Gr\xfc\xdfe\r\nsecond \x80' >"$place/from.txt"
     wayland_start_editor "$place" from.txt
     FIRST_EDITOR_PID=$DEMO_PID
     trap 'kill "$FIRST_EDITOR_PID" 2>/dev/null; stop_demo' EXIT
@@ -118,7 +133,7 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     xdotool key alt+f
     settle 0.2
     xdotool key s
-    eventually file_is "$place/to.txt" $'first\r\nsecond' ||
+    eventually file_is "$place/to.txt" $'first Gr\xfc\xdfe\r\nsecond \x80' ||
         fail "the pasted and saved file holds '$(od -c "$place/to.txt" 2>/dev/null | head -3)'"
     xdotool key alt+f
     settle 0.2
