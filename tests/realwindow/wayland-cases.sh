@@ -80,18 +80,21 @@ wayland_the_caption_drag_moves_the_window() {
     local place=$WORK/drag
     mkdir -p "$place"
     wayland_start_editor "$place"
-    local before=$CAPTION x y width
+    local before=$CAPTION x y width dx=90
     read -r x y width _ <<<"$before"
+    # The compositor places each new window further on: the drag goes the way that keeps the
+    # whole caption on the screen.
+    [ $((x + width + dx)) -le 1024 ] || dx=-90
     xdotool mousemove --sync $((x + width / 2)) $((y + 8)) mousedown 1
     sleep 0.2
-    xdotool mousemove --sync $((x + width / 2 + 40)) $((y + 38))
+    xdotool mousemove --sync $((x + width / 2 + dx / 2)) $((y + 38))
     sleep 0.1
-    xdotool mousemove --sync $((x + width / 2 + 90)) $((y + 68))
+    xdotool mousemove --sync $((x + width / 2 + dx)) $((y + 68))
     sleep 0.2
     xdotool mouseup 1
     eventually caption_moved_from "$before" || fail "the window did not move (see now.pnm)"
-    [ "$CAPTION" = "$((x + 90)) $((y + 60)) ${before#* * }" ] ||
-        fail "the caption went from $before to $CAPTION, not by 90,60"
+    [ "$CAPTION" = "$((x + dx)) $((y + 60)) ${before#* * }" ] ||
+        fail "the caption went from $before to $CAPTION, not by $dx,60"
     # The program still takes the keyboard and its own menus where it now is.
     xdotool key alt+f
     settle 0.2
