@@ -39,21 +39,27 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/realwindow/lsan-hos
 unset SDL_VIDEODRIVER
 
 source tests/realwindow/lib.sh
+# The cases of the X11 suite (below), whose helpers that find windows by their X ids wayland.sh
+# replaces.
+source tests/realwindow/cases.sh
 source tests/realwindow/wayland.sh
 trap stop_wayland EXIT
 start_wayland "$WORK" || exit 1
 source tests/realwindow/wayland-cases.sh
 # The cases of the X11 suite that make sense on Wayland too: not those that ask the window
-# manager for places or an X property, or that use xclip. Left out as they fail here still: the
+# manager for places or an X property, or that use xclip (see wayland-cases.sh). Left out as they fail here still: the
 # pane's double click after a drag out of the window (the first press after the pointer comes
 # back is lost), and the drawing pace, seen once at no pacing at all under load.
-source tests/realwindow/cases.sh
 shared_cases=${WAYLAND_SHARED_CASES:-typed_text_looks_as_on_the_headless_backend
 named_keys_arrive_with_the_shift_state_held
 the_editor_opens_edits_saves_and_exits_from_the_keyboard
 the_editor_opens_the_files_named_on_its_command_line
 the_editor_scrolls_at_display_rate_while_the_button_is_held_below_it
-a_double_click_on_the_caption_maximises_and_restores}
+a_double_click_on_the_caption_maximises_and_restores
+desktop_keys_move_by_words_save_and_select
+replace_all_by_alt_l_then_enter_answers_the_prompts
+after_find_closes_by_alt_f_typed_letters_go_into_the_document
+after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document}
 
 # Each test is bounded: a program or a step that hangs fails its test instead of the run.
 per_test_seconds=${WAYLAND_TEST_SECONDS:-120}

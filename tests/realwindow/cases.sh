@@ -616,7 +616,9 @@ test_message_boxes_come_and_go_without_a_host_error() {
 }
 
 # visible_named TITLE: how many windows with exactly TITLE are on the screen.
-visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+visible_named() { visible_matching "^$1\$"; }
+# visible_matching PATTERN: how many windows whose name matches PATTERN are on the screen.
+visible_matching() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 # visible_count TITLE OP N: whether the count of windows named TITLE compares so with N; counted
 # anew at each call, so that `eventually` waits for the count to change.
 visible_count() { [ "$(visible_named "$1")" "$2" "$3" ]; }
@@ -1299,10 +1301,19 @@ test_every_keyboard_layouts_characters_arrive_once() {
         'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#'
         'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q dead_diaeresis space ISO_Level3_Shift+5;éàä"€'
     )
-    local entry layout variant keys expected number=0
+    type_on_layouts "$place" "${cases[@]}"
+}
+
+# type_on_layouts PLACE ROW...: for each row ("layout;variant;keys;characters expected"), sets
+# the display's layout, starts the editor on a new file in PLACE, presses the keys (xdotool's
+# names) and saves: the file must hold the characters once each, as the Windows-1252 bytes. The
+# layout goes back to US.
+type_on_layouts() {
+    local place=$1 entry layout variant keys expected number=0
+    shift
     (
         trap 'setxkbmap -layout us; stop_demo' EXIT
-        for entry in "${cases[@]}"; do
+        for entry; do
             IFS=';' read -r layout variant keys expected <<<"$entry"
             number=$((number + 1))
             : >"$place/typed$number.txt"
@@ -1394,7 +1405,7 @@ test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
     wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
     settle 0.5
     xdotool key alt+F4
-    eventually [ "$(command xdotool search --onlyvisible --name '^Help - ' | wc -l)" -eq 0 ] ||
+    eventually [ "$(visible_matching '^Help - ')" -eq 0 ] ||
         fail "Alt+F4 did not close the help window"
     settle 0.5
     type_text 'ab'

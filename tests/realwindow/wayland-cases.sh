@@ -1,5 +1,18 @@
 # The real-window tests on a Wayland desktop (see wayland.sh): each function wayland_NAME runs
 # in its own subshell and fails through `fail`.
+#
+# Cases of the X11 suite (cases.sh) that do not run here, and why:
+# - the middle button and the primary selection: weston 10 offers no primary-selection protocol
+#   (zwp_primary_selection_device_manager_v1 is not among its globals), so nothing can be offered
+#   or pasted, and xclip reaches only the X display;
+# - the clipboard with xclip (the round trip with the host, sharing with other programs): weston's
+#   X11 backend does not hand the X display's clipboard to its Wayland clients; the clipboard
+#   between two copies of the program is tested here instead;
+# - the main window taking the keyboard back from the help window: it gives windows the keyboard
+#   by their X ids (xdotool windowactivate), which a Wayland window does not have;
+# - the wheel in the help window and the keyboard layouts: own versions here (the help window
+#   found by its caption; the layouts' table less its dead keys under Shift or AltGr, which lose
+#   typing here: see the case for them).
 
 wayland_the_main_window_and_a_message_box_appear_and_answer() {
     local place=$WORK/message-box
@@ -67,18 +80,21 @@ wayland_the_caption_drag_moves_the_window() {
     local place=$WORK/drag
     mkdir -p "$place"
     wayland_start_editor "$place"
-    local before=$CAPTION x y width
+    local before=$CAPTION x y width dx=90
     read -r x y width _ <<<"$before"
+    # The compositor places each new window further on: the drag goes the way that keeps the
+    # whole caption on the screen.
+    [ $((x + width + dx)) -le 1024 ] || dx=-90
     xdotool mousemove --sync $((x + width / 2)) $((y + 8)) mousedown 1
     sleep 0.2
-    xdotool mousemove --sync $((x + width / 2 + 40)) $((y + 38))
+    xdotool mousemove --sync $((x + width / 2 + dx / 2)) $((y + 38))
     sleep 0.1
-    xdotool mousemove --sync $((x + width / 2 + 90)) $((y + 68))
+    xdotool mousemove --sync $((x + width / 2 + dx)) $((y + 68))
     sleep 0.2
     xdotool mouseup 1
     eventually caption_moved_from "$before" || fail "the window did not move (see now.pnm)"
-    [ "$CAPTION" = "$((x + 90)) $((y + 60)) ${before#* * }" ] ||
-        fail "the caption went from $before to $CAPTION, not by 90,60"
+    [ "$CAPTION" = "$((x + dx)) $((y + 60)) ${before#* * }" ] ||
+        fail "the caption went from $before to $CAPTION, not by $dx,60"
     # The program still takes the keyboard and its own menus where it now is.
     xdotool key alt+f
     settle 0.2
@@ -89,7 +105,9 @@ wayland_the_caption_drag_moves_the_window() {
 wayland_text_copied_in_one_program_is_pasted_in_another() {
     local place=$WORK/clipboard
     mkdir -p "$place"
-    printf 'first\r\nsecond' >"$place/from.txt"
+    # Windows-1252 beyond ASCII (u-umlaut FC, sharp s DF, euro 80) goes to the host as UTF-8 and
+    # comes back as the same bytes.
+    printf 'first Gr\xfc\xdfe\r\nsecond \x80' >"$place/from.txt"
     wayland_start_editor "$place" from.txt
     FIRST_EDITOR_PID=$DEMO_PID
     trap 'kill "$FIRST_EDITOR_PID" 2>/dev/null; stop_demo' EXIT
@@ -118,7 +136,7 @@ wayland_text_copied_in_one_program_is_pasted_in_another() {
     xdotool key alt+f
     settle 0.2
     xdotool key s
-    eventually file_is "$place/to.txt" $'first\r\nsecond' ||
+    eventually file_is "$place/to.txt" $'first Gr\xfc\xdfe\r\nsecond \x80' ||
         fail "the pasted and saved file holds '$(od -c "$place/to.txt" 2>/dev/null | head -3)'"
     xdotool key alt+f
     settle 0.2
@@ -150,4 +168,70 @@ wayland_a_release_outside_the_window_ends_the_drag() {
 # The wheel over the text, as on X11: SDL's wayland driver gives the compositor's axis events.
 wayland_the_wheel_scrolls_the_editing_window() {
     test_the_wheel_scrolls_the_editing_window_three_lines_a_notch
+}
+
+# Weston's X11 backend follows the X display's layout (setxkbmap): each layout's own characters,
+# AltGr's and its dead keys' arrive once, as on X11. The rows of the X11 table less the dead keys
+# under Shift or AltGr (below); the dead ^ of the German layout is pressed on its own key, left
+# of 1 (keycode 49), where xdotool would take the one under AltGr.
+wayland_every_keyboard_layouts_characters_arrive_once() {
+    local place=$WORK/layouts
+    mkdir -p "$place"
+    type_on_layouts "$place" \
+        'de;;a b 49 e c d;abêcd' \
+        'de;;ISO_Level3_Shift+e ISO_Level3_Shift+q ISO_Level3_Shift+m ISO_Level3_Shift+2 ISO_Level3_Shift+minus;€@µ²–' \
+        'de;;ssharp adiaeresis shift+odiaeresis udiaeresis less ISO_Level3_Shift+less;ßäÖü<|' \
+        'fr;;a b dead_circumflex e c d;abêcd' \
+        'fr;;eacute egrave agrave ccedilla ISO_Level3_Shift+e;éèàç€' \
+        'es;;dead_acute a ntilde ISO_Level3_Shift+e exclamdown;áñ€¡' \
+        'gb;;sterling ISO_Level3_Shift+4 shift+2 numbersign;£€"#' \
+        'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q ISO_Level3_Shift+5;éàä€'
+}
+
+# A dead key under Shift or AltGr loses typing on Wayland (they pass on X11). SDL's wayland
+# driver sends no key press for a dead key (its compose state takes it): under AltGr the program
+# sees a right Alt pressed and released alone, arms the menu bar, and the letters that follow go
+# to the menus; under Shift the composed letter arrives as a key press with no text (es: nothing
+# typed) or as the bare letter (fr).
+wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
+    local place=$WORK/dead-keys
+    mkdir -p "$place"
+    type_on_layouts "$place" \
+        'de;;a ISO_Level3_Shift+adiaeresis e c d;aêcd' \
+        'es;;a dead_diaeresis u b;aüb' \
+        'fr;;a dead_diaeresis i b;aïb'
+}
+
+# The help window scrolls with the wheel over it, and comes back with the same notches up. It
+# is found by its caption, active over the main window; its rows are compared below that.
+wayland_the_wheel_scrolls_the_help_window() {
+    local place=$WORK/wheel-help
+    mkdir -p "$place"
+    wayland_start_editor "$place"
+    local main=$CAPTION
+    xdotool key F1
+    wait_for_window '^Help - ' >/dev/null || fail "the help window did not open"
+    eventually caption_moved_from "$main" || fail "the help window is not active (see now.pnm)"
+    settle 0.5
+    local left top width height
+    read -r left top width height <<<"$CAPTION"
+    local cx=$((left + width / 2)) cy=$((top + height + 80))
+    local rows="$((left + 4)) $((top + height + 8)) $((left + width - 30)) $((top + height + 150))"
+    screen_shot help-wheel-top
+    turn_wheel "$cx" "$cy" 5 5
+    settle
+    screen_shot help-wheel-down
+    # shellcheck disable=SC2086
+    ! same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-down.pnm" $rows ||
+        fail "two notches of the wheel did not scroll the help window (see help-wheel-down.pnm)"
+    turn_wheel "$cx" "$cy" 4 4
+    settle
+    screen_shot help-wheel-back
+    # shellcheck disable=SC2086
+    same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-back.pnm" $rows ||
+        fail "two notches back up did not show the top of the help again (see help-wheel-back.pnm)"
+    xdotool key alt+F4
+    eventually [ "$(visible_matching '^Help - ')" -eq 0 ] || fail "Alt+F4 did not close the help window"
+    settle 0.5
+    exit_by_menu
 }

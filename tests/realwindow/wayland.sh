@@ -203,7 +203,7 @@ wayland_start_editor() {
     shift
     DEMO_LOG=$WORK/$name.out
     DEMO_ERR=$WORK/$name.err
-    [ "$name" != editor ] || rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
+    [ "$name" != editor ] || [ -n "${KEEP_SETTINGS:-}" ] || rm -f "${EDITOR_PROGRAM%/*}/tavedit.ini"
     (cd "$place" && WAYLAND_DEBUG=client exec "$EDITOR_PROGRAM" "$@" >"$DEMO_LOG" 2>"$DEMO_ERR") &
     DEMO_PID=$!
     eventually active_caption "$name-start" || fail "the editor's window never appeared (see $name-start.pnm, $name.err)"
@@ -235,6 +235,46 @@ window_geometry() {
     screen_shot geometry
     window_box_of geometry
 }
+
+# shown_toplevels: "ID TITLE" of each window the program shows now, from the requests it made:
+# a window is shown from a buffer attached to its toplevel's surface until a nil one is, or the
+# surface or toplevel goes (ids are used again after that).
+shown_toplevels() {
+    grep -E -- '-> (xdg_wm_base@[0-9]+\.get_xdg_surface|xdg_surface@[0-9]+\.get_toplevel|xdg_toplevel@[0-9]+\.(set_title|destroy)|wl_surface@[0-9]+\.(attach|destroy))\(' "$DEMO_ERR" |
+        sed -E 's/^.*-> //' |
+        awk '
+            function object(text) { sub(/^[a-z_]+@/, "", text); sub(/[^0-9].*$/, "", text); return text }
+            /^xdg_wm_base/ { split($0, a, /@/); surface_of[object(a[3])] = object(a[4]); next }
+            /^xdg_surface@[0-9]+\.get_toplevel/ {
+                top = object(substr($0, index($0, "xdg_toplevel@")))
+                s = surface_of[object($0)]; top_of[s] = top; title[top] = ""; shown[top] = 0; next
+            }
+            /^xdg_toplevel@[0-9]+\.set_title/ {
+                t = $0; sub(/^[^"]*"/, "", t); sub(/"\)$/, "", t); title[object($0)] = t; next
+            }
+            /^xdg_toplevel@[0-9]+\.destroy/ { delete shown[object($0)]; next }
+            /^wl_surface@[0-9]+\.attach\(nil/ { if (object($0) in top_of) shown[top_of[object($0)]] = 0; next }
+            /^wl_surface@[0-9]+\.attach/ { if (object($0) in top_of) shown[top_of[object($0)]] = 1; next }
+            /^wl_surface@[0-9]+\.destroy/ { s = object($0); if (s in top_of) { delete shown[top_of[s]]; delete top_of[s] } }
+            END { for (top in shown) if (shown[top]) print top, title[top] }'
+}
+
+# wait_for_window PATTERN: the toplevel id of a window shown with a title matching PATTERN, once
+# there is one; fails after about ten seconds, or at once when the program has ended.
+wait_for_window() {
+    local found
+    for ((i = 0; i < 100; i++)); do
+        found=$(shown_toplevels | awk -v p="$1" '{ id = $1; sub(/^[0-9]+ /, ""); if ($0 ~ p) { print id; exit } }')
+        [ -n "$found" ] && echo "$found" && return 0
+        kill -0 "$DEMO_PID" 2>/dev/null ||
+            fail "the program ended before a window named '$1' appeared: $(tail -n 3 "$DEMO_ERR" | tr '\n' '|')"
+        sleep 0.1
+    done
+    return 1
+}
+
+# visible_matching PATTERN: how many windows the program shows with a title matching PATTERN.
+visible_matching() { shown_toplevels | awk -v p="$1" '{ sub(/^[0-9]+ /, "") } $0 ~ p' | wc -l; }
 
 window_title() { wayland_requests 'set_title\(' | tail -n 1 | sed 's/.*set_title("\(.*\)")$/\1/'; }
 title_is() { [ "$(window_title)" = "$1" ]; }
