@@ -67,6 +67,10 @@ passed=0
 failed=0
 own_cases=$(declare -F | awk '{print $3}' | grep '^wayland_[a-z]' |
     grep -v -e '^wayland_start_editor$' -e '^wayland_requests$')
+# Cases that show a known fault not yet mended run only when a pattern names them.
+if [ -n "$only" ]; then
+    own_cases+=$'\n'$(declare -F | awk '{print $3}' | grep '^known_fault_wayland_')
+fi
 for test in $( (echo "$own_cases" && sed 's/^/test_/' <<<"$shared_cases") | grep -e "$only"); do
     if ! declare -F "$test" >/dev/null; then
         echo "FAIL ${test#test_}: no such case"
