@@ -1406,10 +1406,6 @@ test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
     exit_by_menu
 }
 
-# With UTF-8 text on, a person's text crosses every way in unchanged: characters typed on the
-# keyboard and pasted from another program are saved as their UTF-8 bytes, Find folds the case
-# of accented Latin and Greek, the file name dialog takes a UTF-8 name, and the printed PDF holds
-# the characters.
 clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
 # type_by_character TEXT: types TEXT one character at a time, each after the one before has
@@ -1436,6 +1432,10 @@ find_text() {
     settle
 }
 
+# With UTF-8 text on, a person's text crosses every way in unchanged: characters typed on the
+# keyboard and pasted from another program are saved as their UTF-8 bytes, Find folds the case
+# of accented Latin and Greek, the file name dialog takes a UTF-8 name, and the printed PDF holds
+# the characters.
 test_utf8_text_is_typed_pasted_found_saved_and_printed() {
     command -v pdftotext >/dev/null || fail "pdftotext is missing (run scripts/install-deps.sh)"
     local place=$WORK/utf8-text ini=${EDITOR_PROGRAM%/*}/tavedit.ini
