@@ -141,8 +141,8 @@ bool TextLoader::CanLoad(const TextBuffer& buffer) {
 }
 
 TextLoader::TextLoader(TextBuffer& buffer)
-    : buffer_(buffer), heap_(buffer.Heap), lineFeedFile_(buffer.SeparatorLength == 1),
-      nextMark_(buffer.Lines.Spacing()) {
+    : buffer_(buffer), heap_(buffer.Heap), rules_(buffer.GetCharacterRules()),
+      lineFeedFile_(buffer.SeparatorLength == 1), nextMark_(buffer.Lines.Spacing()) {
     const TabSource& tabs = TabSource::Current();
     tabWidth_ = tabs.TabWidth();
     if (tabWidth_ < 1 || tabWidth_ > TabSource::MaxTabWidth)
@@ -375,34 +375,49 @@ int TextLoader::BuildLine(const char* bytes, size_t n, bool hasTabs) {
 // Each TAB runs to the next multiple of the tab width, counted from the start of the line.
 size_t TextLoader::ExpandedLength(const char* bytes, size_t n) const {
     const char* end = bytes + n;
-    size_t column = 0;
+    size_t column = 0; // on the screen: cells when bytes make characters
+    size_t length = 0;
     for (; bytes < end && *bytes == '\t'; ++bytes) // indentation, without a search per TAB
         column += tabWidth_ - column % tabWidth_;
+    length = column;
     while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
-        column += tab - bytes;
-        column += tabWidth_ - column % tabWidth_;
+        column += RunCells(bytes, tab - bytes);
+        length += tab - bytes;
+        size_t spaces = tabWidth_ - column % tabWidth_;
+        column += spaces;
+        length += spaces;
         bytes = tab + 1;
     }
-    return column + (end - bytes);
+    return length + (end - bytes);
 }
 
 void TextLoader::Expand(const char* bytes, size_t n, char* out) const {
     const char* end = bytes + n;
-    char* start = out;
+    size_t column = 0;
     for (; bytes < end && *bytes == '\t'; ++bytes) {
-        size_t spaces = tabWidth_ - (out - start) % tabWidth_;
+        size_t spaces = tabWidth_ - column % tabWidth_;
         std::memcpy(out, spaces_, spaces);
         out += spaces;
+        column += spaces;
     }
     while (const char* tab = static_cast<const char*>(std::memchr(bytes, '\t', end - bytes))) {
         std::memcpy(out, bytes, tab - bytes);
         out += tab - bytes;
-        size_t spaces = tabWidth_ - (out - start) % tabWidth_;
+        column += RunCells(bytes, tab - bytes);
+        size_t spaces = tabWidth_ - column % tabWidth_;
         std::memcpy(out, spaces_, spaces);
         out += spaces;
+        column += spaces;
         bytes = tab + 1;
     }
     std::memcpy(out, bytes, end - bytes);
+}
+
+// Tab stops are screen columns: a run's cells when bytes make characters, else its bytes.
+size_t TextLoader::RunCells(const char* bytes, size_t n) const {
+    if (!rules_ || n == 0)
+        return n;
+    return static_cast<size_t>(rules_->Cells(bytes, static_cast<int>(n)));
 }
 
 // A line record and its text block, as TextLine::Create makes them. With runs both are cut from

@@ -1,7 +1,8 @@
 // Loads a whole file into an empty buffer in one pass: the bytes are scanned once, every line is
 // built straight into the buffer's heap at its final size, and the lines join the buffer only once
 // the file has ended, so a failure leaves the buffer as it was. A line ends at CR LF or at a lone
-// CR; tabs become spaces to the next multiple of the tab width, as InsertTextExpandingTabs does.
+// CR; tabs become spaces to the next multiple of the tab width (in cells when the buffer's bytes
+// make characters), as InsertTextExpandingTabs does.
 // A buffer whose separator is LF takes the file as LF lines: a line ends at each LF, and a CR is a
 // byte of the text, also a CR right before an LF once the file has shown an LF alone.
 #pragma once
@@ -86,6 +87,7 @@ private:
     void Append(TextLine* line);
     size_t ExpandedLength(const char* bytes, size_t n) const;
     void Expand(const char* bytes, size_t n, char* out) const;
+    size_t RunCells(const char* bytes, size_t n) const;
     TextLine* NewLine(uint16_t length);
     void PrepareChunks();
     int Fail(int code);
@@ -95,7 +97,8 @@ private:
     TextBuffer& buffer_;
     LineHeap& heap_;
     LineHeap::Run run_;
-    PagePrefaulter prefaulter_; // readies the chunk the run moves to next
+    PagePrefaulter prefaulter_;   // readies the chunk the run moves to next
+    const CharacterRules* rules_; // how bytes make characters; none: a byte is a cell
     char* windows_ = nullptr;
     uint64_t* crMasks_ = nullptr;
     uint64_t* tabMasks_ = nullptr;
@@ -114,5 +117,5 @@ private:
     TextLine* first_ = nullptr; // the lines built so far, linked but not yet in the buffer
     TextLine* last_ = nullptr;
     LineNumber count_ = 0;
-    LineNumber nextMark_;       // the next line to mark in the buffer's index
+    LineNumber nextMark_; // the next line to mark in the buffer's index
 };

@@ -199,7 +199,9 @@ LRESULT EditControl::OnGetText(WPARAM maxCount, LPARAM buffer) const {
     char* out = reinterpret_cast<char*>(buffer);
     if (!out || maxCount == 0)
         return 0;
-    size_t count = std::min(text_.size(), static_cast<size_t>(maxCount) - 1);
+    size_t room = std::min(text_.size(), static_cast<size_t>(maxCount) - 1);
+    auto count = static_cast<size_t>(
+        WholeCharacterBytes(text_.data(), static_cast<int>(text_.size()), static_cast<int>(room)));
     std::memcpy(out, text_.data(), count);
     out[count] = 0;
     return static_cast<LRESULT>(count);

@@ -92,6 +92,9 @@ int CharacterLength(LPCSTR text, int count, int* cells);
 int CharacterStart(LPCSTR text, int at);
 // The cells `count` bytes of text take.
 int TextCells(LPCSTR text, int count);
+// How many of the `count` bytes of text, at most `room`, end between two characters: what a copy
+// into a buffer of fixed size takes, so that it never ends inside a character.
+int WholeCharacterBytes(LPCSTR text, int count, int room);
 
 // ---- Profiles --------------------------------------------------------------------------------
 // Sections and keys match without regard to ASCII case. A file name without a '/' lies in the

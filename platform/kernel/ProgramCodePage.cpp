@@ -3,6 +3,7 @@
 #include "kernel/Utf8.h"
 #include "winkernel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -111,4 +112,25 @@ int TextCells(LPCSTR text, int count) {
         cells += width;
     }
     return cells;
+}
+
+int WholeCharacterBytes(LPCSTR text, int count, int room) {
+    if (room >= count)
+        return count;
+    if (CodePage != CP_UTF8)
+        return room;
+    int at = 0;
+    while (at < room) {
+        // every byte of an ASCII run but its last, which a mark may join, ends a character
+        int ascii = AsciiRun(Bytes(text) + at, count - at);
+        if (ascii > 1) {
+            at += std::min(ascii - 1, room - at);
+            continue;
+        }
+        int length = CharacterLength(text + at, count - at, nullptr);
+        if (at + length > room)
+            break;
+        at += length;
+    }
+    return at;
 }

@@ -1,6 +1,7 @@
 #include "HostText.h"
 
 #include "kernel/Codepage1252.h"
+#include "kernel/Utf8.h"
 #include "winkernel.h"
 
 #include <algorithm>
@@ -74,6 +75,27 @@ std::string HostText::ToHost(const std::string& bytes) {
     if (GetProgramCodePage() == CP_UTF8)
         return lf;
     return Codepage1252::ToUtf8(lf.data(), lf.size());
+}
+
+std::string HostText::ToHostTitle(const std::string& bytes) {
+    std::string host = ToHost(bytes);
+    if (GetProgramCodePage() != CP_UTF8)
+        return host;
+    std::string title;
+    title.reserve(host.size());
+    const auto* text = reinterpret_cast<const unsigned char*>(host.data());
+    for (size_t at = 0; at < host.size();) {
+        char32_t code = 0;
+        int length = Utf8::Decode(text + at, host.size() - at, code);
+        if (length == 0) {
+            Utf8::Append(title, Replacement);
+            ++at;
+        } else {
+            title.append(host, at, static_cast<size_t>(length));
+            at += static_cast<size_t>(length);
+        }
+    }
+    return title;
 }
 
 std::string HostText::FromHost(std::string_view utf8, int& missing, char substitute, size_t limit) {

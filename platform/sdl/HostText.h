@@ -12,6 +12,9 @@ class HostText {
 public:
     // UTF-8 with LF line ends for program text (a lone CR stays as it is).
     static std::string ToHost(const std::string& bytes);
+    // What the host shows as a window's title: as ToHost, but always valid UTF-8; a byte that
+    // starts no character becomes U+FFFD (the program's own text, a file's name, is unchanged).
+    static std::string ToHostTitle(const std::string& bytes);
     // Program bytes with CR LF line ends for host text, at most `limit` of them, ending between
     // two characters. Characters the character set lacks are counted in `missing` and become
     // `substitute`, or are left out when it is 0; so is each malformed sequence, as a whole, in

@@ -256,7 +256,7 @@ int SdlBackend::IdOf(Uint32 sdlWindowId) const {
 
 int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
     try {
-        std::string name = HostText::ToHost(title ? title : "");
+        std::string name = HostText::ToHostTitle(title ? title : "");
         RECT place = scale_.ToHost(screenRect);
         int width = std::max(1, static_cast<int>(place.right - place.left));
         int height = std::max(1, static_cast<int>(place.bottom - place.top));
@@ -295,7 +295,7 @@ void SdlBackend::SetHostWindowTitle(int id, const char* title) {
     if (!host)
         return;
     try {
-        SDL_SetWindowTitle(host->window, HostText::ToHost(title ? title : "").c_str());
+        SDL_SetWindowTitle(host->window, HostText::ToHostTitle(title ? title : "").c_str());
     } catch (...) {
         // The host keeps its old title; the program's own caption is already right.
     }

@@ -44,7 +44,9 @@ LRESULT CopyText(const Window& w, WPARAM maxCount, LPARAM buffer) {
     char* out = reinterpret_cast<char*>(buffer);
     if (!out || maxCount == 0)
         return 0;
-    size_t n = std::min(w.text.size(), static_cast<size_t>(maxCount) - 1);
+    size_t room = std::min(w.text.size(), static_cast<size_t>(maxCount) - 1);
+    auto n = static_cast<size_t>(WholeCharacterBytes(w.text.data(), static_cast<int>(w.text.size()),
+                                                     static_cast<int>(room)));
     std::memcpy(out, w.text.data(), n);
     out[n] = 0;
     return static_cast<LRESULT>(n);

@@ -3,6 +3,7 @@
 #include "UserState.h"
 #include "WindowGeometry.h"
 #include "WindowTree.h"
+#include "winkernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -353,7 +354,8 @@ int GetMenuString(HMENU handle, UINT item, LPSTR buffer, int maxCount, UINT flag
     const std::string& text = at.menu->items[at.index].text;
     if (!buffer || maxCount <= 0)
         return static_cast<int>(text.size());
-    int n = std::min(static_cast<int>(text.size()), maxCount - 1);
+    int n = WholeCharacterBytes(text.data(), static_cast<int>(text.size()),
+                                std::min(static_cast<int>(text.size()), maxCount - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     return n;

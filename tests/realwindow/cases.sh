@@ -1416,3 +1416,91 @@ test_after_alt_f4_closes_the_help_window_typed_letters_go_into_the_document() {
         fail "typed.txt holds '$(od -c "$place/typed.txt" | head -2)'"
     exit_by_menu
 }
+
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+
+# type_by_character TEXT: types TEXT one character at a time, each after the one before has
+# been read: xdotool maps a character outside the keyboard map to a spare key, and remapping it
+# for the next such character can lose the first (an 'ï' right after an 'é').
+type_by_character() {
+    local i
+    for ((i = 0; i < ${#1}; i++)); do
+        xdotool type --delay 200 "${1:i:1}"
+        settle 0.15
+    done
+}
+
+# find_text TEXT: Find from the Text menu, TEXT typed into its box.
+find_text() {
+    xdotool key alt+t
+    settle 0.2
+    xdotool key f
+    wait_for_window '^Find Text$' >/dev/null || fail "the Find dialog did not come up"
+    settle
+    type_by_character "$1"
+    xdotool key Return
+    eventually visible_count 'Find Text' -eq 0 || fail "the Find dialog stayed up"
+    settle
+}
+
+# With UTF-8 text on, a person's text crosses every way in unchanged: characters typed on the
+# keyboard and pasted from another program are saved as their UTF-8 bytes, Find folds the case
+# of accented Latin and Greek, the file name dialog takes a UTF-8 name, and the printed PDF holds
+# the characters.
+test_utf8_text_is_typed_pasted_found_saved_and_printed() {
+    command -v pdftotext >/dev/null || fail "pdftotext is missing (run scripts/install-deps.sh)"
+    local place=$WORK/utf8-text ini=${EDITOR_PROGRAM%/*}/tavedit.ini
+    local text='é naïve été Αθήνα 日本 🙂' printed pdf
+    rm -rf "$place"
+    mkdir -p "$place/config/tavrin"
+    # The printer is a PDF file of the test's own, in a folder short enough for the profile's
+    # 80-byte printer line.
+    printed=$(mktemp -d /tmp/tavrin-utf8-printout.XXXXXX) || fail "no folder for the printout"
+    pdf=$printed/out.pdf
+    trap "rm -rf '$printed'; stop_demo" EXIT
+    export XDG_CONFIG_HOME=$place/config
+    printf '[windows]\ndevice=PDF file,PDF,%s\n' "$pdf" >"$place/config/tavrin/win.ini"
+    printf '[TavrinEdit 1.0]\nUtf8Text=1\nFindCaseSensitive=0\nFindWholeWords=0\nFindStartAtTop=1\n' >"$ini"
+    KEEP_SETTINGS=1 start_editor "$place"
+    new_document
+    type_by_character 'é naïve été '
+    printf '%s' 'Αθήνα 日本 🙂' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    local server=$!
+    settle
+    xdotool key ctrl+v
+    settle
+    kill "$server" 2>/dev/null
+    save_as 'typed.txt'
+    eventually file_is "$place/typed.txt" "$text" ||
+        fail "typed.txt holds '$(od -An -tx1 "$place/typed.txt" 2>/dev/null | tr '\n' ' ')'"
+
+    find_text 'ÉTÉ'
+    xdotool key ctrl+c
+    eventually clipboard_holds 'été' || fail "Find 'ÉTÉ' selected '$(xclip -o -selection clipboard 2>/dev/null)'"
+    find_text 'ΑΘΉΝΑ'
+    xdotool key ctrl+c
+    eventually clipboard_holds 'Αθήνα' || fail "Find 'ΑΘΉΝΑ' selected '$(xclip -o -selection clipboard 2>/dev/null)'"
+
+    xdotool key alt+f
+    settle 0.2
+    xdotool key a
+    settle 0.5
+    type_by_character 'naïve-日本.txt'
+    xdotool key Return
+    eventually file_is "$place/naïve-日本.txt" "$text" ||
+        fail "after Save As the folder holds $(ls -A "$place" | tr '\n' '|')"
+    eventually title_is "TavrinEdit 1.0 - $place/naïve-日本.txt" ||
+        fail "after Save As the title is '$(xdotool getwindowname "$WINDOW")'"
+
+    xdotool key alt+f
+    settle 0.2
+    xdotool key p
+    eventually visible_count 'TavrinEdit 1.0' -eq 1 || fail "no question came up before printing"
+    settle
+    xdotool key y
+    # pdftotext may put a space between wide characters: the characters are compared without spaces.
+    pdf_holds_text() { [ "$(pdftotext -q "$pdf" - 2>/dev/null | tr -d ' \n\f')" = "$(tr -d ' ' <<<"$text")" ]; }
+    eventually pdf_holds_text || fail "the PDF's text is '$(pdftotext -q "$pdf" - 2>/dev/null)'"
+    rm -f "$ini"
+    exit_by_menu
+}

@@ -323,3 +323,27 @@ TEST_F(Utf8TextTest, ATypedTabStopsAtACellColumn) {
     EXPECT_EQ(document->CursorCell(), 5u);
     Settings.SetTabWidth(SettingsRecord::DefaultTabWidth);
 }
+
+// A file's TABs stop at cell columns, as typed ones do: after wide, accented and stray-byte
+// characters the spaces fill to the next stop on the screen, not the next byte column.
+TEST_F(Utf8TextTest, TabsOfAFileStopAtCellColumns) {
+    Settings.SetTabWidth(4);
+    TavEditBuffer* document = Document("\xE6\x97\xA5\tx\r\n"
+                                       "\xC3\xA9\t\tb\r\n"
+                                       "\tn\xC3\xA4\xC3\xAF\tc\r\n"
+                                       "\xFF\tz\r\n"
+                                       "abc\td");
+    const char* const expected[] = {
+        "\xE6\x97\xA5  x", "\xC3\xA9       b", "    n\xC3\xA4\xC3\xAF c", "\xFF  z", "abc d",
+    };
+    const uint32_t lastCells[] = {5, 9, 9, 5, 5};
+    ASSERT_EQ(document->LineCount, 5);
+    for (int line = 0; line < 5; ++line) {
+        document->GotoLine(static_cast<LineNumber>(line));
+        EXPECT_EQ(std::string(document->CurLine->Text, document->CurLine->Length), expected[line])
+            << "line " << line;
+        document->SetColumn(document->CurLine->Length);
+        EXPECT_EQ(document->CursorCell(), lastCells[line]) << "line " << line;
+    }
+    Settings.SetTabWidth(SettingsRecord::DefaultTabWidth);
+}

@@ -448,3 +448,56 @@ TEST_F(Utf8EditControlTest, LimitCountsBytesAndNeverCutsACharacter) {
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\xC3\xA9\xC3\xA9"));
     EXPECT_EQ(Shown(), "ab\xC3\xA9|");
 }
+
+// A copy of a window's text into a fixed buffer (a dialog's box read into a few dozen bytes, a
+// caption) ends between two characters: no cut sequence, no mark without its letter.
+TEST_F(Utf8EditControlTest, CopiesIntoAFixedBufferNeverEndInsideACharacter) {
+    const std::string text = "a\xE6\x97\xA5"
+                             "e\xCC\x81\xFF"
+                             "z";
+    const struct {
+        int size;
+        const char* copied;
+    } cases[] = {
+        {1, ""},
+        {2, "a"},
+        {4, "a"},
+        {5, "a\xE6\x97\xA5"},
+        {7, "a\xE6\x97\xA5"},
+        {8, "a\xE6\x97\xA5"
+            "e\xCC\x81"},
+        {9, "a\xE6\x97\xA5"
+            "e\xCC\x81\xFF"},
+        {10, "a\xE6\x97\xA5"
+             "e\xCC\x81\xFF"
+             "z"},
+        {40, "a\xE6\x97\xA5"
+             "e\xCC\x81\xFF"
+             "z"},
+    };
+    MakeEdit(0, 200, text.c_str());
+    SetWindowText(parent, text.c_str());
+    for (const auto& c : cases) {
+        char edited[64] = {};
+        EXPECT_EQ(GetDlgItemText(parent, EditId, edited, c.size), strlen(c.copied)) << c.size;
+        EXPECT_STREQ(edited, c.copied) << "edit box into " << c.size;
+        char caption[64] = {};
+        EXPECT_EQ(GetWindowText(parent, caption, c.size), static_cast<int>(strlen(c.copied)));
+        EXPECT_STREQ(caption, c.copied) << "caption into " << c.size;
+    }
+    // Long ASCII runs are whole characters but for a last letter that a mark joins.
+    SetWindowText(edit, "abcdefghijklmnoe\xCC\x81");
+    char copied[64] = {};
+    GetWindowText(edit, copied, 12);
+    EXPECT_STREQ(copied, "abcdefghijk");
+    GetWindowText(edit, copied, 17);
+    EXPECT_STREQ(copied, "abcdefghijklmno");
+}
+
+// In Windows-1252 every byte is a character: a copy takes as many as fit.
+TEST_F(EditControlTest, CopiesIntoAFixedBufferTakeEveryByteThatFitsIn1252) {
+    MakeEdit(0, 200, "a\xE6\x97\xA5");
+    char copied[8] = {};
+    EXPECT_EQ(GetWindowText(edit, copied, 3), 2);
+    EXPECT_STREQ(copied, "a\xE6");
+}

@@ -90,6 +90,20 @@ TEST_F(ProgramCodePageTest, CountsCellsAcrossLongAsciiRunsWithMarks) {
     EXPECT_EQ(20 + 1 + 9 + 2, TextCells(text.c_str(), static_cast<int>(text.size())));
 }
 
+// What fits in a buffer ends between characters: never inside a sequence, never between a
+// letter and its mark, a stray byte alone; the room is never exceeded.
+TEST_F(ProgramCodePageTest, WholeCharacterBytesStopsBetweenCharacters) {
+    const std::string text = std::string(10, 'a') + "e\xCC\x81\xE6\x97\xA5\xFF\xF0\x9F\x99\x82";
+    const int count = static_cast<int>(text.size());
+    const struct {
+        int room;
+        int fits;
+    } cases[] = {{0, 0},   {9, 9},   {10, 10}, {11, 10}, {12, 10}, {13, 13},
+                 {15, 13}, {16, 16}, {17, 17}, {20, 17}, {21, 21}, {99, 21}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.fits, WholeCharacterBytes(text.c_str(), count, c.room)) << "room " << c.room;
+}
+
 TEST(ProgramCodePage, Windows1252IsOneByteOneCellAndTheDefault) {
     EXPECT_EQ(CP_WINDOWS_1252, GetProgramCodePage());
     const char text[] = "\xC3\xA9\xE9";
@@ -98,6 +112,7 @@ TEST(ProgramCodePage, Windows1252IsOneByteOneCellAndTheDefault) {
     EXPECT_EQ(1, cells);
     EXPECT_EQ(2, CharacterStart(text, 3));
     EXPECT_EQ(3, TextCells(text, 3));
+    EXPECT_EQ(1, WholeCharacterBytes(text, 3, 1));
     EXPECT_FALSE(SetProgramCodePage(437));
     EXPECT_EQ(CP_WINDOWS_1252, GetProgramCodePage());
 }

@@ -139,3 +139,23 @@ TEST(HostText, Utf8CrossesUnchangedButForLineEnds) {
     }
     SetProgramCodePage(CP_WINDOWS_1252);
 }
+
+// The host's window title is valid UTF-8 whatever the program's bytes: in the UTF-8 code page a
+// byte that starts no character shows as U+FFFD there, and well-formed text passes unchanged.
+TEST(HostText, TitlesAreAlwaysValidUtf8) {
+    SetProgramCodePage(CP_UTF8);
+    const ToHostCase cases[] = {
+        {"TavrinEdit 1.0 - /home/na\xC3\xAFve-\xE6\x97\xA5.txt",
+         "TavrinEdit 1.0 - /home/na\xC3\xAFve-\xE6\x97\xA5.txt"},
+        {"caf\xE9.txt", "caf\xEF\xBF\xBD.txt"},                   // a 1252 byte in a UTF-8 name
+        {"\xE6\x97.txt", "\xEF\xBF\xBD\xEF\xBF\xBD.txt"},         // a cut sequence: each byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // an overlong '/'
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
+        {"\xF0\x9F\x99\x82 \xEF\xBF\xBD", "\xF0\x9F\x99\x82 \xEF\xBF\xBD"},
+        {"a\r\nb", "a\nb"},
+    };
+    for (const ToHostCase& c : cases)
+        EXPECT_EQ(HostText::ToHostTitle(c.program), c.host) << c.program;
+    SetProgramCodePage(CP_WINDOWS_1252);
+    EXPECT_EQ(HostText::ToHostTitle("caf\xE9 \x81"), "caf\xC3\xA9 \xC2\x81");
+}

@@ -442,3 +442,19 @@ TEST_F(MenuTest, AnAltStillHeldWhenTheKeyboardArrivesOpensNoMenu) {
     EXPECT_TRUE(driver.IsMenuOpen());
 }
 } // namespace
+
+// A menu item's text copied into a fixed buffer ends between two characters in UTF-8 (a
+// document's name in the Window menu read into a short label).
+TEST_F(MenuTest, StringCopiesIntoAFixedBufferNeverEndInsideACharacterInUtf8) {
+    ASSERT_TRUE(SetProgramCodePage(CP_UTF8));
+    HMENU menu = CreateMenu();
+    AppendMenu(menu, MF_STRING, 7, "&1 \xE6\x97\xA5\xE6\x9C\xAC.txt");
+    char label[8] = {};
+    EXPECT_EQ(GetMenuString(menu, 7, label, 6, MF_BYCOMMAND), 3);
+    EXPECT_STREQ(label, "&1 ");
+    EXPECT_EQ(GetMenuString(menu, 7, label, 7, MF_BYCOMMAND), 6);
+    EXPECT_STREQ(label, "&1 \xE6\x97\xA5");
+    SetProgramCodePage(CP_WINDOWS_1252);
+    EXPECT_EQ(GetMenuString(menu, 7, label, 6, MF_BYCOMMAND), 5);
+    DestroyMenu(menu);
+}
