@@ -107,12 +107,7 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
     if (!IsWindow(dialog))
         return nullptr; // the procedure destroyed it
     if (found->style & WS_VISIBLE) {
-        ShowWindow(dialog, SW_SHOWNORMAL);
-        if (defaultFocus && first)
-            DialogNavigation::FocusControl(dialog, first);
-        else
-            DialogNavigation::ShowDefaultButton(dialog, GetFocus());
-        UpdateWindow(dialog);
+        DialogNavigation::ShowFirst(dialog, first, defaultFocus);
     }
     return dialog;
 }

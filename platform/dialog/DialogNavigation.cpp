@@ -98,6 +98,15 @@ HWND DialogNavigation::FirstTabStop(HWND dialog) {
     return GetNextDlgTabItem(dialog, nullptr, FALSE);
 }
 
+void DialogNavigation::ShowFirst(HWND dialog, HWND first, bool defaultFocus) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (defaultFocus && first)
+        FocusControl(dialog, first);
+    else
+        ShowDefaultButton(dialog, GetFocus());
+    UpdateWindow(dialog);
+}
+
 UINT DialogNavigation::CodeOf(HWND control, const MSG* msg) {
     return static_cast<UINT>(
         SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));

@@ -14,6 +14,9 @@ public:
     static bool HandleKey(HWND dialog, const MSG& msg);
     static bool HandleMnemonic(HWND dialog, char key, bool alt);
     static HWND FirstTabStop(HWND dialog);
+    // Shows a dialog for the first time: the focus on `first` when WM_INITDIALOG asked for it
+    // (`defaultFocus`), else where the procedure put it; drawn at once.
+    static void ShowFirst(HWND dialog, HWND first, bool defaultFocus);
 
 private:
     static UINT CodeOf(HWND control, const MSG* msg);

@@ -22,12 +22,7 @@ int ModalLoop::Run(HWND dialog, HWND owner, LPARAM initParam) {
     if (state && !state->Ended) {
         if (owner)
             EnableWindow(owner, FALSE);
-        ShowWindow(dialog, SW_SHOWNORMAL);
-        if (defaultFocus && first)
-            DialogNavigation::FocusControl(dialog, first);
-        else
-            DialogNavigation::ShowDefaultButton(dialog, GetFocus());
-        UpdateWindow(dialog);
+        DialogNavigation::ShowFirst(dialog, first, defaultFocus);
     }
     MSG msg{};
     // The state is looked up afresh after every call that can dispatch: a handler may end or
