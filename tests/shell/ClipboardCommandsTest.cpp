@@ -2,6 +2,7 @@
 // clipboard, what Paste makes of the clipboard's text, the 64K limits, and the commands that find
 // nothing to do.
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using Step = std::function<void()>;
 
 // One of the ways a person gives an Edit command: a key, or the menu and the item's letter.
 struct Way {
@@ -81,12 +81,6 @@ protected:
             seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
             driver.PressKey(VK_RETURN);
         };
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
 
     // A new document in a tile, holding `text` (CR LF between lines), with the selection made.

@@ -3,6 +3,7 @@
 #include "InfoBar.h"
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Step = std::function<void()>;
 
 long FailSecondWrite(unsigned long call, size_t requested) {
     return call == 2 ? -1 : static_cast<long>(requested);
@@ -113,12 +113,6 @@ protected:
     }
     Step Do(std::function<void(TavrinEdit&)> action) {
         return [this, action] { action(*main); };
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
     static void Type(TavEditBuffer* document, const std::string& bytes) {
         document->InsertBytes(bytes.data(), static_cast<uint16_t>(bytes.size()));

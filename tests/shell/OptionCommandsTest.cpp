@@ -4,6 +4,7 @@
 #include "EnvironmentDialog.h"
 #include "InfoBar.h"
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TabWidthDialog.h"
 #include "TavEditBuffer.h"
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Step = std::function<void()>;
 
 class OptionCommandsTest : public ::testing::Test {
 protected:
@@ -89,12 +89,6 @@ protected:
     // The current tile split across, then its new half split twice down: four tiles.
     std::vector<Step> SplitIntoFour() {
         return Join({Menu('W', 'W'), Menu('W', 'H'), Menu('W', 'H')});
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
 
     std::vector<TavEditWindow*> Tiles() const {

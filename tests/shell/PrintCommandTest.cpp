@@ -3,6 +3,7 @@
 #include "DocumentPrinter.h"
 #include "PrintEnvironment.h"
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Step = std::function<void()>;
 using Lines = std::vector<std::string>;
 using Pages = std::vector<Lines>;
 
@@ -75,12 +75,6 @@ protected:
                            driver.WindowText(GetDlgItem(box, MessageBoxDialog::MessageTextId)));
             driver.PressKey(key);
         };
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
     // Every PDF under the test's folders.
     std::vector<fs::path> Pdfs() const {

@@ -6,6 +6,7 @@
 // between lines.
 #include "LineHeap.h"
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-using Step = std::function<void()>;
 
 // Find settings, or Replace settings with the prompt.
 struct Choices {
@@ -148,12 +148,6 @@ protected:
     }
     Step Look(std::vector<std::string>& into) {
         return [this, &into] { into.push_back(Marked(Document())); };
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
 
     TestDriver driver;

@@ -3,6 +3,7 @@
 // and Modified following the save point.
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Step = std::function<void()>;
 
 std::vector<std::string> Lines(const TextBuffer& buffer) {
     std::vector<std::string> lines;
@@ -91,12 +91,6 @@ protected:
                     driver.PressKey(VK_ESCAPE);
                     driver.PressKey(VK_ESCAPE);
                 }};
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
 
     TestDriver driver;

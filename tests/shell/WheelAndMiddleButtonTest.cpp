@@ -3,6 +3,7 @@
 // selection is offered to other programs as the primary selection, and the middle button pastes
 // theirs at the click as one step to undo.
 #include "ScriptedProgram.h"
+#include "ScriptSteps.h"
 #include "SettingsRecord.h"
 #include "TavEditBuffer.h"
 #include "TavEditWindow.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Step = std::function<void()>;
 
 class WheelAndMiddleButtonTest : public ::testing::Test {
 protected:
@@ -48,12 +48,6 @@ protected:
             seen.push_back(driver.WindowText(GetDlgItem(box, 0xFFFF)));
             driver.PressKey(VK_RETURN);
         };
-    }
-    static std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
     }
 
     // A new document holding `text` (CR LF between lines), shown in two tiles side by side; the
