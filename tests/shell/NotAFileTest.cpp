@@ -4,7 +4,7 @@
 #include "PtrListIter.h"
 #include "ScriptedProgram.h"
 #include "SettingsRecord.h"
-#include "SpecialFiles.h"
+#include "NotRegularFiles.h"
 #include "TavEditBuffer.h"
 #include "TavrinEdit.h"
 #include "TestDriver.h"
@@ -85,7 +85,7 @@ struct Case {
 
 TEST_F(NotAFileTest, FileOpenTellsAtOnceAndKeepsTheDocument) {
     fs::path huge = directory / "huge.txt", lineFeedHuge = directory / "lf-huge.txt";
-    SpecialFiles special(directory);
+    NotRegularFiles special(directory);
     ASSERT_TRUE(special.Made());
     // 2 GB whose first line never ends: zeros, or LF lines and then zeros.
     std::ofstream(lineFeedHuge, std::ios::binary) << "alpha\nbeta\n";

@@ -2,7 +2,7 @@
 // file is read no further than its load needs, however large it is.
 #include "BufferFixture.h"
 #include "DocumentFile.h"
-#include "SpecialFiles.h"
+#include "NotRegularFiles.h"
 #include "TextLoader.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(EndlessInputTest, WhatIsNotAFileIsRefusedUnread) {
-    SpecialFiles special(directory);
+    NotRegularFiles special(directory);
     ASSERT_TRUE(special.Made());
 
     const struct {

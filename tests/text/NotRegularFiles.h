@@ -13,9 +13,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-class SpecialFiles {
+class NotRegularFiles {
 public:
-    explicit SpecialFiles(const std::filesystem::path& folder)
+    explicit NotRegularFiles(const std::filesystem::path& folder)
         : Quiet(folder / "quiet-fifo"), Idle(folder / "idle-fifo"),
           Endless(folder / "endless-fifo"), Socket(folder / "socket") {
         for (const std::filesystem::path* fifo : {&Quiet, &Idle, &Endless})
@@ -30,12 +30,12 @@ public:
                 bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                 listen(listener_, 1) == 0;
     }
-    ~SpecialFiles() {
+    ~NotRegularFiles() {
         if (listener_ >= 0)
             close(listener_);
     }
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    NotRegularFiles(const NotRegularFiles&) = delete;
+    NotRegularFiles& operator=(const NotRegularFiles&) = delete;
 
     // Whether every one of them was made.
     bool Made() const { return made_; }
