@@ -29,24 +29,6 @@ namespace {
 
 HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B0);
 
-std::string FilePath() {
-    const char* given = std::getenv("TAVRIN_BENCH_FILE");
-    return given ? given : "/tmp/tavrin-bench-100mb.txt";
-}
-
-// The 100 MB file, made once (the script makes it for the references too).
-const std::string& File() {
-    static const std::string path = [] {
-        std::string p = FilePath();
-        if (!std::ifstream(p).good()) {
-            std::ofstream out(p, std::ios::binary);
-            out << MakeSourceText(100 * 1000 * 1000);
-        }
-        return p;
-    }();
-    return path;
-}
-
 // The main window on a full-HD screen.
 struct Editor {
     TestDriver driver;
@@ -75,10 +57,10 @@ void Load_Document(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         TavEditBuffer* document = editor.main->CreateBuffer();
-        if (!document || !document->Load(File().c_str()))
+        if (!document || !document->Load(BenchFile().c_str()))
             state.SkipWithError("load failed");
         state.PauseTiming();
-        std::ifstream in(File(), std::ios::binary | std::ios::ate);
+        std::ifstream in(BenchFile(), std::ios::binary | std::ios::ate);
         bytes = static_cast<size_t>(in.tellg());
         state.counters["heap_per_file_byte"] =
             double(document->Memory().BytesHeld()) / double(bytes);
@@ -93,7 +75,7 @@ BENCHMARK(Load_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Load_Document above, the CR LF file in the same run.
 const std::string& LineFeedFile() {
     static const std::string path = [] {
-        std::string p = FilePath() + ".lf";
+        std::string p = BenchFilePath() + ".lf";
         if (!std::ifstream(p).good()) {
             std::string text = MakeSourceText(100 * 1000 * 1000);
             std::string lines;
@@ -133,7 +115,7 @@ void Load_Document_UnixFiles_On(benchmark::State& state) {
     Settings.SetUnixFiles();
     for (auto _ : state) {
         TavEditBuffer* document = editor.main->CreateBuffer();
-        if (!document || !document->Load(File().c_str()) || document->SeparatorLength != 2)
+        if (!document || !document->Load(BenchFile().c_str()) || document->SeparatorLength != 2)
             state.SkipWithError("load failed, or not as CR LF lines");
         state.PauseTiming();
         editor.main->DestroyBuffer(document);
@@ -146,8 +128,8 @@ BENCHMARK(Load_Document_UnixFiles_On)->Unit(benchmark::kMillisecond)->Iterations
 void Save_Document_Durable(benchmark::State& state) {
     Editor editor;
     TavEditBuffer* document = editor.main->CreateBuffer();
-    document->Load(File().c_str());
-    std::string out = FilePath() + ".saved";
+    document->Load(BenchFile().c_str());
+    std::string out = BenchFilePath() + ".saved";
     for (auto _ : state)
         if (!document->Save(out.c_str()))
             state.SkipWithError("save failed");

@@ -30,24 +30,6 @@ namespace {
 
 HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B8);
 
-std::string FilePath() {
-    const char* given = std::getenv("TAVRIN_BENCH_FILE");
-    return given ? given : "/tmp/tavrin-bench-100mb.txt";
-}
-
-// The 100 MB file, made once (the editor's benchmarks use the same one).
-const std::string& File() {
-    static const std::string path = [] {
-        std::string p = FilePath();
-        if (!std::ifstream(p).good()) {
-            std::ofstream out(p, std::ios::binary);
-            out << MakeSourceText(100 * 1000 * 1000);
-        }
-        return p;
-    }();
-    return path;
-}
-
 double Seconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
@@ -71,8 +53,8 @@ const fs::path& Folder() {
 // A file of the 100 MB file's first `lines` lines (the file itself for 0).
 std::string Sample(long lines) {
     if (lines <= 0)
-        return File();
-    std::ifstream in(File(), std::ios::binary);
+        return BenchFile();
+    std::ifstream in(BenchFile(), std::ios::binary);
     fs::path path = Folder() / ("sample-" + std::to_string(lines) + ".txt");
     std::ofstream out(path, std::ios::binary);
     std::string line;

@@ -33,28 +33,9 @@ const char* const AbsentWord = "LineNotified";            // 12 bytes, in no lin
 const char* const Replaced[2] = {"count =", "counted ="}; // the text and its stand-in
 constexpr size_t LongDocumentLines = 2500000;
 
-std::string FilePath() {
-    const char* given = std::getenv("TAVRIN_BENCH_FILE");
-    return given ? given : "/tmp/tavrin-bench-100mb.txt";
-}
-
-// The generator's text of `bytes` is the start of any longer one, so the small file is the first
-// part of the big one.
-std::string MadeFile(const std::string& path, size_t bytes) {
-    if (!std::ifstream(path).good()) {
-        std::ofstream out(path, std::ios::binary);
-        out << MakeSourceText(bytes);
-    }
-    return path;
-}
-
-const std::string& BigFile() {
-    static const std::string path = MadeFile(FilePath(), 100 * 1000 * 1000);
-    return path;
-}
-
+// The first 10 MB of the big file.
 const std::string& SmallFile() {
-    static const std::string path = MadeFile(FilePath() + ".10mb", 10 * 1000 * 1000);
+    static const std::string path = MadeSourceFile(BenchFilePath() + ".10mb", 10 * 1000 * 1000);
     return path;
 }
 
@@ -97,7 +78,7 @@ struct Editor {
 
 void Find_Absent_Word_Fold_Whole_100MB(benchmark::State& state) {
     Editor editor;
-    if (!editor.Load(BigFile()))
+    if (!editor.Load(BenchFile()))
         return state.SkipWithError("load failed");
     editor.Show(1);
     uint8_t options = Options({TextSearch::WholeWords, TextSearch::FromTop});
@@ -151,10 +132,10 @@ void ReplaceAll(benchmark::State& state, const std::string& path, int tiles) {
 }
 
 void Replace_All_100MB_1_Tile(benchmark::State& s) {
-    ReplaceAll(s, BigFile(), 1);
+    ReplaceAll(s, BenchFile(), 1);
 }
 void Replace_All_100MB_64_Tiles(benchmark::State& s) {
-    ReplaceAll(s, BigFile(), 64);
+    ReplaceAll(s, BenchFile(), 64);
 }
 void Replace_All_10MB_1_Tile(benchmark::State& s) {
     ReplaceAll(s, SmallFile(), 1);
@@ -227,7 +208,7 @@ void AppMain(YApp&) {}
 
 // The files are made before anything runs, so the references read the same bytes.
 int main(int argc, char** argv) {
-    BigFile();
+    BenchFile();
     SmallFile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

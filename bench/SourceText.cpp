@@ -1,6 +1,8 @@
 #include "SourceText.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -51,4 +53,20 @@ std::string MakeSourceText(size_t bytes, unsigned seed) {
     }
     text.resize(bytes);
     return text;
+}
+
+std::string BenchFilePath() {
+    const char* given = std::getenv("TAVRIN_BENCH_FILE");
+    return given ? given : "/tmp/tavrin-bench-100mb.txt";
+}
+
+std::string MadeSourceFile(const std::string& path, size_t bytes) {
+    if (!std::ifstream(path).good())
+        std::ofstream(path, std::ios::binary) << MakeSourceText(bytes);
+    return path;
+}
+
+const std::string& BenchFile() {
+    static const std::string path = MadeSourceFile(BenchFilePath(), 100 * 1000 * 1000);
+    return path;
 }

@@ -28,21 +28,6 @@ namespace {
 HINSTANCE const Program = reinterpret_cast<HINSTANCE>(0x7B4);
 constexpr size_t FileBytes = 100 * 1000 * 1000;
 
-std::string FilePath() {
-    const char* given = std::getenv("TAVRIN_BENCH_FILE");
-    return given ? given : "/tmp/tavrin-bench-100mb.txt";
-}
-
-const std::string& AsciiFile() {
-    static const std::string path = [] {
-        std::string p = FilePath();
-        if (!std::ifstream(p).good())
-            std::ofstream(p, std::ios::binary) << MakeSourceText(FileBytes);
-        return p;
-    }();
-    return path;
-}
-
 // The words of every third line of the ASCII file put into other scripts and accented Latin.
 const std::pair<std::string, std::string> Translations[] = {
     {"buffer", "буфер"}, {"line", "γραμμή"},    {"count", "счётчик"},  {"text", "tèxte"},
@@ -61,7 +46,7 @@ std::string Translated(const std::string& line) {
 
 const std::string& Utf8File() {
     static const std::string path = [] {
-        std::string p = FilePath() + ".utf8";
+        std::string p = BenchFilePath() + ".utf8";
         if (std::ifstream(p).good())
             return p;
         std::string text = MakeSourceText(FileBytes);
@@ -214,7 +199,7 @@ void FindAbsent(benchmark::State& state, const std::string& path, UINT codePage,
 
 // Reference: the ASCII file with the UTF-8 code page.
 void Find_Absent_AsciiFile_Utf8(benchmark::State& s) {
-    FindAbsent(s, AsciiFile(), CP_UTF8, true);
+    FindAbsent(s, BenchFile(), CP_UTF8, true);
 }
 // Ratio against Find_Absent_AsciiFile_Utf8 with the same word.
 void Find_Absent_Utf8File_Utf8(benchmark::State& s) {
@@ -222,7 +207,7 @@ void Find_Absent_Utf8File_Utf8(benchmark::State& s) {
 }
 // Today's search (Windows-1252, ASCII folding) on the ASCII file; for comparison.
 void Find_Absent_AsciiFile_1252(benchmark::State& s) {
-    FindAbsent(s, AsciiFile(), CP_WINDOWS_1252, false);
+    FindAbsent(s, BenchFile(), CP_WINDOWS_1252, false);
 }
 BENCHMARK(Find_Absent_AsciiFile_Utf8)
     ->DenseRange(0, 1)
@@ -244,7 +229,7 @@ void AppMain(YApp&) {}
 
 // The files are made before anything runs.
 int main(int argc, char** argv) {
-    AsciiFile();
+    BenchFile();
     Utf8File();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
