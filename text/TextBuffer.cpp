@@ -169,9 +169,29 @@ void TextBuffer::SetCharacterRules(const CharacterRules* rules) {
     Cells.SetRules(rules);
     if (!CurLine) // a buffer whose first line could not be made
         return;
-    uint32_t cell = 0;
-    Column = Cells.ColumnAtCell(CurLine, Cells.CellOf(CurLine, Column), &cell);
+    Column = CharacterStartAt(CurLine, Column);
     KeepGoalColumn();
+    if (!HasSelection())
+        return;
+    // The selection's ends follow, so that it holds whole characters; one that falls inside a
+    // single character goes.
+    Anchor.Column = CharacterStartAt(Anchor.Line, Anchor.Column);
+    Extent.Column = CharacterStartAt(Extent.Line, Extent.Column);
+    if (Anchor.Line == Extent.Line && Anchor.Column == Extent.Column)
+        ClearSelection();
+    else
+        SelectionState = OrderOf(Anchor, Extent);
+}
+
+// Walks from the line's start: bytes read alone before the rules came may be inside a character
+// now, so no remembered place can be trusted. Done only when the rules change.
+uint16_t TextBuffer::CharacterStartAt(const TextLine* line, uint16_t column) {
+    uint16_t start = 0;
+    for (uint16_t next = 0; next <= column && next < line->Length;) {
+        start = next;
+        next = Cells.Next(line, next);
+    }
+    return column >= line->Length ? line->Length : start;
 }
 
 int TextBuffer::SetColumn(uint16_t c) {

@@ -193,6 +193,8 @@ private:
     static uint16_t OrderOf(const TextPosition& anchor, const TextPosition& extent);
     TextPosition Cursor() const { return {Column, LineNo, CurLine}; }
     void KeepGoalColumn();
+    // The start of the character that `column` falls in.
+    uint16_t CharacterStartAt(const TextLine* line, uint16_t column);
     void MoveToLine(TextLine* line, LineNumber n);
     // The only two ways lines join or leave the list (besides the loader's hand-over): both keep
     // LineCount and the index of lines true.

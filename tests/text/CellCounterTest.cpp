@@ -156,3 +156,25 @@ TEST_F(CellCounterTest, PastedTabsStopAtCellColumns) {
     EXPECT_EQ(Lines(buffer),
               (std::vector<std::string>{"\xE6\x97\xA5      x", "\xC3\xA9\xC3\xA9      z"}));
 }
+
+// When the rules come in, a selection made byte by byte keeps only whole characters: both of its
+// ends go to the start of the character they fall in, and one inside a single character goes.
+TEST_F(CellCounterTest, RulesComingInPutTheSelectionsEndsAtCharacterStarts) {
+    RecordingBuffer buffer;
+    Fill(buffer, {"a\xC3\xA9"
+                  "b\xE6\x97\xA5",
+                  "z"});
+    TextLine* line = buffer.FirstLine;
+    buffer.SetSelection(2, line, 5, line);
+    ASSERT_EQ(buffer.SetColumn(6), 1);
+    buffer.SetCharacterRules(&Utf8Rules);
+    EXPECT_EQ(buffer.Column, 4) << "the cursor too";
+    ASSERT_TRUE(buffer.HasSelection());
+    EXPECT_EQ(buffer.SelectionStart().Column, 1);
+    EXPECT_EQ(buffer.SelectionEnd().Column, 4);
+
+    buffer.SetCharacterRules(nullptr);
+    buffer.SetSelection(5, line, 6, line);
+    buffer.SetCharacterRules(&Utf8Rules);
+    EXPECT_FALSE(buffer.HasSelection());
+}
