@@ -233,3 +233,9 @@ wayland_the_wheel_scrolls_the_help_window() {
     settle 0.5
     exit_by_menu
 }
+
+# AltGr alone does nothing on Wayland too (the program tells it from its own reading of the
+# keyboard there).
+wayland_altgr_alone_leaves_typing_in_the_document() {
+    test_altgr_alone_leaves_typing_in_the_document
+}
