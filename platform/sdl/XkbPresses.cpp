@@ -43,6 +43,11 @@ void XkbPresses::Reset() {
     state_ = nullptr;
     keymap_ = nullptr;
     repeatingKey_ = 0;
+    // SDL's driver starts composing afresh with each new map.
+    if (typed_)
+        xkb_compose_state_reset(typed_);
+    if (host_)
+        xkb_compose_state_reset(host_);
 }
 
 bool XkbPresses::SetKeymap(const std::string& text) {
