@@ -141,20 +141,30 @@ UINT SdlKeyboard::VirtualKeyFor(SDL_Keycode key) {
 }
 
 bool SdlKeyboard::HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text,
-                            bool& altGr) {
+                            bool& altGr, bool& withAlt) {
     Uint16 mod = key.keysym.mod;
     bool rightAlt = (mod & KMOD_RALT) != 0;
     altGr = false;
-    // Ctrl and the left Alt make shortcuts of keys: the key's own character, as ever.
-    if ((mod & KMOD_CTRL) || (mod & KMOD_LALT))
+    withAlt = false;
+    // Ctrl makes shortcuts of keys: the key's own character, as ever.
+    if (mod & KMOD_CTRL)
         return false;
     int own = KeyboardLayout::CharFor(virtualKey, (mod & KMOD_SHIFT) != 0, false,
                                       (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
     bool typesOwn = false;
+    bool oneByte = false;
     if (text) {
         int dropped = 0;
         std::string typed = ProgramBytes(text, dropped);
-        typesOwn = dropped == 0 && typed.size() == 1 && own == static_cast<unsigned char>(typed[0]);
+        oneByte = dropped == 0 && typed.size() == 1;
+        typesOwn = oneByte && own == static_cast<unsigned char>(typed[0]);
+    }
+    // The left Alt makes a menu's mnemonic of the layout's character (Alt+ö on a German
+    // keyboard). One the character set lacks, or that takes several bytes, leaves the key's
+    // own: Alt+F on the F key of a Cyrillic or Greek keyboard stays Alt+F.
+    if (mod & KMOD_LALT) {
+        withAlt = text && !typesOwn && oneByte;
+        return withAlt;
     }
     // A printable key that types nothing is a dead key: the character comes with the next one.
     bool hostTypes = text ? !typesOwn : own >= ' ';
@@ -197,6 +207,7 @@ std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, in
     if (vk == 0)
         vk = VirtualKeyAt(key.keysym.scancode);
     skipNextText_ = false;
+    nextTextWithAlt_ = false;
     nextText_.reset();
     if (vk == 0)
         return events; // its text, if any, arrives as host text
@@ -240,7 +251,7 @@ std::vector<BackendEvent> SdlKeyboard::Press(const SDL_KeyboardEvent& key, UINT 
     held_[scancode] = vk;
     BackendEvent press = MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow);
     press.heldOnArrival = heldOnArrival;
-    press.typedByHost = HostTypes(key, vk, text, press.altGr);
+    press.typedByHost = HostTypes(key, vk, text, press.altGr, nextTextWithAlt_);
     // The key's own character comes from TranslateMessage; the host's copy of it would type
     // it twice.
     skipNextText_ = text && !press.typedByHost;
@@ -252,6 +263,7 @@ std::vector<BackendEvent> SdlKeyboard::TextEvent(const char* utf8, int hostWindo
     std::vector<BackendEvent> events;
     dropped = 0;
     std::optional<std::string> replaced = std::exchange(nextText_, std::nullopt);
+    bool withAlt = std::exchange(nextTextWithAlt_, false);
     if (std::exchange(skipNextText_, false))
         return events;
     if (replaced)
@@ -261,6 +273,7 @@ std::vector<BackendEvent> SdlKeyboard::TextEvent(const char* utf8, int hostWindo
         BackendEvent event;
         event.kind = BackendEvent::Kind::Text;
         event.text = static_cast<unsigned char>(byte);
+        event.withAlt = withAlt;
         event.hostWindow = hostWindow;
         events.push_back(event);
     }
@@ -275,6 +288,7 @@ std::vector<BackendEvent> SdlKeyboard::ReleaseAll(int hostWindow) {
             released.push_back(vk);
     held_.clear();
     skipNextText_ = false;
+    nextTextWithAlt_ = false;
     nextText_.reset();
     for (UINT vk : released)
         events.push_back(MakeKey(BackendEvent::Kind::KeyUp, vk, hostWindow));

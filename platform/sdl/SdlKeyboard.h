@@ -48,7 +48,9 @@ public:
 private:
     // Whether the key just pressed has its character typed by the host (marking the key so)
     // or by TranslateMessage (leaving out the host's text for it).
-    bool HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text, bool& altGr);
+    // `withAlt`: the host's text is the layout's character for an Alt+key, a menu's mnemonic.
+    bool HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text, bool& altGr,
+                   bool& withAlt);
     // The host's own reading of the press SDL reports now, when the two agree on the key.
     std::optional<XkbPresses::Press> ReadingOf(const SDL_KeyboardEvent& key);
     std::vector<BackendEvent> Press(const SDL_KeyboardEvent& key, UINT virtualKey, int hostWindow,
@@ -60,4 +62,5 @@ private:
     XkbPresses* presses_ = nullptr;     // the host's presses read beside SDL's, if any
     bool nextIsLevelThreeShift_ = false;
     std::optional<std::string> nextText_; // the text that replaces SDL's next one
+    bool nextTextWithAlt_ = false;        // the next text is an Alt+key's
 };

@@ -80,7 +80,8 @@ struct Press {
     UINT virtualKey;  // of the key-down event
     bool typedByHost; // TranslateMessage makes no character for it
     bool altGr;
-    std::string typed; // the Text bytes of the host's text, in the program's code page
+    std::string typed;    // the Text bytes of the host's text, in the program's code page
+    bool withAlt = false; // the Text is an Alt+key's, a menu's mnemonic
 };
 
 constexpr SDL_Keycode Unnamed = SDLK_SCANCODE_MASK; // a dead key has no character of its own
@@ -93,8 +94,12 @@ void ExpectPress(SdlKeyboard& keyboard, const Press& p) {
     EXPECT_EQ(events[0].typedByHost, p.typedByHost) << p.name;
     EXPECT_EQ(events[0].altGr, p.altGr) << p.name;
     int dropped = 0;
-    std::string typed = p.text ? Bytes(keyboard.TextEvent(p.text, 1, dropped)) : "";
-    EXPECT_EQ(typed, p.typed) << p.name;
+    std::vector<BackendEvent> text;
+    if (p.text)
+        text = keyboard.TextEvent(p.text, 1, dropped);
+    EXPECT_EQ(Bytes(text), p.typed) << p.name;
+    for (const BackendEvent& e : text)
+        EXPECT_EQ(e.withAlt, p.withAlt) << p.name;
     keyboard.KeyEvent(Key(false, p.key, p.place, p.mod), 1);
 }
 
@@ -127,8 +132,14 @@ TEST(SdlKeyboard, EachTypedCharacterArrivesOnceWhateverTheLayout) {
         // A right Alt that types the key's own character is an Alt, as the left one.
         {"right Alt+L", SDLK_l, SDL_SCANCODE_L, KMOD_RALT, "l", 'L', false, false, ""},
         {"right Alt+F4", SDLK_F4, SDL_SCANCODE_F4, KMOD_RALT, nullptr, VK_F4, false, false, ""},
-        {"Alt+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT, "\xC3\xB6", VK_OEM_1, false,
-         false, ""},
+        // Alt with a key of the layout's own is that character's mnemonic; a character the
+        // set lacks leaves the key's own (Alt+F on the F key of a Cyrillic keyboard).
+        {"Alt+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT, "\xC3\xB6", VK_OEM_1, true, false,
+         "\xF6", true},
+        {"Alt+Shift+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT | KMOD_LSHIFT, "\xC3\x96",
+         VK_OEM_1, true, false, "\xD6", true},
+        {"Alt+F", SDLK_f, SDL_SCANCODE_F, KMOD_LALT, "f", 'F', false, false, ""},
+        {"Alt+Cyrillic a", 0x430, SDL_SCANCODE_F, KMOD_LALT, "\xD0\xB0", 'F', false, false, ""},
         {"Ctrl+A", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, nullptr, 'A', false, false, ""},
         // Another alphabet: Ctrl+Z stays on the Z key; a letter 1252 lacks types nothing.
         {"Cyrillic ef", 0x444, SDL_SCANCODE_A, KMOD_NONE, "\xD1\x84", 'A', true, false, ""},
