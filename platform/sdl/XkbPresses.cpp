@@ -162,6 +162,8 @@ void XkbPresses::KeyDown(uint32_t key) {
         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     press.hostText = host.text;
     press.text = typed.text;
+    if (presses_.size() == MostWaiting)
+        presses_.pop_front();
     presses_.push_back(press);
 }
 

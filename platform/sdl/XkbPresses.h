@@ -8,6 +8,7 @@
 // each key press SDL hands on (a dead key it takes makes none).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -54,6 +55,11 @@ public:
     std::optional<Press> Take();
     // Drops the presses not yet taken (SDL's reports and these no longer pair up).
     void Forget() { presses_.clear(); }
+    // How many presses wait to be taken: a few at most, as SDL reports them in the same
+    // dispatch; an input method that takes every key leaves them all, and only the latest are
+    // kept.
+    size_t Waiting() const { return presses_.size(); }
+    static constexpr size_t MostWaiting = 64;
 
 private:
     // What a compose state makes of a key's symbol: nothing yet (composing), or its text.

@@ -114,6 +114,12 @@ TEST(XkbPresses, EachPressSdlReportsIsToldInOrder) {
     EXPECT_EQ(e->baseCharacter, U'e');
     EXPECT_EQ(e->text, "\xC3\x8A");
     EXPECT_FALSE(presses.Take());
+    // Presses SDL never reports (an input method takes them all) are not kept without end.
+    for (int i = 0; i < 1000; ++i) {
+        presses.KeyDown(KeyA);
+        presses.KeyUp(KeyA);
+    }
+    EXPECT_EQ(presses.Waiting(), XkbPresses::MostWaiting);
 }
 
 // The right Alt is AltGr where the layout makes it a level-three shift; on the US layout it is
