@@ -271,6 +271,8 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
         if (!window)
             return 0;
         x11_.Learn(window);
+        waylandKeyboard_.Learn(window);
+        keyboard_.ReadPressesFrom(waylandKeyboard_.Presses());
         HostWindow& host = windows_[nextId_];
         host.window = window;
         host.pacer.SetRefreshRate(RefreshRateOf(window));
@@ -526,6 +528,8 @@ void SdlBackend::Translate(const SDL_Event& event) {
     case SDL_SYSWMEVENT:
         if (event.syswm.msg && X11Connection::IsKeyboardGrabbed(*event.syswm.msg))
             pending_.push_back(MakeEvent(BackendEvent::Kind::KeyTakenByHost, 0));
+        if (event.syswm.msg)
+            keyboard_.NoteLevelThreeShift(X11Connection::IsLevelThreeShiftPress(*event.syswm.msg));
         break;
     default:
         break; // SDL_QUIT among others: the program ends through its close box

@@ -10,6 +10,7 @@
 #include "HostScale.h"
 #include "RecentRequests.h"
 #include "SdlKeyboard.h"
+#include "WaylandKeyboard.h"
 #include "WheelAmounts.h"
 #include "X11Connection.h"
 #include "backend/Backend.h"
@@ -96,6 +97,7 @@ private:
     int nextId_ = 1;
     std::deque<BackendEvent> pending_;
     SdlKeyboard keyboard_;
+    WaylandKeyboard waylandKeyboard_; // read beside SDL's, to mend what it reports
     X11Connection x11_;
     WheelAmounts wheelDown_;
     WheelAmounts wheelAcross_;

@@ -141,20 +141,30 @@ UINT SdlKeyboard::VirtualKeyFor(SDL_Keycode key) {
 }
 
 bool SdlKeyboard::HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text,
-                            bool& altGr) {
+                            bool& altGr, bool& withAlt) {
     Uint16 mod = key.keysym.mod;
     bool rightAlt = (mod & KMOD_RALT) != 0;
     altGr = false;
-    // Ctrl and the left Alt make shortcuts of keys: the key's own character, as ever.
-    if ((mod & KMOD_CTRL) || (mod & KMOD_LALT))
+    withAlt = false;
+    // Ctrl makes shortcuts of keys: the key's own character, as ever.
+    if (mod & KMOD_CTRL)
         return false;
     int own = KeyboardLayout::CharFor(virtualKey, (mod & KMOD_SHIFT) != 0, false,
                                       (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
     bool typesOwn = false;
+    bool oneByte = false;
     if (text) {
         int dropped = 0;
         std::string typed = ProgramBytes(text, dropped);
-        typesOwn = dropped == 0 && typed.size() == 1 && own == static_cast<unsigned char>(typed[0]);
+        oneByte = dropped == 0 && typed.size() == 1;
+        typesOwn = oneByte && own == static_cast<unsigned char>(typed[0]);
+    }
+    // The left Alt makes a menu's mnemonic of the layout's character (Alt+ö on a German
+    // keyboard). One the character set lacks, or that takes several bytes, leaves the key's
+    // own: Alt+F on the F key of a Cyrillic or Greek keyboard stays Alt+F.
+    if (mod & KMOD_LALT) {
+        withAlt = text && !typesOwn && oneByte;
+        return withAlt;
     }
     // A printable key that types nothing is a dead key: the character comes with the next one.
     bool hostTypes = text ? !typesOwn : own >= ' ';
@@ -169,51 +179,101 @@ void SdlKeyboard::Follow(const SDL_Event& event) {
     arriving_ = cameNow || (arriving_ && event.type == SDL_KEYDOWN);
 }
 
+std::optional<XkbPresses::Press> SdlKeyboard::ReadingOf(const SDL_KeyboardEvent& key) {
+    if (!presses_)
+        return std::nullopt;
+    std::optional<XkbPresses::Press> press = presses_->Take();
+    SDL_Keycode sym = key.keysym.sym;
+    bool sdlNamesCharacter = sym > 0 && (sym & SDLK_SCANCODE_MASK) == 0;
+    if (press && press->baseCharacter != 0 && sdlNamesCharacter &&
+        static_cast<char32_t>(sym) != press->baseCharacter) {
+        // Not the same key: the two readings went apart (an input method took a key).
+        presses_->Forget();
+        return std::nullopt;
+    }
+    return press;
+}
+
 std::vector<BackendEvent> SdlKeyboard::KeyEvent(const SDL_KeyboardEvent& key, int hostWindow,
                                                 const char* text) {
     std::vector<BackendEvent> events;
+    bool down = key.type == SDL_KEYDOWN;
+    bool levelThreeShift = down && std::exchange(nextIsLevelThreeShift_, false);
+    std::optional<XkbPresses::Press> reading;
+    // Presses SDL makes up for keys held as the keyboard arrives have no reading of their own.
+    if (down && !key.repeat && !arriving_)
+        reading = ReadingOf(key);
     UINT vk = VirtualKeyFor(key.keysym.sym);
     if (vk == 0)
         vk = VirtualKeyAt(key.keysym.scancode);
-    bool down = key.type == SDL_KEYDOWN;
     skipNextText_ = false;
+    nextTextWithAlt_ = false;
+    nextText_.reset();
     if (vk == 0)
         return events; // its text, if any, arrives as host text
-    SDL_Scancode scancode = key.keysym.scancode;
-    if (down) {
-        bool heldOnArrival = arriving_ && !key.repeat;
-        // Only the state of a shift key held on arrival matters; another key (the L of an Alt+L
-        // that closed a dialog) was pressed for the window it left.
-        if (heldOnArrival && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+    if (!down) {
+        if (held_.erase(key.keysym.scancode) == 0)
             return events;
-        held_[scancode] = vk;
-        BackendEvent press = MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow);
-        press.heldOnArrival = heldOnArrival;
-        press.typedByHost = HostTypes(key, vk, text, press.altGr);
-        // The key's own character comes from TranslateMessage; the host's copy of it would type
-        // it twice.
-        skipNextText_ = text && !press.typedByHost;
-        events.push_back(press);
+        // Releasing one Shift while the other is held leaves Shift down.
+        if (!OtherHeldWith(held_, key.keysym.scancode, vk))
+            events.push_back(MakeKey(BackendEvent::Kind::KeyUp, vk, hostWindow));
         return events;
     }
-    if (held_.erase(scancode) == 0)
+    // AltGr chooses characters, as Shift does: alone it does nothing (its release is not seen).
+    if (vk == VK_MENU && (levelThreeShift || (reading && reading->levelThreeShift)))
         return events;
-    // Releasing one Shift while the other is held leaves Shift down.
-    if (!OtherHeldWith(held_, scancode, vk))
-        events.push_back(MakeKey(BackendEvent::Kind::KeyUp, vk, hostWindow));
+    if (!reading || reading->text == reading->hostText)
+        return Press(key, vk, hostWindow, text);
+    // SDL composed the press wrongly: it types what the host's own reading says.
+    if (text) {
+        nextText_ = reading->text;
+        return Press(key, vk, hostWindow, nextText_->c_str());
+    }
+    bool printable = !reading->text.empty() && static_cast<unsigned char>(reading->text[0]) >= ' ';
+    if (!printable || reading->withCtrl)
+        return Press(key, vk, hostWindow, nullptr);
+    events = Press(key, vk, hostWindow, reading->text.c_str());
+    int dropped = 0;
+    for (const BackendEvent& typed : TextEvent(reading->text.c_str(), hostWindow, dropped))
+        events.push_back(typed);
+    return events;
+}
+
+std::vector<BackendEvent> SdlKeyboard::Press(const SDL_KeyboardEvent& key, UINT vk, int hostWindow,
+                                             const char* text) {
+    std::vector<BackendEvent> events;
+    SDL_Scancode scancode = key.keysym.scancode;
+    bool heldOnArrival = arriving_ && !key.repeat;
+    // Only the state of a shift key held on arrival matters; another key (the L of an Alt+L
+    // that closed a dialog) was pressed for the window it left.
+    if (heldOnArrival && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+        return events;
+    held_[scancode] = vk;
+    BackendEvent press = MakeKey(BackendEvent::Kind::KeyDown, vk, hostWindow);
+    press.heldOnArrival = heldOnArrival;
+    press.typedByHost = HostTypes(key, vk, text, press.altGr, nextTextWithAlt_);
+    // The key's own character comes from TranslateMessage; the host's copy of it would type
+    // it twice.
+    skipNextText_ = text && !press.typedByHost;
+    events.push_back(press);
     return events;
 }
 
 std::vector<BackendEvent> SdlKeyboard::TextEvent(const char* utf8, int hostWindow, int& dropped) {
     std::vector<BackendEvent> events;
     dropped = 0;
+    std::optional<std::string> replaced = std::exchange(nextText_, std::nullopt);
+    bool withAlt = std::exchange(nextTextWithAlt_, false);
     if (std::exchange(skipNextText_, false))
         return events;
+    if (replaced)
+        utf8 = replaced->c_str();
     std::string bytes = ProgramBytes(utf8 ? utf8 : "", dropped);
     for (char byte : bytes) {
         BackendEvent event;
         event.kind = BackendEvent::Kind::Text;
         event.text = static_cast<unsigned char>(byte);
+        event.withAlt = withAlt;
         event.hostWindow = hostWindow;
         events.push_back(event);
     }
@@ -228,6 +288,8 @@ std::vector<BackendEvent> SdlKeyboard::ReleaseAll(int hostWindow) {
             released.push_back(vk);
     held_.clear();
     skipNextText_ = false;
+    nextTextWithAlt_ = false;
+    nextText_.reset();
     for (UINT vk : released)
         events.push_back(MakeKey(BackendEvent::Kind::KeyUp, vk, hostWindow));
     return events;

@@ -5,10 +5,13 @@
 // layout makes the same way, and keys with Ctrl or Alt, keep their WM_CHAR from TranslateMessage.
 #pragma once
 
+#include "XkbPresses.h"
 #include "backend/Backend.h"
 
 #include <SDL.h>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 class SdlKeyboard {
@@ -35,12 +38,29 @@ public:
     // released in another program must not stay down in this one.
     std::vector<BackendEvent> ReleaseAll(int hostWindow);
 
+    // The host's presses read beside SDL's (on Wayland), each told as SDL reports its press: a
+    // right Alt that is the layout's AltGr is no Alt, and a press whose text SDL composed wrongly
+    // types what it should. Null: SDL's reports alone.
+    void ReadPressesFrom(XkbPresses* presses) { presses_ = presses; }
+    // The next press is the layout's AltGr (X11 tells it with each press, before SDL does).
+    void NoteLevelThreeShift(bool levelThreeShift) { nextIsLevelThreeShift_ = levelThreeShift; }
+
 private:
     // Whether the key just pressed has its character typed by the host (marking the key so)
     // or by TranslateMessage (leaving out the host's text for it).
-    bool HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text, bool& altGr);
+    // `withAlt`: the host's text is the layout's character for an Alt+key, a menu's mnemonic.
+    bool HostTypes(const SDL_KeyboardEvent& key, UINT virtualKey, const char* text, bool& altGr,
+                   bool& withAlt);
+    // The host's own reading of the press SDL reports now, when the two agree on the key.
+    std::optional<XkbPresses::Press> ReadingOf(const SDL_KeyboardEvent& key);
+    std::vector<BackendEvent> Press(const SDL_KeyboardEvent& key, UINT virtualKey, int hostWindow,
+                                    const char* text);
 
     std::map<SDL_Scancode, UINT> held_; // host keys down, by their physical key
     bool skipNextText_ = false;         // the next text is what TranslateMessage makes already
     bool arriving_ = false;             // the keyboard just came and no other event followed
+    XkbPresses* presses_ = nullptr;     // the host's presses read beside SDL's, if any
+    bool nextIsLevelThreeShift_ = false;
+    std::optional<std::string> nextText_; // the text that replaces SDL's next one
+    bool nextTextWithAlt_ = false;        // the next text is an Alt+key's
 };

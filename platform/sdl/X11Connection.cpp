@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,14 @@ bool X11Connection::IsKeyboardGrabbed(const SDL_SysWMmsg& message) {
         return false;
     const XEvent& event = message.msg.x11.event;
     return event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+}
+
+bool X11Connection::IsLevelThreeShiftPress(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != KeyPress)
+        return false;
+    XKeyEvent press = message.msg.x11.event.xkey;
+    KeySym key = XLookupKeysym(&press, 0);
+    return key == XK_ISO_Level3_Shift || key == XK_Mode_switch;
 }
 
 void X11Connection::CancelMoveOrSize(SDL_Window* window) {

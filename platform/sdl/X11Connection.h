@@ -21,6 +21,9 @@ public:
     // Whether the host's event is the keyboard going to a grab (a window manager's shortcut key
     // pressed in the program's window), not to another window.
     static bool IsKeyboardGrabbed(const SDL_SysWMmsg& message);
+    // Whether the host's event is a key press of the layout's AltGr (a level-three shift, as
+    // the right Alt is on most layouts but the US one), whatever SDL names the key.
+    static bool IsLevelThreeShiftPress(const SDL_SysWMmsg& message);
     // Tells the window manager to stop moving or sizing `window` for the program.
     static void CancelMoveOrSize(SDL_Window* window);
     // The dots per inch the desktop set for its fonts (the Xft.dpi resource, which desktops

@@ -6,5 +6,7 @@ list(APPEND PLATFORM_SDL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RecentRequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlKeyboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaylandKeyboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WheelAmounts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/X11Connection.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/X11Connection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XkbPresses.cpp)

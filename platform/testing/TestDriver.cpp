@@ -119,6 +119,22 @@ void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
     KeyUp(vk);
 }
 
+void TestDriver::TypeWithAltOnLayout(UINT vk, unsigned char typed) {
+    BackendEvent press;
+    press.kind = BackendEvent::Kind::KeyDown;
+    press.hostWindow = UserReadout::HostWindowOf(nullptr);
+    press.virtualKey = vk;
+    press.typedByHost = true;
+    backend_->PushEvent(press);
+    BackendEvent text;
+    text.kind = BackendEvent::Kind::Text;
+    text.hostWindow = press.hostWindow;
+    text.text = typed;
+    text.withAlt = true;
+    backend_->PushEvent(text);
+    KeyUp(vk);
+}
+
 HWND TestDriver::TopLevelAt(POINT screen) const {
     std::vector<HWND> topLevels = UserReadout::TopLevels();
     for (HWND h : topLevels) {

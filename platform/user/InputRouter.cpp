@@ -357,6 +357,12 @@ void InputRouter::RouteText(const BackendEvent& event) {
     UserState& user = User();
     if (user.menuTracker->IsActive())
         return;
+    if (event.withAlt) {
+        HWND target = user.Focus() ? user.Focus() : user.Active();
+        if (target)
+            user.queue.Post(MakeMessage(target, WM_SYSCHAR, event.text, 1 | LPARAM(1) << 29));
+        return;
+    }
     if (HWND target = user.Focus())
         user.queue.Post(MakeMessage(target, WM_CHAR, event.text, 1));
 }

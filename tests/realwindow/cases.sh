@@ -1504,3 +1504,12 @@ test_utf8_text_is_typed_pasted_found_saved_and_printed() {
     rm -f "$ini"
     exit_by_menu
 }
+
+# AltGr pressed and let go alone (xdotool's level-three shift, then the right Alt key itself,
+# keycode 108, AltGr on a German keyboard) does nothing: the letters after it go into the
+# document, not to the menu bar.
+test_altgr_alone_leaves_typing_in_the_document() {
+    local place=$WORK/altgr-alone
+    mkdir -p "$place"
+    type_on_layouts "$place" 'de;;a ISO_Level3_Shift b 108 c;abc'
+}

@@ -188,14 +188,10 @@ wayland_every_keyboard_layouts_characters_arrive_once() {
         'us;intl;dead_acute e dead_grave a ISO_Level3_Shift+q ISO_Level3_Shift+5;éàä€'
 }
 
-# A known fault, not yet mended, so left out of the suite's runs: name it to run it
-# (run-wayland-tests.sh BUILD_DIR known_fault_). A dead key under Shift or AltGr loses typing on
-# Wayland (they pass on X11). SDL's wayland
-# driver sends no key press for a dead key (its compose state takes it): under AltGr the program
-# sees a right Alt pressed and released alone, arms the menu bar, and the letters that follow go
-# to the menus; under Shift the composed letter arrives as a key press with no text (es: nothing
-# typed) or as the bare letter (fr).
-known_fault_wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
+# A dead key under Shift or AltGr, the modifier let go before the dead key (as xdotool does),
+# types its letter once: SDL's Wayland driver composes it with the unshifted dead key and hands
+# on no press for the dead key, which the program's own reading of the keyboard mends.
+wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
     local place=$WORK/dead-keys
     mkdir -p "$place"
     type_on_layouts "$place" \
@@ -236,4 +232,10 @@ wayland_the_wheel_scrolls_the_help_window() {
     eventually [ "$(visible_matching '^Help - ')" -eq 0 ] || fail "Alt+F4 did not close the help window"
     settle 0.5
     exit_by_menu
+}
+
+# AltGr alone does nothing on Wayland too (the program tells it from its own reading of the
+# keyboard there).
+wayland_altgr_alone_leaves_typing_in_the_document() {
+    test_altgr_alone_leaves_typing_in_the_document
 }

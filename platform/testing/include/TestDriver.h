@@ -46,6 +46,10 @@ public:
     // A key of another layout whose character the host types itself (`typed`, program bytes,
     // empty for a dead key), as the real host's keyboard hands it on; `altGr`: with AltGr held.
     void TypeOnLayout(UINT virtualKey, const std::string& typed, bool altGr = false);
+    // A key pressed with Alt held (Alt's press and release are the caller's) whose character on
+    // the host's layout, `typed`, is not the one the platform's layout gives the key (Alt+ö on
+    // a German keyboard, the US layout's ; key): it comes as the host's text, with Alt.
+    void TypeWithAltOnLayout(UINT virtualKey, unsigned char typed);
     void MouseMove(HWND hwnd, POINT client);
     void MouseDown(HWND hwnd, POINT client, Button button = Button::Left);
     void MouseUp(HWND hwnd, POINT client, Button button = Button::Left);

@@ -80,7 +80,8 @@ struct Press {
     UINT virtualKey;  // of the key-down event
     bool typedByHost; // TranslateMessage makes no character for it
     bool altGr;
-    std::string typed; // the Text bytes of the host's text, in the program's code page
+    std::string typed;    // the Text bytes of the host's text, in the program's code page
+    bool withAlt = false; // the Text is an Alt+key's, a menu's mnemonic
 };
 
 constexpr SDL_Keycode Unnamed = SDLK_SCANCODE_MASK; // a dead key has no character of its own
@@ -93,8 +94,12 @@ void ExpectPress(SdlKeyboard& keyboard, const Press& p) {
     EXPECT_EQ(events[0].typedByHost, p.typedByHost) << p.name;
     EXPECT_EQ(events[0].altGr, p.altGr) << p.name;
     int dropped = 0;
-    std::string typed = p.text ? Bytes(keyboard.TextEvent(p.text, 1, dropped)) : "";
-    EXPECT_EQ(typed, p.typed) << p.name;
+    std::vector<BackendEvent> text;
+    if (p.text)
+        text = keyboard.TextEvent(p.text, 1, dropped);
+    EXPECT_EQ(Bytes(text), p.typed) << p.name;
+    for (const BackendEvent& e : text)
+        EXPECT_EQ(e.withAlt, p.withAlt) << p.name;
     keyboard.KeyEvent(Key(false, p.key, p.place, p.mod), 1);
 }
 
@@ -127,8 +132,14 @@ TEST(SdlKeyboard, EachTypedCharacterArrivesOnceWhateverTheLayout) {
         // A right Alt that types the key's own character is an Alt, as the left one.
         {"right Alt+L", SDLK_l, SDL_SCANCODE_L, KMOD_RALT, "l", 'L', false, false, ""},
         {"right Alt+F4", SDLK_F4, SDL_SCANCODE_F4, KMOD_RALT, nullptr, VK_F4, false, false, ""},
-        {"Alt+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT, "\xC3\xB6", VK_OEM_1, false,
-         false, ""},
+        // Alt with a key of the layout's own is that character's mnemonic; a character the
+        // set lacks leaves the key's own (Alt+F on the F key of a Cyrillic keyboard).
+        {"Alt+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT, "\xC3\xB6", VK_OEM_1, true, false,
+         "\xF6", true},
+        {"Alt+Shift+\xC3\xB6", 0xF6, SDL_SCANCODE_SEMICOLON, KMOD_LALT | KMOD_LSHIFT, "\xC3\x96",
+         VK_OEM_1, true, false, "\xD6", true},
+        {"Alt+F", SDLK_f, SDL_SCANCODE_F, KMOD_LALT, "f", 'F', false, false, ""},
+        {"Alt+Cyrillic a", 0x430, SDL_SCANCODE_F, KMOD_LALT, "\xD0\xB0", 'F', false, false, ""},
         {"Ctrl+A", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, nullptr, 'A', false, false, ""},
         // Another alphabet: Ctrl+Z stays on the Z key; a letter 1252 lacks types nothing.
         {"Cyrillic ef", 0x444, SDL_SCANCODE_A, KMOD_NONE, "\xD1\x84", 'A', true, false, ""},
@@ -212,5 +223,163 @@ TEST(SdlKeyboard, LosingTheKeyboardReleasesEveryHeldKeyOnce) {
         EXPECT_EQ(e.kind, BackendEvent::Kind::KeyUp);
     EXPECT_TRUE(keyboard.ReleaseAll(1).empty());
     EXPECT_TRUE(keyboard.KeyEvent(Key(false, SDLK_LALT, SDL_SCANCODE_LALT), 1).empty());
+}
+
+// What the compositor sends (to SDL's keyboard and the program's own reading of it alike) and
+// what SDL 2.26's Wayland driver reports of it: for a dead key it takes, no press at all.
+struct WaylandStep {
+    enum { Down, Up, Mods } wire;
+    uint32_t code;        // Down, Up: the key's evdev code
+    const char* modifier; // Mods: the one held, or null
+    bool sdlReports;      // SDL reports a key event for it
+    SDL_Keycode key;      // the key SDL names
+    SDL_Scancode place;   // and its place
+    Uint16 mod;           // the modifiers SDL tells with it
+    const char* text;     // the text SDL hands on right behind a press, or null
+};
+
+// The program's events in short: +VK and -VK for keys down and up, the bytes typed as they are.
+std::string Described(const std::vector<BackendEvent>& events) {
+    std::string described;
+    for (const BackendEvent& e : events) {
+        if (e.kind == BackendEvent::Kind::Text) {
+            described.push_back(static_cast<char>(e.text));
+            continue;
+        }
+        described += e.kind == BackendEvent::Kind::KeyDown ? " +" : " -";
+        described += e.virtualKey == VK_MENU    ? "Alt"
+                     : e.virtualKey == VK_SHIFT ? "Shift"
+                                                : std::string(1, static_cast<char>(e.virtualKey));
+        described += " ";
+    }
+    return described;
+}
+
+std::string TypeOnWayland(const char* layout, const std::vector<WaylandStep>& steps,
+                          bool oneDispatch) {
+    XkbPresses presses("en_US.UTF-8");
+    EXPECT_TRUE(presses.SetKeymapNames(layout, ""));
+    auto wire = [&](const WaylandStep& step) {
+        if (step.wire == WaylandStep::Down)
+            presses.KeyDown(step.code);
+        else if (step.wire == WaylandStep::Up)
+            presses.KeyUp(step.code);
+        else
+            presses.Modifiers(step.modifier ? presses.ModifierMask(step.modifier) : 0, 0, 0, 0);
+    };
+    SdlKeyboard keyboard;
+    keyboard.ReadPressesFrom(&presses);
+    std::vector<BackendEvent> events;
+    auto report = [&](const WaylandStep& step) {
+        if (!step.sdlReports)
+            return;
+        bool down = step.wire == WaylandStep::Down;
+        for (const BackendEvent& e :
+             keyboard.KeyEvent(Key(down, step.key, step.place, step.mod), 1, step.text))
+            events.push_back(e);
+        int dropped = 0;
+        if (down && step.text)
+            for (const BackendEvent& e : keyboard.TextEvent(step.text, 1, dropped))
+                events.push_back(e);
+    };
+    // All the compositor's events may come in one dispatch, before SDL's reports are translated.
+    for (const WaylandStep& step : steps) {
+        wire(step);
+        if (!oneDispatch)
+            report(step);
+    }
+    if (oneDispatch)
+        for (const WaylandStep& step : steps)
+            report(step);
+    return Described(events);
+}
+
+// A dead key under Shift or AltGr, the modifier let go first: SDL reports no press for the dead
+// key and the wrong text (or none) for the letter after it; the letter types its composed
+// character once, and AltGr pressed with the dead key is no Alt.
+TEST(SdlKeyboard, OnWaylandADeadKeyUnderShiftOrAltGrTypesItsLetterOnce) {
+    using S = WaylandStep;
+    const uint32_t rightAlt = 100, shift = 42, apostrophe = 40, leftBrace = 26, e = 18, u = 22,
+                   i = 23;
+    const Uint16 none = KMOD_NONE;
+    const std::vector<S> altGrDown = {
+        {S::Down, rightAlt, nullptr, true, SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, nullptr},
+        {S::Mods, 0, "Mod5", false, 0, SDL_SCANCODE_UNKNOWN, none, nullptr}};
+    const std::vector<S> altGrUp = {
+        {S::Up, rightAlt, nullptr, true, SDLK_RALT, SDL_SCANCODE_RALT, none, nullptr},
+        {S::Mods, 0, nullptr, false, 0, SDL_SCANCODE_UNKNOWN, none, nullptr}};
+    const std::vector<S> shiftDown = {
+        {S::Down, shift, nullptr, true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, nullptr},
+        {S::Mods, 0, "Shift", false, 0, SDL_SCANCODE_UNKNOWN, none, nullptr}};
+    const std::vector<S> shiftUp = {
+        {S::Up, shift, nullptr, true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, none, nullptr},
+        {S::Mods, 0, nullptr, false, 0, SDL_SCANCODE_UNKNOWN, none, nullptr}};
+    auto dead = [](uint32_t code, bool down) {
+        return S{down ? S::Down : S::Up, code,      nullptr, false, 0,
+                 SDL_SCANCODE_UNKNOWN,   KMOD_NONE, nullptr};
+    };
+    auto letter = [](uint32_t code, SDL_Keycode key, SDL_Scancode place, const char* text) {
+        return std::vector<S>{{S::Down, code, nullptr, true, key, place, KMOD_NONE, text},
+                              {S::Up, code, nullptr, true, key, place, KMOD_NONE, nullptr}};
+    };
+    auto join = [](std::initializer_list<std::vector<S>> parts) {
+        std::vector<S> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* layout;
+        std::vector<S> steps;
+        std::string described;
+    };
+    const Case cases[] = {
+        {"de",
+         join({altGrDown,
+               {dead(apostrophe, true)},
+               altGrUp,
+               {dead(apostrophe, false)},
+               letter(e, SDLK_e, SDL_SCANCODE_E, "e")}),
+         " +E \xEA -E "},
+        {"es",
+         join({shiftDown,
+               {dead(apostrophe, true)},
+               shiftUp,
+               {dead(apostrophe, false)},
+               letter(u, SDLK_u, SDL_SCANCODE_U, nullptr)}),
+         " +Shift  -Shift  +U \xFC -U "},
+        {"fr",
+         join({shiftDown,
+               {dead(leftBrace, true)},
+               shiftUp,
+               {dead(leftBrace, false)},
+               letter(i, SDLK_i, SDL_SCANCODE_I, "i")}),
+         " +Shift  -Shift  +I \xEF -I "},
+    };
+    for (const Case& c : cases)
+        for (bool oneDispatch : {false, true})
+            EXPECT_EQ(TypeOnWayland(c.layout, c.steps, oneDispatch), c.described)
+                << c.layout << (oneDispatch ? ", in one dispatch" : "");
+}
+
+// AltGr, the right Alt of most layouts, alone does nothing (it would arm the menu bar as an Alt);
+// the US layout's right Alt stays an Alt. Wayland tells AltGr by the program's own reading of the
+// keyboard, X11 with each press.
+TEST(SdlKeyboard, AltGrAloneIsNoAltWhereTheLayoutHasOne) {
+    for (const auto& [layout, described] :
+         {std::pair<const char*, std::string>{"de", ""}, {"us", " +Alt  -Alt "}}) {
+        const std::vector<WaylandStep> steps = {{WaylandStep::Down, 100, nullptr, true, SDLK_RALT,
+                                                 SDL_SCANCODE_RALT, KMOD_RALT, nullptr},
+                                                {WaylandStep::Up, 100, nullptr, true, SDLK_RALT,
+                                                 SDL_SCANCODE_RALT, KMOD_NONE, nullptr}};
+        EXPECT_EQ(TypeOnWayland(layout, steps, false), described) << layout;
+    }
+    SdlKeyboard keyboard;
+    keyboard.NoteLevelThreeShift(true);
+    EXPECT_TRUE(keyboard.KeyEvent(Key(true, SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT), 1).empty());
+    EXPECT_TRUE(keyboard.KeyEvent(Key(false, SDLK_RALT, SDL_SCANCODE_RALT), 1).empty());
+    // Told for one press only: the next right Alt is an Alt again.
+    EXPECT_EQ(Described(keyboard.KeyEvent(Key(true, SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT), 1)),
+              " +Alt ");
 }
 } // namespace

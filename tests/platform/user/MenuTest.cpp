@@ -430,6 +430,27 @@ TEST_F(MenuTest, KeysTheHostTypesGiveOnlyTheHostsCharactersAndAltGrOpensNoMenu) 
     EXPECT_EQ(keys, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYDOWN}));
 }
 
+// Alt with a key the host's layout gives a character of its own (ö, where the US layout has ;)
+// chooses by that character: WM_SYSCHAR carries it, not the US key's.
+TEST_F(MenuTest, AltWithALayoutsOwnLetterChoosesByThatLetter) {
+    HMENU oil = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(oil, MF_STRING, 120, "&Fill"));
+    ASSERT_TRUE(AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(oil), "&\xF6l"));
+    driver.KeyDown(VK_MENU);
+    driver.TypeWithAltOnLayout(VK_OEM_1, 0xF6);
+    driver.KeyUp(VK_MENU);
+    driver.RunUntilIdle();
+    std::vector<UINT> characters;
+    for (const LoggedMessage& m : log)
+        if (m.hwnd == edit && (m.message == WM_CHAR || m.message == WM_SYSCHAR))
+            characters.push_back(static_cast<UINT>(m.message << 8 | m.wParam));
+    EXPECT_EQ(characters, (std::vector<UINT>{WM_SYSCHAR << 8 | 0xF6}));
+    ASSERT_TRUE(driver.IsMenuOpen());
+    driver.PressKey(VK_RETURN);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Commands(), (std::vector<UINT>{120}));
+}
+
 // An Alt the host reports held as its keyboard comes to the window was pressed before, with a
 // letter for the window it left: its release opens no menu. A new Alt alone still does.
 TEST_F(MenuTest, AnAltStillHeldWhenTheKeyboardArrivesOpensNoMenu) {

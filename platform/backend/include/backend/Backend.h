@@ -71,6 +71,9 @@ struct BackendEvent {
     // characters, keys marked typedByHost): a character TranslateMessage makes must not come as
     // Text too.
     unsigned char text = 0;
+    // Text: typed with Alt held, the layout's character for an Alt+key (ö on a German keyboard):
+    // a menu's mnemonic, as WM_SYSCHAR, not typing.
+    bool withAlt = false;
     int button = Left; // MouseDown, MouseUp
     POINT point{};     // mouse events
     // MouseDown: the second press of a double click whose first press the host took (its window
