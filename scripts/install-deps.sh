@@ -10,7 +10,7 @@ packages=(
     libcairo2-dev libfontconfig-dev libfreetype-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-symbola poppler-utils
     libsdl2-dev libx11-dev libxtst-dev xvfb xdotool xclip openbox x11-apps x11-utils netpbm wmctrl
-    x11-xkb-utils xkb-data
+    libxkbcommon-dev libwayland-dev x11-xkb-utils xkb-data
     weston
     desktop-file-utils dpkg-dev file
     paps # the printing benchmark's reference
