@@ -1,17 +1,24 @@
 #include "LineHeap.h"
 
+#include "LineMemoryReserve.h"
+
+#include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 bool (*LineHeap::AllocationGate)() = nullptr;
 
-// Chunks this big are worth setting aside early, to be made ready on the second core.
-static constexpr size_t SetAsideFrom = 2 * 1024 * 1024;
+// The size of the host's huge pages where it has them (2 MB on x86-64 and most others).
+static constexpr size_t HugePage = LineMemoryReserve::Alignment;
+// Chunks this big are worth setting aside early, to be made ready on the second core, and are
+// mapped on their own on huge-page boundaries.
+static constexpr size_t SetAsideFrom = HugePage;
 
 LineHeap::~LineHeap() {
     DropSetAside();
     while (chunks_) {
         Chunk* previous = chunks_->Previous;
-        std::free(chunks_);
+        FreeChunk(chunks_);
         chunks_ = previous;
     }
 }
@@ -76,14 +83,48 @@ size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
     return size;
 }
 
-// Chunks use the system's ordinary pages. Huge pages make fewer faults in memory the process has
-// touched before, but where the machine must first find and clear them (a new program's first
-// big load) they cost several times more.
+// A big chunk (whose size is then a multiple of the huge page) is mapped on its own, on a
+// huge-page boundary, and offered to the kernel for huge pages: a big load then meets one fault
+// and one clearing of 2 MB where it would meet 512 of 4 KB, which cost several times more in all.
+// Where the kernel has no huge page to give, the chunk has ordinary pages. While the program's
+// start has memory in reserve for the file it was given, big chunks come from there, made ready.
 LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
-    Chunk* chunk = static_cast<Chunk*>(std::aligned_alloc(Granule, size));
+    void* memory = nullptr;
+    if (size >= HugePage && LineMemoryReserve::Current)
+        memory = LineMemoryReserve::Current->Take(size);
+    if (!memory)
+        memory = size >= HugePage ? MapAligned(size) : std::aligned_alloc(Granule, size);
+    Chunk* chunk = static_cast<Chunk*>(memory);
     if (chunk)
         chunk->Size = size;
     return chunk;
+}
+
+// Maps a huge page more than asked and gives back what lies outside the aligned range.
+void* LineHeap::MapAligned(size_t size) {
+    void* mapped =
+        mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (size_t after = start + HugePage - aligned)
+        munmap(reinterpret_cast<void*>(aligned + size), after);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void LineHeap::FreeChunk(Chunk* chunk) {
+    if (!chunk)
+        return;
+    if (chunk->Size >= HugePage)
+        munmap(chunk, chunk->Size);
+    else
+        std::free(chunk);
 }
 
 // The tail left in the old chunk is given to the free lists so nothing is wasted.
@@ -129,7 +170,7 @@ char* LineHeap::SetAsideNextChunk(size_t& room) {
 }
 
 void LineHeap::DropSetAside() {
-    std::free(setAside_);
+    FreeChunk(setAside_);
     setAside_ = nullptr;
 }
 

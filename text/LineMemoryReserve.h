@@ -1,0 +1,56 @@
+// Memory for the lines of a big file named when the program starts, mapped at once and made
+// present on a second thread while the program starts up (host window, fonts), so that loading
+// the file finds most of its pages ready instead of meeting a fault for each on the loading
+// thread. Line heaps cut their big chunks from it while it lasts; what none took is given back at
+// End. Without MADV_POPULATE_WRITE, a thread or a second processor, the pages are left to the
+// loading thread as before.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <pthread.h>
+
+class LineMemoryReserve {
+public:
+    // Pieces start on this boundary and are multiples of it: the size of a huge page.
+    static constexpr size_t Alignment = 2 * 1024 * 1024;
+    // Files smaller than this load quickly enough with the pages met as they come.
+    static constexpr uint64_t SmallestFile = 8 * 1024 * 1024;
+
+    // The reserve big chunks are cut from, or none. Set by the reserve's owner.
+    static LineMemoryReserve* Current;
+
+    // Room for the lines of a file of this many bytes: lines of source text take about twice
+    // their bytes (a record and a block rounded up each); at most half the free memory. 0 for a
+    // small file.
+    static size_t RoomForFile(uint64_t fileBytes);
+
+    explicit LineMemoryReserve(size_t bytes);
+    ~LineMemoryReserve();
+    LineMemoryReserve(const LineMemoryReserve&) = delete;
+    LineMemoryReserve& operator=(const LineMemoryReserve&) = delete;
+
+    // size bytes (a multiple of Alignment) on an Alignment boundary, or null when the rest is
+    // smaller or the reserve has ended. The piece is the taker's, given back with munmap.
+    void* Take(size_t size);
+    // Stops making pages present and gives back what no one took; Take then returns null.
+    void End();
+
+    size_t Size() const { return size_; }
+    size_t Left() const { return size_ - taken_; }
+
+private:
+    // Pages made present in one go, between looks at whether to stop.
+    static constexpr size_t Step = Alignment;
+
+    static void* ThreadMain(void* self);
+    void MakePresent();
+
+    char* start_ = nullptr;
+    size_t size_ = 0;
+    size_t taken_ = 0; // bytes from the start handed out; only the taker's thread uses it
+    std::atomic<bool> stop_{false};
+    pthread_t thread_{};
+    bool started_ = false;
+};
