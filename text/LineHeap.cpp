@@ -8,11 +8,9 @@
 
 bool (*LineHeap::AllocationGate)() = nullptr;
 
-// The size of the host's huge pages where it has them (2 MB on x86-64 and most others).
-static constexpr size_t HugePage = LineMemoryReserve::Alignment;
-// Chunks this big are worth setting aside early, to be made ready on the second core, and are
-// mapped on their own on huge-page boundaries.
-static constexpr size_t SetAsideFrom = HugePage;
+// Chunks this big are worth setting aside early, to be made ready on the second core. They are
+// mapped on their own, and may come from the reserve made at the program's start.
+static constexpr size_t SetAsideFrom = LineMemoryReserve::PieceSize;
 
 LineHeap::~LineHeap() {
     DropSetAside();
@@ -83,45 +81,33 @@ size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
     return size;
 }
 
-// A big chunk (whose size is then a multiple of the huge page) is mapped on its own, on a
-// huge-page boundary, and offered to the kernel for huge pages: a big load then meets one fault
-// and one clearing of 2 MB where it would meet 512 of 4 KB, which cost several times more in all.
-// Where the kernel has no huge page to give, the chunk has ordinary pages. While the program's
-// start has memory in reserve for the file it was given, big chunks come from there, made ready.
+// While the program's start has memory in reserve for the file it was given, big chunks (a
+// multiple of the reserve's pieces) come from there, their pages made ready. Other big chunks are
+// mapped on their own, so that both kinds go back the same way. Chunks use the system's ordinary
+// pages: huge pages cost several times more where the host must first find and clear them (on a
+// virtual machine whose host takes back free memory, a new program's first big load).
 LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
+    bool big = size >= SetAsideFrom;
     void* memory = nullptr;
-    if (size >= HugePage && LineMemoryReserve::Current)
+    if (big && LineMemoryReserve::Current)
         memory = LineMemoryReserve::Current->Take(size);
     if (!memory)
-        memory = size >= HugePage ? MapAligned(size) : std::aligned_alloc(Granule, size);
+        memory = big ? MapChunk(size) : std::aligned_alloc(Granule, size);
     Chunk* chunk = static_cast<Chunk*>(memory);
     if (chunk)
         chunk->Size = size;
     return chunk;
 }
 
-// Maps a huge page more than asked and gives back what lies outside the aligned range.
-void* LineHeap::MapAligned(size_t size) {
-    void* mapped =
-        mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-    uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (size_t after = start + HugePage - aligned)
-        munmap(reinterpret_cast<void*>(aligned + size), after);
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<void*>(aligned);
+void* LineHeap::MapChunk(size_t size) {
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
 }
 
 void LineHeap::FreeChunk(Chunk* chunk) {
     if (!chunk)
         return;
-    if (chunk->Size >= HugePage)
+    if (chunk->Size >= SetAsideFrom)
         munmap(chunk, chunk->Size);
     else
         std::free(chunk);

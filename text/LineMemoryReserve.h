@@ -2,8 +2,9 @@
 // present on a second thread while the program starts up (host window, fonts), so that loading
 // the file finds most of its pages ready instead of meeting a fault for each on the loading
 // thread. Line heaps cut their big chunks from it while it lasts; what none took is given back at
-// End. Without MADV_POPULATE_WRITE, a thread or a second processor, the pages are left to the
-// loading thread as before.
+// End. The helper runs at the lowest priority: it uses a processor nothing else wants, and never
+// holds up the program. Without MADV_POPULATE_WRITE, a thread or a second processor, the pages are
+// left to the loading thread as before.
 #pragma once
 
 #include <atomic>
@@ -13,8 +14,8 @@
 
 class LineMemoryReserve {
 public:
-    // Pieces start on this boundary and are multiples of it: the size of a huge page.
-    static constexpr size_t Alignment = 2 * 1024 * 1024;
+    // Pieces are multiples of this many bytes, whole pages: each goes back on its own.
+    static constexpr size_t PieceSize = 2 * 1024 * 1024;
     // Files smaller than this load quickly enough with the pages met as they come.
     static constexpr uint64_t SmallestFile = 8 * 1024 * 1024;
 
@@ -31,26 +32,29 @@ public:
     LineMemoryReserve(const LineMemoryReserve&) = delete;
     LineMemoryReserve& operator=(const LineMemoryReserve&) = delete;
 
-    // size bytes (a multiple of Alignment) on an Alignment boundary, or null when the rest is
+    // size bytes (a multiple of PieceSize), or null when the rest is
     // smaller or the reserve has ended. The piece is the taker's, given back with munmap.
     void* Take(size_t size);
-    // Stops making pages present and gives back what no one took; Take then returns null.
+    // Take returns null from now on. What no one took is given back, by the helper once it has
+    // let go of it (never waited for), at the latest when the reserve is destroyed.
     void End();
 
     size_t Size() const { return size_; }
-    size_t Left() const { return size_ - taken_; }
+    size_t Left() const { return ended_ ? 0 : size_ - taken_; }
 
 private:
-    // Pages made present in one go, between looks at whether to stop.
-    static constexpr size_t Step = Alignment;
-
     static void* ThreadMain(void* self);
     void MakePresent();
+    void GiveBackRest();
 
     char* start_ = nullptr;
     size_t size_ = 0;
-    size_t taken_ = 0; // bytes from the start handed out; only the taker's thread uses it
+    size_t taken_ = 0; // bytes from the start handed out; only the taker's thread changes it
+    bool ended_ = false;
     std::atomic<bool> stop_{false};
+    pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
+    bool helperDone_ = false; // under mutex_: the helper has let go of the range
+    bool gaveBack_ = false;   // under mutex_
     pthread_t thread_{};
     bool started_ = false;
 };

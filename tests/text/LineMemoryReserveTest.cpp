@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t Piece = LineMemoryReserve::Alignment;
+constexpr size_t Piece = LineMemoryReserve::PieceSize;
 
 // Whether every page of the range is mapped; with `present`, also whether each is present.
 bool AllPages(const void* start, size_t size, bool present) {
@@ -48,22 +48,24 @@ bool KernelMakesPagesPresent() {
 } // namespace
 
 // Pieces follow one another on the boundary; a size that is no multiple of it, or more than is
-// left, gets none; End gives back the rest, while the pieces taken stay with what was written.
-TEST(LineMemoryReserve, PiecesAreAlignedAndTheRestGoesBackAtEnd) {
-    LineMemoryReserve reserve(5 * Piece + 12345);
-    ASSERT_EQ(reserve.Size(), 5 * Piece);
-    char* first = static_cast<char*>(reserve.Take(2 * Piece));
-    char* second = static_cast<char*>(reserve.Take(Piece));
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % Piece, 0u);
-    EXPECT_EQ(second, first + 2 * Piece);
-    EXPECT_EQ(reserve.Take(Piece / 2), nullptr);
-    EXPECT_EQ(reserve.Take(3 * Piece), nullptr);
-    EXPECT_EQ(reserve.Left(), 2 * Piece);
-    std::memset(first, 'a', 3 * Piece);
-
-    reserve.End();
-    EXPECT_EQ(reserve.Take(Piece), nullptr);
+// left, gets none. After End none is given, and the rest is given back (at the latest with the
+// reserve), while the pieces taken stay with what was written.
+TEST(LineMemoryReserve, PiecesFollowOneAnotherAndTheRestGoesBack) {
+    char* first;
+    {
+        LineMemoryReserve reserve(5 * Piece + 12345);
+        ASSERT_EQ(reserve.Size(), 5 * Piece);
+        first = static_cast<char*>(reserve.Take(2 * Piece));
+        char* second = static_cast<char*>(reserve.Take(Piece));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(second, first + 2 * Piece);
+        EXPECT_EQ(reserve.Take(Piece / 2), nullptr);
+        EXPECT_EQ(reserve.Take(3 * Piece), nullptr);
+        EXPECT_EQ(reserve.Left(), 2 * Piece);
+        std::memset(first, 'a', 3 * Piece);
+        reserve.End();
+        EXPECT_EQ(reserve.Take(Piece), nullptr);
+    }
     EXPECT_TRUE(Unmapped(first + 3 * Piece, 2 * Piece));
     EXPECT_TRUE(AllPages(first, 3 * Piece, false));
     EXPECT_EQ(first[0], 'a');
@@ -90,7 +92,7 @@ TEST(LineMemoryReserve, TheHelperNeverChangesWhatATakerWrote) {
         char* last = static_cast<char*>(reserve.Take(16 * Piece));
         ASSERT_NE(last, nullptr);
         bool present = false;
-        for (int wait = 0; wait < 500 && !present; ++wait) {
+        for (int wait = 0; wait < 3000 && !present; ++wait) { // the helper has the lowest priority
             present = AllPages(last, 16 * Piece, true);
             if (!present)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

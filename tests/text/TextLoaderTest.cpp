@@ -206,7 +206,7 @@ TEST(TextLoader, ABigFileTakesItsChunksFromTheReserveAndGivesThemBackWithTheBuff
     std::string text = Lines80(150000);
     RecordingBuffer typed;
     ASSERT_EQ(Typed(typed, text), 0);
-    LineMemoryReserve reserve(64 * LineMemoryReserve::Alignment);
+    LineMemoryReserve reserve(64 * LineMemoryReserve::PieceSize);
     LineMemoryReserve::Current = &reserve;
     auto loaded = std::make_unique<RecordingBuffer>();
     int result = LoadInPieces(*loaded, text, TextLoader::ReadSize);
