@@ -18,17 +18,31 @@ size_t LineMemoryReserve::RoomForFile(uint64_t fileBytes) {
     return room > SIZE_MAX ? 0 : static_cast<size_t>(room);
 }
 
-// The pages are made present on a thread of their own: only by asking the kernel, which leaves
-// their contents alone, so the thread may go on over pieces already taken and written.
+// The pages are made present on a thread of their own, only by asking the kernel, which leaves
+// their contents alone. They are offered huge pages, which cost far less to make present where
+// the kernel has them at hand, and far more where the host must first back them again (a virtual
+// machine whose host takes back free memory): the helper may then fall behind, and the loading
+// thread does without.
 LineMemoryReserve::LineMemoryReserve(size_t bytes) {
     bytes -= bytes % PieceSize;
     if (bytes == 0)
         return;
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // A piece more than asked, cut to a range on a piece (huge page) boundary.
+    void* mapped = mmap(nullptr, bytes + PieceSize, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return;
-    start_ = static_cast<char*>(mapped);
+    uintptr_t at = reinterpret_cast<uintptr_t>(mapped);
+    uintptr_t aligned = (at + PieceSize - 1) / PieceSize * PieceSize;
+    if (aligned > at)
+        munmap(mapped, aligned - at);
+    if (size_t after = at + PieceSize - aligned)
+        munmap(reinterpret_cast<void*>(aligned + bytes), after);
+    start_ = reinterpret_cast<char*>(aligned);
     size_ = bytes;
+#ifdef MADV_HUGEPAGE
+    madvise(start_, size_, MADV_HUGEPAGE);
+#endif
 #ifdef MADV_POPULATE_WRITE
     if (sysconf(_SC_NPROCESSORS_ONLN) > 1)
         started_ = pthread_create(&thread_, nullptr, ThreadMain, this) == 0;
@@ -44,7 +58,7 @@ LineMemoryReserve::~LineMemoryReserve() {
 }
 
 void* LineMemoryReserve::Take(size_t size) {
-    if (ended_ || !start_ || size == 0 || size % PieceSize != 0 || size > size_ - taken_)
+    if (ended_ || !start_ || size == 0 || size % PieceSize != 0 || size > Ready() - taken_)
         return nullptr;
     taken_ += size;
     return start_ + taken_ - size;
@@ -83,12 +97,13 @@ void* LineMemoryReserve::ThreadMain(void* self) {
     return nullptr;
 }
 
-// From the front, the way pieces are taken. Pages a taker has met already cost only a look.
+// From the front, the way pieces are taken.
 void LineMemoryReserve::MakePresent() {
 #ifdef MADV_POPULATE_WRITE
     for (size_t at = 0; at < size_ && !stop_.load(std::memory_order_relaxed); at += PieceSize) {
         if (madvise(start_ + at, PieceSize, MADV_POPULATE_WRITE) != 0)
             break;
+        ready_.store(at + PieceSize, std::memory_order_release);
     }
 #endif
 }

@@ -1,10 +1,11 @@
 // Memory for the lines of a big file named when the program starts, mapped at once and made
 // present on a second thread while the program starts up (host window, fonts), so that loading
-// the file finds most of its pages ready instead of meeting a fault for each on the loading
-// thread. Line heaps cut their big chunks from it while it lasts; what none took is given back at
-// End. The helper runs at the lowest priority: it uses a processor nothing else wants, and never
-// holds up the program. Without MADV_POPULATE_WRITE, a thread or a second processor, the pages are
-// left to the loading thread as before.
+// the file finds its pages ready instead of meeting a fault for each on the loading thread. Line
+// heaps cut their big chunks from it while it lasts, and only from what is ready: where the
+// helper is behind they map their own, as without a reserve. What none took is given back at End.
+// The helper runs at the lowest priority: it uses a processor nothing else wants and never holds
+// up the program. Without MADV_POPULATE_WRITE, a thread or a second processor, nothing is ready
+// and the reserve gives nothing.
 #pragma once
 
 #include <atomic>
@@ -32,8 +33,8 @@ public:
     LineMemoryReserve(const LineMemoryReserve&) = delete;
     LineMemoryReserve& operator=(const LineMemoryReserve&) = delete;
 
-    // size bytes (a multiple of PieceSize), or null when the rest is
-    // smaller or the reserve has ended. The piece is the taker's, given back with munmap.
+    // size bytes (a multiple of PieceSize) with their pages present, or null when the ready
+    // rest is smaller or the reserve has ended. The piece is the taker's, given back with munmap.
     void* Take(size_t size);
     // Take returns null from now on. What no one took is given back, by the helper once it has
     // let go of it (never waited for), at the latest when the reserve is destroyed.
@@ -41,6 +42,8 @@ public:
 
     size_t Size() const { return size_; }
     size_t Left() const { return ended_ ? 0 : size_ - taken_; }
+    // Bytes from the start whose pages are present.
+    size_t Ready() const { return ready_.load(std::memory_order_acquire); }
 
 private:
     static void* ThreadMain(void* self);
@@ -52,6 +55,7 @@ private:
     size_t taken_ = 0; // bytes from the start handed out; only the taker's thread changes it
     bool ended_ = false;
     std::atomic<bool> stop_{false};
+    std::atomic<size_t> ready_{0}; // written by the helper only
     pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
     bool helperDone_ = false; // under mutex_: the helper has let go of the range
     bool gaveBack_ = false;   // under mutex_

@@ -47,14 +47,24 @@ bool KernelMakesPagesPresent() {
 
 } // namespace
 
-// Pieces follow one another on the boundary; a size that is no multiple of it, or more than is
-// left, gets none. After End none is given, and the rest is given back (at the latest with the
-// reserve), while the pieces taken stay with what was written.
+// The helper has the lowest priority: on a busy machine it may take a while.
+bool WaitUntilReady(const LineMemoryReserve& reserve, size_t bytes) {
+    for (int wait = 0; wait < 3000 && reserve.Ready() < bytes; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return reserve.Ready() >= bytes;
+}
+
+// Pieces follow one another; a size that is no multiple of the piece, or more than is left, gets
+// none. After End none is given, and the rest is given back (at the latest with the reserve),
+// while the pieces taken stay with what was written.
 TEST(LineMemoryReserve, PiecesFollowOneAnotherAndTheRestGoesBack) {
+    if (!KernelMakesPagesPresent())
+        GTEST_SKIP() << "the kernel cannot make pages present on request, or one processor";
     char* first;
     {
         LineMemoryReserve reserve(5 * Piece + 12345);
         ASSERT_EQ(reserve.Size(), 5 * Piece);
+        ASSERT_TRUE(WaitUntilReady(reserve, 5 * Piece));
         first = static_cast<char*>(reserve.Take(2 * Piece));
         char* second = static_cast<char*>(reserve.Take(Piece));
         ASSERT_NE(first, nullptr);
@@ -73,41 +83,33 @@ TEST(LineMemoryReserve, PiecesFollowOneAnotherAndTheRestGoesBack) {
     munmap(first, 3 * Piece);
 }
 
-// Pieces are taken and written while the helper is still making pages present, ahead of it and
-// behind it: nothing written is changed. Left alone, the helper makes every page present.
-TEST(LineMemoryReserve, TheHelperNeverChangesWhatATakerWrote) {
+// Pieces are taken as soon as they are given, while the helper goes on with the next ones: each
+// has every page present when given, and keeps what was written into it.
+TEST(LineMemoryReserve, APieceIsGivenOnlyWithItsPagesPresent) {
     if (!KernelMakesPagesPresent())
         GTEST_SKIP() << "the kernel cannot make pages present on request, or one processor";
-    for (int round = 0; round < 6; ++round) {
-        LineMemoryReserve reserve(32 * Piece);
-        std::vector<char*> pieces;
-        for (int i = 0; i < 16; ++i) {
-            char* piece = static_cast<char*>(reserve.Take(Piece));
-            ASSERT_NE(piece, nullptr);
-            std::memset(piece, 'A' + i, Piece);
-            pieces.push_back(piece);
-            if (round % 2)
-                std::this_thread::yield();
+    constexpr int Pieces = 24;
+    LineMemoryReserve reserve(Pieces * Piece);
+    std::vector<char*> pieces;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pieces.size() < Pieces && std::chrono::steady_clock::now() < until) {
+        char* piece = static_cast<char*>(reserve.Take(Piece));
+        if (!piece) {
+            std::this_thread::yield();
+            continue;
         }
-        char* last = static_cast<char*>(reserve.Take(16 * Piece));
-        ASSERT_NE(last, nullptr);
-        bool present = false;
-        for (int wait = 0; wait < 3000 && !present; ++wait) { // the helper has the lowest priority
-            present = AllPages(last, 16 * Piece, true);
-            if (!present)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_TRUE(present) << "round " << round;
-        reserve.End();
-        for (int i = 0; i < 16; ++i) {
-            const char* piece = pieces[i];
-            bool kept = true;
-            for (size_t at = 0; at < Piece && kept; at += 512)
-                kept = piece[at] == 'A' + i;
-            EXPECT_TRUE(kept) << "round " << round << ", piece " << i;
-            munmap(pieces[i], Piece);
-        }
-        munmap(last, 16 * Piece);
+        EXPECT_TRUE(AllPages(piece, Piece, true)) << "piece " << pieces.size();
+        std::memset(piece, 'A' + int(pieces.size()), Piece);
+        pieces.push_back(piece);
+    }
+    ASSERT_EQ(pieces.size(), size_t(Pieces));
+    reserve.End();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        bool kept = true;
+        for (size_t at = 0; at < Piece && kept; at += 512)
+            kept = pieces[i][at] == char('A' + i);
+        EXPECT_TRUE(kept) << "piece " << i;
+        munmap(pieces[i], Piece);
     }
 }
 

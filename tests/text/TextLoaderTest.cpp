@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +209,11 @@ TEST(TextLoader, ABigFileTakesItsChunksFromTheReserveAndGivesThemBackWithTheBuff
     RecordingBuffer typed;
     ASSERT_EQ(Typed(typed, text), 0);
     LineMemoryReserve reserve(64 * LineMemoryReserve::PieceSize);
+    for (int wait = 0; wait < 3000 && reserve.Ready() < reserve.Size(); ++wait)
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(10)); // the helper has the lowest priority
+    if (reserve.Ready() == 0)
+        GTEST_SKIP() << "the kernel cannot make pages present on request, or one processor";
     LineMemoryReserve::Current = &reserve;
     auto loaded = std::make_unique<RecordingBuffer>();
     int result = LoadInPieces(*loaded, text, TextLoader::ReadSize);
