@@ -2,7 +2,6 @@
 
 #include "LineMemoryReserve.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
 
@@ -83,9 +82,10 @@ size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
 
 // While the program's start has memory in reserve for the file it was given, big chunks (a
 // multiple of the reserve's pieces) come from there, their pages made ready. Other big chunks are
-// mapped on their own, so that both kinds go back the same way. Chunks use the system's ordinary
-// pages: huge pages cost several times more where the host must first find and clear them (on a
-// virtual machine whose host takes back free memory, a new program's first big load).
+// mapped on their own, so that both kinds go back the same way. The chunks made here use the
+// system's ordinary pages: huge pages cost the loading thread several times more where the host
+// must first find and clear them (on a virtual machine whose host takes back free memory); the
+// reserve offers them only on its own thread.
 LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
     bool big = size >= SetAsideFrom;
     void* memory = nullptr;
