@@ -60,6 +60,9 @@ LineMemoryReserve::~LineMemoryReserve() {
 void* LineMemoryReserve::Take(size_t size) {
     if (ended_ || !start_ || size == 0 || size % PieceSize != 0 || size > Ready() - taken_)
         return nullptr;
+    // Loading has begun: from here the loader readies its own chunks, one ahead, and a second
+    // helper would only compete with the loading thread for the processors and the memory map.
+    stop_ = true;
     taken_ += size;
     return start_ + taken_ - size;
 }

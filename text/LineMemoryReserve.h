@@ -1,8 +1,9 @@
 // Memory for the lines of a big file named when the program starts, mapped at once and made
 // present on a second thread while the program starts up (host window, fonts), so that loading
 // the file finds its pages ready instead of meeting a fault for each on the loading thread. Line
-// heaps cut their big chunks from it while it lasts, and only from what is ready: where the
-// helper is behind they map their own, as without a reserve. What none took is given back at End.
+// heaps cut their big chunks from it while it lasts, and only from what is ready; the helper stops
+// at the first piece taken, and beyond what it readied the heaps map their own chunks, as without
+// a reserve. What none took is given back at End.
 // The helper runs at the lowest priority: it uses a processor nothing else wants and never holds
 // up the program. Without MADV_POPULATE_WRITE, a thread or a second processor, nothing is ready
 // and the reserve gives nothing.
@@ -34,7 +35,8 @@ public:
     LineMemoryReserve& operator=(const LineMemoryReserve&) = delete;
 
     // size bytes (a multiple of PieceSize) with their pages present, or null when the ready
-    // rest is smaller or the reserve has ended. The piece is the taker's, given back with munmap.
+    // rest is smaller or the reserve has ended. The helper stops readying more. The piece is the
+    // taker's, given back with munmap.
     void* Take(size_t size);
     // Take returns null from now on. What no one took is given back, by the helper once it has
     // let go of it (never waited for), at the latest when the reserve is destroyed.

@@ -83,26 +83,33 @@ TEST(LineMemoryReserve, PiecesFollowOneAnotherAndTheRestGoesBack) {
     munmap(first, 3 * Piece);
 }
 
-// Pieces are taken as soon as they are given, while the helper goes on with the next ones: each
-// has every page present when given, and keeps what was written into it.
+// The first piece is taken as soon as one is given, while the helper is at work: it has every
+// page present. The helper then stops, and what it readied up to there is given, each piece with
+// its pages present and keeping what was written into it.
 TEST(LineMemoryReserve, APieceIsGivenOnlyWithItsPagesPresent) {
     if (!KernelMakesPagesPresent())
         GTEST_SKIP() << "the kernel cannot make pages present on request, or one processor";
     constexpr int Pieces = 24;
     LineMemoryReserve reserve(Pieces * Piece);
-    std::vector<char*> pieces;
+    char* first = nullptr;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pieces.size() < Pieces && std::chrono::steady_clock::now() < until) {
-        char* piece = static_cast<char*>(reserve.Take(Piece));
-        if (!piece) {
+    while (!first && std::chrono::steady_clock::now() < until) {
+        first = static_cast<char*>(reserve.Take(Piece));
+        if (!first)
             std::this_thread::yield();
-            continue;
-        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(AllPages(first, Piece, true));
+    std::memset(first, 'A', Piece);
+
+    std::vector<char*> pieces{first};
+    while (char* piece = static_cast<char*>(reserve.Take(Piece))) {
         EXPECT_TRUE(AllPages(piece, Piece, true)) << "piece " << pieces.size();
         std::memset(piece, 'A' + int(pieces.size()), Piece);
         pieces.push_back(piece);
     }
-    ASSERT_EQ(pieces.size(), size_t(Pieces));
+    // The helper stopped at the first piece given: at most the step it was on came after.
+    EXPECT_LE(reserve.Ready(), (pieces.size() + 1) * Piece);
     reserve.End();
     for (size_t i = 0; i < pieces.size(); ++i) {
         bool kept = true;
