@@ -7,7 +7,8 @@
 #     the program's processor time from the command until it rests, beside vim's
 #     :%s/\<the\>/THE/g on the same file (its processor time less that of a run that only loads);
 #   - opening the 100 MB file of bench_search: from start until the title shows the file's name
-#     and the program rests, beside geany and mousepad when they are installed (not installed:
+#     and the program rests, over several rounds beside vim loading it and the headless load
+#     benchmark in turns, and beside geany and mousepad when they are installed (not installed:
 #     skipped);
 #   - 1,000 characters typed into 64 tiles of one document: processor time a character;
 #   - key to pixels in 1 and 64 tiles (bench/realwindow/key-to-pixels.c: a key sent through XTest,
@@ -167,16 +168,19 @@ if [[ " $parts " == *" replace "* ]]; then
 fi
 
 # open_ms TITLE COMMAND...: prints "WALL CPU": milliseconds from start until a window whose title
-# matches TITLE shows, and the processor milliseconds the program used until it rests.
+# matches TITLE shows, and the processor milliseconds the program used until it rests. The title
+# is looked for every 10 ms (each look is a process of its own: looking without a pause would keep
+# a processor busy beside the program's own work).
 open_ms() {
     local title=$1 start shown
     shift
     start=$(now_ms)
     "$@" >"$work/open.out" 2>&1 &
     program_pid=$!
-    for ((i = 0; i < 30000; i++)); do
+    for ((i = 0; i < 3000; i++)); do
         command xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && break
         kill -0 "$program_pid" 2>/dev/null || { echo "$1 ended" >&2; return 1; }
+        sleep 0.01
     done
     shown=$(now_ms)
     local pid
@@ -186,6 +190,17 @@ open_ms() {
     stop_editor
 }
 
+# wall_cpu_ms COMMAND...: "WALL CPU" in milliseconds for a whole process.
+wall_cpu_ms() {
+    local TIMEFORMAT='%3R %3U %3S'
+    { time "$@" >/dev/null 2>&1; } 2>&1 | awk 'NF == 3 {printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000}' | tail -n 1
+}
+median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Opening the 100 MB file, OPEN_ROUNDS times (default 7), each round the editor, vim loading the
+# same file (`vim -u NONE -es -c q`) and the headless load of the same file (bench_editor's
+# Load_Document, when built) in turns, so that all three meet the same load of the machine; the
+# medians are reported, with the load average.
 if [[ " $parts " == *" open "* ]]; then
     big_file=${TAVRIN_BENCH_FILE:-/tmp/tavrin-bench-100mb.txt}
     if [ ! -s "$big_file" ]; then
@@ -193,10 +208,29 @@ if [[ " $parts " == *" open "* ]]; then
         TAVRIN_BENCH_FILE=$big_file "$build/bench/bench_search" --benchmark_filter=NONE >/dev/null
     fi
     cat "$big_file" >/dev/null # from the page cache for everyone alike
-    rm -f "$ini"
-    read -r wall cpu < <(XDG_STATE_HOME=$work/state-open open_ms "^TavrinEdit 1.0 - $big_file\$" "$editor" "$big_file")
-    echo "Open $(du -m "$big_file" | cut -f1) MB, $(wc -l <"$big_file") lines:"
-    echo "  tavedit   ${wall} ms to the title, processor ${cpu} ms until at rest"
+    headless=$build/bench/bench_editor
+    [ -x "$headless" ] || headless=
+    walls= cpus= vim_walls= vim_cpus= load_walls= load_cpus=
+    for ((round = 0; round < ${OPEN_ROUNDS:-7}; round++)); do
+        rm -f "$ini"
+        read -r wall cpu < <(XDG_STATE_HOME=$work/state-open-$round open_ms "^TavrinEdit 1.0 - $big_file\$" "$editor" "$big_file")
+        walls+=" $wall" cpus+=" $cpu"
+        read -r wall cpu < <(wall_cpu_ms vim -u NONE -N -es -n -c q "$big_file")
+        vim_walls+=" $wall" vim_cpus+=" $cpu"
+        if [ -n "$headless" ]; then
+            read -r wall cpu < <(TAVRIN_BENCH_FILE=$big_file "$headless" --benchmark_filter='^Load_Document/' 2>/dev/null |
+                awk '/^Load_Document\// && $3 == "ms" {print int($2), int($4)}')
+            load_walls+=" $wall" load_cpus+=" $cpu"
+        fi
+    done
+    echo "Open $(du -m "$big_file" | cut -f1) MB, $(wc -l <"$big_file") lines (medians of ${OPEN_ROUNDS:-7} rounds taken in turns; load average $(cut -d' ' -f1-3 /proc/loadavg)):"
+    echo "  tavedit   $(median <<<"$walls") ms to the title, processor $(median <<<"$cpus") ms until at rest   (rounds:$walls ms)"
+    echo "  vim -u NONE -es -c q: $(median <<<"$vim_walls") ms whole process, processor $(median <<<"$vim_cpus") ms"
+    if [ -n "$headless" ]; then
+        echo "  headless Load_Document: $(median <<<"$load_walls") ms, processor $(median <<<"$load_cpus") ms (the load alone, in-process)"
+    else
+        echo "  headless Load_Document: bench_editor not built, skipped"
+    fi
     if command -v geany >/dev/null; then
         read -r wall cpu < <(open_ms "${big_file##*/}.*Geany" geany -i "$big_file")
         echo "  geany -i  ${wall} ms to the title, processor ${cpu} ms until at rest"

@@ -1513,3 +1513,26 @@ test_altgr_alone_leaves_typing_in_the_document() {
     mkdir -p "$place"
     type_on_layouts "$place" 'de;;a ISO_Level3_Shift b 108 c;abc'
 }
+
+# A file big enough for its lines to be given memory made ready while the program starts: opened
+# from the command line, edited at its first line and saved, it is the same file with the edit.
+# The program then exits as usual (what the reserve did not give is back by then).
+test_a_big_file_named_on_the_command_line_opens_edits_and_saves_whole() {
+    local place=$WORK/big-file
+    mkdir -p "$place"
+    awk 'BEGIN { for (i = 1; i <= 250000; i++) printf "line %07d of the big file, long enough to count as text read from disk\r\n", i }' \
+        >"$place/big.txt"
+    { printf 'X'; cat "$place/big.txt"; } >"$place/expected.txt"
+    EDITOR_TITLE="^TavrinEdit 1.0 - $place/big.txt\$" start_editor "$place" big.txt
+    type_text 'X'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    saved_whole() { cmp -s "$place/big.txt" "$place/expected.txt"; }
+    eventually saved_whole || eventually saved_whole ||
+        fail "the saved file differs from the expected one at $(cmp "$place/big.txt" "$place/expected.txt" 2>&1 | head -1)"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    wait_exit 0
+}
