@@ -181,6 +181,8 @@ bool EditJournal::CreateFile() {
     size_t length = std::strlen(name);
     header.PutU16(uint16_t(length));
     header.PutBytes(name, length);
+    header.PutU8(uint8_t(Document.SeparatorLength));
+    header.PutBytes(Document.Separator, Document.SeparatorLength);
     if (header.End() && WriteAll(header.Data(), header.Size()) &&
         WriteAll(BaseCopy.Data(), BaseCopy.Size()))
         return true;

@@ -9,7 +9,8 @@
 // changes can be recovered even when the file has changed since.
 //
 // Header: u8 untitled | u8 file existed | i64 size | i64 mtime seconds | i64 mtime nanoseconds
-//         | u16 name length | name
+//         | u16 name length | name | u8 line end length | line end (the bytes between lines)
+//         (journals of earlier versions end at the name: their line ends are not known)
 // Change: u32 from line | u16 from column | u32 removed-to line | u16 removed-to column
 //         | u32 count of inserted pieces | each piece: u16 length | bytes
 //         (pieces are the inserted text's lines, so n pieces hold n - 1 line breaks)

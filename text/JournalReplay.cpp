@@ -60,12 +60,20 @@ bool JournalReplay::Parse(std::vector<uint8_t> bytes) {
                  JournalRecords::Get(at, end, &Head.Size, 8) &&
                  JournalRecords::Get(at, end, &Head.Seconds, 8) &&
                  JournalRecords::Get(at, end, &Head.Nanoseconds, 8) &&
-                 JournalRecords::Get(at, end, &length, 2) && size_t(end - at) == length;
+                 JournalRecords::Get(at, end, &length, 2) && size_t(end - at) >= length;
     if (!whole)
         return false;
     Head.Untitled = untitled != 0;
     Head.FileExisted = existed != 0;
     Head.Name.assign(reinterpret_cast<const char*>(at), length);
+    at += length;
+    Head.LineEnds.clear();
+    uint8_t lineEndLength = 0;
+    if (at < end &&
+        (!JournalRecords::Get(at, end, &lineEndLength, 1) || size_t(end - at) != lineEndLength ||
+         lineEndLength > sizeof(TextBuffer::Separator)))
+        return false;
+    Head.LineEnds.assign(reinterpret_cast<const char*>(at), lineEndLength);
     BodyStart = offset;
     BaseAt = BaseLength = 0;
     if (JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found) == JournalRecords::Whole &&

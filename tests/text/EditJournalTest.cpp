@@ -299,6 +299,59 @@ TEST_F(JournalTest, AJournalTheDiskCannotTakeSaysTheRestIsLost) {
     EXPECT_EQ(r.Text, "kept");
 }
 
+// The header says how the document ends its lines, so that a document recovered without its file
+// ends them the same way; a journal written before it said so still reads, its line ends unknown.
+TEST_F(JournalTest, TheHeaderSaysTheLineEndsAndAJournalWithoutThemStillReads) {
+    for (const std::string lineEnds : {"\n", "\r\n"}) {
+        {
+            TavEditBuffer document;
+            document.Journal.KeepIn(&folder);
+            document.SetSeparator(lineEnds.data(), uint16_t(lineEnds.size()));
+            document.SetUntitled();
+            Type(document, "a");
+            document.SplitLine(true);
+            Type(document, "b");
+            ASSERT_TRUE(document.Journal.Flush());
+        }
+        fs::path journal = OnlyJournal();
+        Recovered r = Recover(Bytes(journal));
+        ASSERT_TRUE(r.Readable);
+        EXPECT_EQ(r.About.LineEnds, lineEnds);
+        EXPECT_EQ(r.Outcome, JournalReplay::Complete);
+        fs::remove(journal);
+    }
+
+    JournalRecords old;
+    old.PutBytes(JournalRecords::Magic, sizeof JournalRecords::Magic);
+    old.Begin(JournalRecords::Header);
+    old.PutU8(1); // untitled
+    old.PutU8(0); // no file
+    for (int i = 0; i < 3; ++i)
+        old.PutI64(0);
+    old.PutU16(4);
+    old.PutBytes("name", 4);
+    ASSERT_TRUE(old.End());
+    old.Begin(JournalRecords::Change);
+    old.PutU32(0);
+    old.PutU16(0);
+    old.PutU32(0);
+    old.PutU16(0);
+    old.PutU32(2);
+    old.PutU16(1);
+    old.PutBytes("x", 1);
+    old.PutU16(1);
+    old.PutBytes("y", 1);
+    ASSERT_TRUE(old.End());
+    old.Begin(JournalRecords::Flushed);
+    ASSERT_TRUE(old.End());
+    Recovered r = Recover({old.Data(), old.Data() + old.Size()});
+    ASSERT_TRUE(r.Readable);
+    EXPECT_EQ(r.About.Name, "name");
+    EXPECT_EQ(r.About.LineEnds, "");
+    EXPECT_EQ(r.Outcome, JournalReplay::Complete);
+    EXPECT_EQ(r.Text, "x\r\ny");
+}
+
 // ---- Torn and damaged journals -------------------------------------------------------------
 
 TEST_F(JournalTest, ATornOrDamagedJournalGivesBackWhatIsWholeAndSaysTheRestIsLost) {
