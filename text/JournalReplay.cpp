@@ -115,19 +115,22 @@ bool JournalReplay::FileUnchanged() const {
 }
 
 // Where the last whole flush ends: the records after it are cut short, damaged or follow a Lost
-// record. `complete` is false when anything follows it.
+// record. `complete` is false when anything but the zeros ahead of the records follows it.
 size_t JournalReplay::LastFlushEnd(bool& complete) const {
-    size_t offset = BodyStart, flushed = BodyStart;
+    size_t offset = BodyStart, flushed = BodyStart, end = Bytes.size();
     JournalRecords::Found found;
     while (offset < Bytes.size()) {
-        if (JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found) !=
-                JournalRecords::Whole ||
-            found.Type == JournalRecords::Lost || found.Type == JournalRecords::Header)
+        JournalRecords::Reading reading =
+            JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found);
+        if (reading == JournalRecords::Zeros)
+            end = offset;
+        if (reading != JournalRecords::Whole || found.Type == JournalRecords::Lost ||
+            found.Type == JournalRecords::Header)
             break;
         if (found.Type == JournalRecords::Flushed)
             flushed = offset;
     }
-    complete = flushed == Bytes.size();
+    complete = flushed == end;
     return flushed;
 }
 
