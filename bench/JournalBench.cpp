@@ -1,11 +1,10 @@
 // What the recovery journal costs. Typing 100,000 characters through the editing window with the
 // journal on against the same with it off (processor time of the whole program, the flushes the
 // pause rule makes included, at ten characters a second on the fake clock; five rounds of each,
-// taken in turns); recovering 10,000
-// steps of a 100 MB document against loading it plainly; one flush after a second of typing,
-// in the typing thread's time; and, as the floor under the first, what one durable append of a
-// record costs on the same disk. The journals go to ./journal-bench-state, on the disk the
-// benchmark runs from.
+// taken in turns); recovering 10,000 steps of a 100 MB document against loading it plainly; one
+// flush after a second of typing, in the typing thread's time; and, as the floor under the first,
+// what one durable append of a record costs on the same disk, growing the file or over zeros
+// written ahead. The journals go to ./journal-bench-state, on the disk the benchmark runs from.
 #include "JournalReplay.h"
 #include "ProgramResources.h"
 #include "RecoveryFolder.h"
@@ -259,29 +258,54 @@ void Flush_After_A_Second_Of_Typing(benchmark::State& state) {
     state.counters["wall_p99_us"] = wall[wall.size() * 99 / 100] * 1e6;
 }
 
-// The floor under the journal's cost: the rule has the disk flushed once a second while typing
-// goes on, and this is what one flush of a small append costs the process on this disk, with no
-// journal around it (a record's worth of bytes written, then fdatasync).
-void Durable_Append_Of_A_Record(benchmark::State& state) {
+// The processor time of one durable append of a record (its bytes written, then fdatasync), in
+// microseconds: at the end of the file, which the flush must then commit as a new size, or over
+// zeros written and flushed before, as the journal does, which leaves only the data to flush.
+double DurableAppendMicroseconds(bool overZeros, int appends) {
     fs::path path = StateFolder().parent_path() / "durable-append";
     int file = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
-    const char record[120] = {};
-    double cpu = 0;
-    for (auto _ : state) {
-        double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (write(file, record, sizeof record) != ssize_t(sizeof record) || fdatasync(file) != 0)
-            state.SkipWithError("the append failed");
-        cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    const char record[60] = {1};
+    if (overZeros) {
+        std::vector<char> zeros(size_t(appends) * sizeof record + 4096);
+        if (write(file, zeros.data(), zeros.size()) != ssize_t(zeros.size()) ||
+            fdatasync(file) != 0)
+            return -1;
     }
+    double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < appends; ++i)
+        if (pwrite(file, record, sizeof record, off_t(i) * off_t(sizeof record)) !=
+                ssize_t(sizeof record) ||
+            fdatasync(file) != 0)
+            return -1;
+    double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     close(file);
     fs::remove(path);
-    state.counters["cpu_us"] = cpu / double(state.iterations()) * 1e6;
+    return cpu / appends * 1e6;
+}
+
+// The floor under the journal's cost: the rule has the disk flushed once a second while typing
+// goes on, and this is what one flush of a small append costs the process on this disk, with no
+// journal around it; the two ways taken in turns, five rounds, the medians reported.
+void Durable_Append_Of_A_Record(benchmark::State& state) {
+    std::vector<double> grown, overZeros;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            grown.push_back(DurableAppendMicroseconds(false, 200));
+            overZeros.push_back(DurableAppendMicroseconds(true, 200));
+            if (grown.back() < 0 || overZeros.back() < 0) {
+                state.SkipWithError("the append failed");
+                return;
+            }
+        }
+    }
+    state.counters["cpu_us_file_grown"] = Median(grown);
+    state.counters["cpu_us_over_zeros"] = Median(overZeros);
 }
 
 } // namespace
 
 BENCHMARK(Typing_100000_Characters_Journal_On_Against_Off)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(Durable_Append_Of_A_Record)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(Durable_Append_Of_A_Record)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Flush_After_A_Second_Of_Typing)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(Load_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Recover_10000_Steps_Of_100MB_Document)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -18,18 +18,26 @@ constexpr UINT JournalTimerPeriod = EditJournal::FlushPause;
 
 // The text the journal's changes were made on: the file as it is (unchanged since), the text the
 // journal kept (of a file changed since, or of a document recovered that way before), or none
-// for a document never saved.
+// for a document never saved. The file is taken as lines the way it was when the changes were
+// made, and the document ends its lines as it did then, whatever the settings say now.
 bool PutBaseText(TavEditBuffer& document, const JournalReplay& replay, bool changed) {
     const JournalReplay::Header& about = replay.About();
+    const std::string& lineEnds = about.LineEnds;
+    bool fromFile = !changed && !about.Untitled && about.FileExisted;
+    if (fromFile)
+        return (lineEnds.empty() ? document.Load(about.Name.c_str())
+                                 : document.LoadAsBefore(about.Name.c_str(), lineEnds == "\n")) &&
+               document.SetName(about.Name.c_str());
+    // The loader takes a file's line ends from the file; the rest take the journal's.
+    if (!lineEnds.empty())
+        document.SetSeparator(lineEnds.data(), uint16_t(lineEnds.size()));
     if (changed || (about.Untitled && replay.HasBaseText())) {
         if (!replay.LoadBaseText(document))
             return false;
         document.Journal.KeepBaseText();
         return true;
     }
-    if (about.Untitled || !about.FileExisted)
-        return document.SetName(about.Name.c_str());
-    return document.Load(about.Name.c_str()) && document.SetName(about.Name.c_str());
+    return document.SetName(about.Name.c_str());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ void EditJournal::CloseFile(bool remove) {
     if (remove && Folder)
         Folder->Remove(Name);
     Name.clear();
-    Written = 0;
+    Written = Allocated = 0;
 }
 
 void EditJournal::Discard() {
@@ -149,9 +149,10 @@ void EditJournal::GiveUp() {
     }
 }
 
+// The records go where the last whole one ends, over the zeros written ahead of them.
 bool EditJournal::WriteAll(const uint8_t* bytes, size_t n) {
     while (n > 0) {
-        ssize_t done = write(File, bytes, n);
+        ssize_t done = pwrite(File, bytes, n, off_t(Written));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -160,7 +161,26 @@ bool EditJournal::WriteAll(const uint8_t* bytes, size_t n) {
         n -= size_t(done);
         Written += size_t(done);
     }
+    if (Allocated < Written)
+        Allocated = Written;
     return true;
+}
+
+// Without room for them the journal still works: its flushes then commit the file's new size.
+void EditJournal::WriteZerosAhead() {
+    if (Allocated - Written >= ZerosLeast)
+        return;
+    static const uint8_t zeros[ZerosAhead] = {};
+    size_t end = (Written / ZerosAhead + 2) * ZerosAhead;
+    while (Allocated < end) {
+        size_t n = end - Allocated < sizeof zeros ? end - Allocated : sizeof zeros;
+        ssize_t done = pwrite(File, zeros, n, off_t(Allocated));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return;
+        Allocated += size_t(done);
+    }
 }
 
 bool EditJournal::CreateFile() {
@@ -181,6 +201,8 @@ bool EditJournal::CreateFile() {
     size_t length = std::strlen(name);
     header.PutU16(uint16_t(length));
     header.PutBytes(name, length);
+    header.PutU8(uint8_t(Document.SeparatorLength));
+    header.PutBytes(Document.Separator, Document.SeparatorLength);
     if (header.End() && WriteAll(header.Data(), header.Size()) &&
         WriteAll(BaseCopy.Data(), BaseCopy.Size()))
         return true;
@@ -197,9 +219,10 @@ bool EditJournal::Flush() {
         Syncer.Wait();
         JournalRecords lost;
         lost.Begin(JournalRecords::Lost);
-        if (ftruncate(File, off_t(Written)) == 0 &&
-            lseek(File, off_t(Written), SEEK_SET) == off_t(Written) && lost.End() &&
-            WriteAll(lost.Data(), lost.Size()))
+        bool cut = ftruncate(File, off_t(Written)) == 0;
+        if (cut)
+            Allocated = Written;
+        if (cut && lost.End() && WriteAll(lost.Data(), lost.Size()))
             fdatasync(File);
         return false;
     }
@@ -222,8 +245,10 @@ bool EditJournal::Flush() {
         return Flush();
     }
     size_t whole = Written;
-    if (!WriteAll(Records.Data(), Records.Size()) ||
-        (!Syncer.Request(File) && fdatasync(File) != 0)) {
+    bool written = WriteAll(Records.Data(), Records.Size());
+    if (written)
+        WriteZerosAhead();
+    if (!written || (!Syncer.Request(File) && fdatasync(File) != 0)) {
         Written = whole;
         GiveUp();
         return Flush();

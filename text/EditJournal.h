@@ -26,6 +26,11 @@ public:
     // A file no larger than this has its text kept with the journal, so that the changes can be
     // recovered even when the file changes afterwards.
     static constexpr int64_t BaseCopyLimit = 1 << 20;
+    // The file is kept this much longer than its records, in zeros written (and flushed) once,
+    // so that the flushes in between find no size or block to commit: only the data.
+    static constexpr size_t ZerosAhead = 64 * 1024;
+    // Fewer zeros than this left after the records, and more are written.
+    static constexpr size_t ZerosLeast = 4096;
 
     explicit EditJournal(DocumentBuffer& document);
     // Closes the journal and keeps it: a document dropped by the user has had Discard.
@@ -76,6 +81,7 @@ private:
     bool PutPiece(const char* bytes, uint16_t n);
     bool CreateFile();
     bool WriteAll(const uint8_t* bytes, size_t n);
+    void WriteZerosAhead();
     void GiveUp();
     void CloseFile(bool remove);
 
@@ -89,7 +95,8 @@ private:
     Pending Change;
     int File = -1;
     std::string Name;
-    size_t Written = 0; // bytes of whole records in the file
+    size_t Written = 0;   // bytes of whole records in the file
+    size_t Allocated = 0; // bytes in the file: the records, then zeros
     uint32_t FirstUnwritten = 0;
     uint32_t LastChange = 0;
     bool Unwritten = false;

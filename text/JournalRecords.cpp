@@ -25,6 +25,13 @@ uint32_t ReadU32(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
+bool IsZeros(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i])
+            return false;
+    return n > 0;
+}
+
 void WriteU32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         at[i] = uint8_t(value >> (8 * i));
@@ -122,9 +129,11 @@ void JournalRecords::Drop(size_t n) {
 JournalRecords::Reading JournalRecords::Next(const uint8_t* data, size_t size, size_t& offset,
                                              Found& found) {
     size_t left = size - offset;
+    const uint8_t* start = data + offset;
+    if (IsZeros(start, left < FrameBytes ? left : FrameBytes))
+        return Zeros;
     if (left < FrameBytes)
         return Torn;
-    const uint8_t* start = data + offset;
     uint32_t length = ReadU32(start);
     if (length > left - FrameBytes)
         return Torn;

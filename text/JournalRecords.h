@@ -7,9 +7,13 @@
 // half of a flush. A Lost record says nothing after it can be replayed. A small document's text
 // as its file held it follows the header in a BaseText record (pieces as in Change), so that its
 // changes can be recovered even when the file has changed since.
+// The file is made longer ahead of its records, in zeros, so that an append is an overwrite of
+// blocks already on the disk and its flush writes only the data: a frame of zeros (length 0,
+// kind 0), or fewer zeros than a frame at the end of the file, ends the journal.
 //
 // Header: u8 untitled | u8 file existed | i64 size | i64 mtime seconds | i64 mtime nanoseconds
-//         | u16 name length | name
+//         | u16 name length | name | u8 line end length | line end (the bytes between lines)
+//         (journals of earlier versions end at the name: their line ends are not known)
 // Change: u32 from line | u16 from column | u32 removed-to line | u16 removed-to column
 //         | u32 count of inserted pieces | each piece: u16 length | bytes
 //         (pieces are the inserted text's lines, so n pieces hold n - 1 line breaks)
@@ -21,7 +25,7 @@
 class JournalRecords {
 public:
     enum Kind : uint8_t { Header = 1, Change = 2, Lost = 3, Flushed = 4, BaseText = 5 };
-    enum Reading { Whole, Torn, Damaged };
+    enum Reading { Whole, Torn, Damaged, Zeros };
     static constexpr char Magic[8] = {'T', 'A', 'V', 'J', 'R', 'N', 'L', '1'};
     static constexpr size_t FrameBytes = 9; // length, kind and checksum
 
@@ -54,7 +58,8 @@ public:
     void Drop(size_t n);
 
     static uint32_t Checksum(const uint8_t* bytes, size_t n, uint32_t seed = 0);
-    // The record at offset in data[0..size), and offset moved past it when it is Whole.
+    // The record at offset in data[0..size), and offset moved past it when it is Whole; Zeros
+    // where the zeros after the last record begin.
     static Reading Next(const uint8_t* data, size_t size, size_t& offset, Found& found);
     // Little-endian numbers out of a body; false when the body ends first.
     static bool Get(const uint8_t*& at, const uint8_t* end, void* value, size_t n);

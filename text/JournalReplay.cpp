@@ -60,12 +60,20 @@ bool JournalReplay::Parse(std::vector<uint8_t> bytes) {
                  JournalRecords::Get(at, end, &Head.Size, 8) &&
                  JournalRecords::Get(at, end, &Head.Seconds, 8) &&
                  JournalRecords::Get(at, end, &Head.Nanoseconds, 8) &&
-                 JournalRecords::Get(at, end, &length, 2) && size_t(end - at) == length;
+                 JournalRecords::Get(at, end, &length, 2) && size_t(end - at) >= length;
     if (!whole)
         return false;
     Head.Untitled = untitled != 0;
     Head.FileExisted = existed != 0;
     Head.Name.assign(reinterpret_cast<const char*>(at), length);
+    at += length;
+    Head.LineEnds.clear();
+    uint8_t lineEndLength = 0;
+    if (at < end &&
+        (!JournalRecords::Get(at, end, &lineEndLength, 1) || size_t(end - at) != lineEndLength ||
+         lineEndLength > sizeof(TextBuffer::Separator)))
+        return false;
+    Head.LineEnds.assign(reinterpret_cast<const char*>(at), lineEndLength);
     BodyStart = offset;
     BaseAt = BaseLength = 0;
     if (JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found) == JournalRecords::Whole &&
@@ -107,19 +115,22 @@ bool JournalReplay::FileUnchanged() const {
 }
 
 // Where the last whole flush ends: the records after it are cut short, damaged or follow a Lost
-// record. `complete` is false when anything follows it.
+// record. `complete` is false when anything but the zeros ahead of the records follows it.
 size_t JournalReplay::LastFlushEnd(bool& complete) const {
-    size_t offset = BodyStart, flushed = BodyStart;
+    size_t offset = BodyStart, flushed = BodyStart, end = Bytes.size();
     JournalRecords::Found found;
     while (offset < Bytes.size()) {
-        if (JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found) !=
-                JournalRecords::Whole ||
-            found.Type == JournalRecords::Lost || found.Type == JournalRecords::Header)
+        JournalRecords::Reading reading =
+            JournalRecords::Next(Bytes.data(), Bytes.size(), offset, found);
+        if (reading == JournalRecords::Zeros)
+            end = offset;
+        if (reading != JournalRecords::Whole || found.Type == JournalRecords::Lost ||
+            found.Type == JournalRecords::Header)
             break;
         if (found.Type == JournalRecords::Flushed)
             flushed = offset;
     }
-    complete = flushed == Bytes.size();
+    complete = flushed == end;
     return flushed;
 }
 

@@ -22,6 +22,8 @@ public:
         bool FileExisted = false;
         int64_t Size = 0, Seconds = 0, Nanoseconds = 0;
         std::string Name;
+        // The bytes between the document's lines; empty when the journal does not say.
+        std::string LineEnds;
     };
 
     // Reads the journal from an open file. False when it holds no whole header: there is

@@ -26,8 +26,12 @@ void TavEditBuffer::FollowProgramCodePage() {
 
 // Loading makes a new text, not a change to undo.
 int TavEditBuffer::Load(const char* path) {
+    return LoadAsBefore(path, Settings.UnixFiles());
+}
+
+int TavEditBuffer::LoadAsBefore(const char* path, bool lineFeedLines) {
     SetRecorder(nullptr);
-    int result = LoadFile(path);
+    int result = LoadFile(path, lineFeedLines);
     SetRecorder(&History);
     History.Clear();
     if (result)
@@ -35,10 +39,10 @@ int TavEditBuffer::Load(const char* path) {
     return result;
 }
 
-int TavEditBuffer::LoadFile(const char* path) {
+int TavEditBuffer::LoadFile(const char* path, bool takeLineFeedLines) {
     ForgetCells(); // the lines counted are about to go
     bool lineFeedLines = false;
-    switch (DocumentFile::Load(*this, path, Settings.UnixFiles(), &lineFeedLines)) {
+    switch (DocumentFile::Load(*this, path, takeLineFeedLines, &lineFeedLines)) {
     case DocumentFile::Done:
         return 1;
     case DocumentFile::CannotOpen:
@@ -54,7 +58,7 @@ int TavEditBuffer::LoadFile(const char* path) {
         TavrinEdit::ShowInfo("The file '%s' has a line longer than %u characters and cannot be "
                              "opened.%s",
                              path, unsigned(MaxLineLength),
-                             !Settings.UnixFiles() && lineFeedLines
+                             !takeLineFeedLines && lineFeedLines
                                  ? "\nIts lines end in LF alone: to open it as lines, check "
                                    "\"Unix (LF) files\" under Options, Environment."
                                  : "");

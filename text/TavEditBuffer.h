@@ -14,12 +14,15 @@ public:
     void Notify(uint16_t code) override;
     using DocumentBuffer::Save;
     int Load(const char* path) override;
+    // Loads the file the way it was taken before, whatever "Unix (LF) files" says now: as LF
+    // lines when it held them and lineFeedLines is true, else as CR LF lines.
+    int LoadAsBefore(const char* path, bool lineFeedLines);
     int Save(const char* path, const char* backupPath) override;
     // A document that starts without a file ends its lines as new files do: in LF alone with
     // "Unix (LF) files" on.
     void TakeNewFileLineEnds();
 
 private:
-    int LoadFile(const char* path);
+    int LoadFile(const char* path, bool lineFeedLines);
     void UpdateWindow(TavEditWindow& window, uint16_t code);
 };

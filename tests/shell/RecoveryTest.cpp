@@ -303,6 +303,78 @@ TEST_F(RecoveryTest, ADocumentThatCannotBeJournaledGoesOnAndTheUserIsToldOnce) {
     EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
 }
 
+struct LineEndCase {
+    const char* what;
+    const char* file; // the file typed into, or null for File New
+    bool unixFilesWhenTyped, unixFilesAtRecovery, fileChangedSince;
+    std::string saved;
+};
+
+// A recovered document ends its lines as it did when its changes were made, whatever the setting
+// says at the next start, also when it comes back as a new document.
+TEST_F(RecoveryTest, ARecoveredDocumentKeepsItsLineEnds) {
+    const LineEndCase cases[] = {
+        {"File New, Unix (LF) files on", nullptr, true, true, false, "one\ntwo"},
+        {"File New, Unix (LF) files turned off since", nullptr, true, false, false, "one\ntwo"},
+        {"File New, Unix (LF) files turned on since", nullptr, false, true, false, "one\r\ntwo"},
+        {"a file of LF lines, Unix (LF) files turned off since", "1\n2", true, false, false,
+         "one\ntwo1\n2"},
+        {"a file of LF lines changed since", "1\n2", true, true, true, "one\ntwo1\n2"},
+        {"a file of CR LF and LF lines, Unix (LF) files turned on since", "1\r\n2\n3", false, true,
+         false, "one\r\ntwo1\r\n2\n3"},
+    };
+    fs::path saved = root / "saved.txt";
+    for (const LineEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file)
+            std::ofstream(file, std::ios::binary) << c.file;
+        EXPECT_EQ(Run({Do([&] {
+                           c.unixFilesWhenTyped ? Settings.SetUnixFiles()
+                                                : Settings.ClearUnixFiles();
+                           if (c.file) {
+                               const char* names[] = {file.c_str()};
+                               main->OpenStartupFiles(names, 1);
+                           } else {
+                               main->FileNew();
+                           }
+                       }),
+                       [this] {
+                           driver.TypeText("one");
+                           driver.PressKey(VK_RETURN);
+                           driver.TypeText("two");
+                       },
+                       [this] { driver.AdvanceClock(1500); }, Killed()}),
+                  TestDriver::ScriptEndedExitCode);
+        if (c.fileChangedSince)
+            std::ofstream(file, std::ios::binary) << "someone else's";
+        questions.clear();
+        bool written = false;
+        std::vector<Step> steps = {Do([&] {
+                                       c.unixFilesAtRecovery ? Settings.SetUnixFiles()
+                                                             : Settings.ClearUnixFiles();
+                                       main->RecoverJournals();
+                                   }),
+                                   Answer(VK_RETURN)};
+        if (c.fileChangedSince)
+            steps.push_back(Answer(VK_RETURN)); // told it comes back as a new document
+        steps.push_back(Do([&] {
+            PtrListIter documents(main->Buffers);
+            for (void* item = documents.FirstItem(); item; item = documents.NextItem()) {
+                auto* d = static_cast<TavEditBuffer*>(item);
+                if (d->IsModified())
+                    written = d->Save(saved.c_str(), nullptr) > 0;
+            }
+        }));
+        steps.push_back(Killed());
+        EXPECT_EQ(Run(steps), TestDriver::ScriptEndedExitCode);
+        EXPECT_EQ(questions.size(), c.fileChangedSince ? 2u : 1u);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(ReadFile(saved), c.saved);
+        for (const std::string& name : Journals())
+            fs::remove(recovery / name);
+    }
+}
+
 // Typing at ten characters a second for three seconds: the journal on disk never lags what was
 // typed by more than a second, and once typing stops it soon holds everything.
 TEST_F(RecoveryTest, TheJournalIsOnDiskWithinASecondWhileTypingAndAtAPause) {

@@ -116,6 +116,15 @@ protected:
         result.Text = TextOf(document);
         return result;
     }
+    // Where a journal's records end and the zeros kept ahead of them begin.
+    static size_t RecordsEnd(const std::vector<uint8_t>& bytes) {
+        size_t offset = sizeof JournalRecords::Magic;
+        JournalRecords::Found found;
+        while (JournalRecords::Next(bytes.data(), bytes.size(), offset, found) ==
+               JournalRecords::Whole) {
+        }
+        return offset;
+    }
     static std::vector<uint8_t> Bytes(const fs::path& path) {
         std::string text = ReadFile(path);
         return {text.begin(), text.end()};
@@ -283,7 +292,11 @@ TEST_F(JournalTest, AJournalTheDiskCannotTakeSaysTheRestIsLost) {
         stat((recovery / document.Journal.FileName()).c_str(), &about);
         rlimit limit{rlim_t(about.st_size + 20), rlim_t(about.st_size + 20)};
         setrlimit(RLIMIT_FSIZE, &limit);
-        Type(document, std::string(200, 'x'));
+        // More than the zeros kept ahead of the records can hold.
+        for (size_t typed = 0; typed <= EditJournal::ZerosAhead * 2; typed += 200) {
+            Type(document, std::string(200, 'x'));
+            document.SplitLine(true);
+        }
         bool second = document.Journal.Flush();
         bool told = document.Journal.TakeUnprotectedNotice();
         Type(document, "after");
@@ -297,6 +310,59 @@ TEST_F(JournalTest, AJournalTheDiskCannotTakeSaysTheRestIsLost) {
     Recovered r = Recover(bytes);
     EXPECT_EQ(r.Outcome, JournalReplay::RestLost) << bytes.size();
     EXPECT_EQ(r.Text, "kept");
+}
+
+// The header says how the document ends its lines, so that a document recovered without its file
+// ends them the same way; a journal written before it said so still reads, its line ends unknown.
+TEST_F(JournalTest, TheHeaderSaysTheLineEndsAndAJournalWithoutThemStillReads) {
+    for (const std::string lineEnds : {"\n", "\r\n"}) {
+        {
+            TavEditBuffer document;
+            document.Journal.KeepIn(&folder);
+            document.SetSeparator(lineEnds.data(), uint16_t(lineEnds.size()));
+            document.SetUntitled();
+            Type(document, "a");
+            document.SplitLine(true);
+            Type(document, "b");
+            ASSERT_TRUE(document.Journal.Flush());
+        }
+        fs::path journal = OnlyJournal();
+        Recovered r = Recover(Bytes(journal));
+        ASSERT_TRUE(r.Readable);
+        EXPECT_EQ(r.About.LineEnds, lineEnds);
+        EXPECT_EQ(r.Outcome, JournalReplay::Complete);
+        fs::remove(journal);
+    }
+
+    JournalRecords old;
+    old.PutBytes(JournalRecords::Magic, sizeof JournalRecords::Magic);
+    old.Begin(JournalRecords::Header);
+    old.PutU8(1); // untitled
+    old.PutU8(0); // no file
+    for (int i = 0; i < 3; ++i)
+        old.PutI64(0);
+    old.PutU16(4);
+    old.PutBytes("name", 4);
+    ASSERT_TRUE(old.End());
+    old.Begin(JournalRecords::Change);
+    old.PutU32(0);
+    old.PutU16(0);
+    old.PutU32(0);
+    old.PutU16(0);
+    old.PutU32(2);
+    old.PutU16(1);
+    old.PutBytes("x", 1);
+    old.PutU16(1);
+    old.PutBytes("y", 1);
+    ASSERT_TRUE(old.End());
+    old.Begin(JournalRecords::Flushed);
+    ASSERT_TRUE(old.End());
+    Recovered r = Recover({old.Data(), old.Data() + old.Size()});
+    ASSERT_TRUE(r.Readable);
+    EXPECT_EQ(r.About.Name, "name");
+    EXPECT_EQ(r.About.LineEnds, "");
+    EXPECT_EQ(r.Outcome, JournalReplay::Complete);
+    EXPECT_EQ(r.Text, "x\r\ny");
 }
 
 // ---- Torn and damaged journals -------------------------------------------------------------
@@ -317,7 +383,7 @@ TEST_F(JournalTest, ATornOrDamagedJournalGivesBackWhatIsWholeAndSaysTheRestIsLos
         document.Journal.Flush();
         flushed.push_back(TextOf(document));
         journal = OnlyJournal();
-        firstFlushEnd = fs::file_size(journal);
+        firstFlushEnd = RecordsEnd(Bytes(journal));
         document.SplitLine(true);
         Type(document, "two");
         document.DeleteBack();
@@ -325,27 +391,43 @@ TEST_F(JournalTest, ATornOrDamagedJournalGivesBackWhatIsWholeAndSaysTheRestIsLos
         flushed.push_back(TextOf(document));
     }
     std::vector<uint8_t> whole = Bytes(journal);
+    size_t end = RecordsEnd(whole);
+    ASSERT_GE(whole.size() - end, EditJournal::ZerosLeast) << "zeros are kept ahead";
     Recovered all = Recover(whole);
     ASSERT_EQ(all.Outcome, JournalReplay::Complete);
     ASSERT_EQ(all.Text, flushed[1]);
 
-    // Cut at every byte of the last flush: the first flush comes back, and the loss is told.
-    for (size_t cut = firstFlushEnd; cut < whole.size(); ++cut) {
+    // Cut at every byte of the last flush, or torn there with the zeros ahead left after it: the
+    // first flush comes back, and the loss is told.
+    for (size_t cut = firstFlushEnd; cut < end; ++cut) {
+        std::vector<uint8_t> torn = whole;
+        std::fill(torn.begin() + long(cut), torn.end(), 0);
+        for (const auto& bytes :
+             {std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)), torn}) {
+            Recovered r = Recover(bytes);
+            ASSERT_TRUE(r.Readable) << cut;
+            EXPECT_EQ(r.Text, flushed[0]) << "cut at " << cut << " of " << bytes.size();
+            EXPECT_EQ(r.Outcome,
+                      cut == firstFlushEnd ? JournalReplay::Complete : JournalReplay::RestLost)
+                << "cut at " << cut << " of " << bytes.size();
+        }
+    }
+    // Cut among the zeros: all of it comes back.
+    for (size_t cut = end; cut < end + 2 * JournalRecords::FrameBytes; ++cut) {
         Recovered r = Recover({whole.begin(), whole.begin() + long(cut)});
-        ASSERT_TRUE(r.Readable) << cut;
-        EXPECT_EQ(r.Text, flushed[0]) << "cut at " << cut;
-        EXPECT_EQ(r.Outcome,
-                  cut == firstFlushEnd ? JournalReplay::Complete : JournalReplay::RestLost)
-            << "cut at " << cut;
+        EXPECT_EQ(r.Text, flushed[1]) << "cut at " << cut;
+        EXPECT_EQ(r.Outcome, JournalReplay::Complete) << "cut at " << cut;
     }
     // A flipped byte anywhere: what lies before the damaged flush comes back.
-    for (size_t at = 0; at < whole.size(); ++at) {
+    for (size_t at = 0; at < end + JournalRecords::FrameBytes; ++at) {
         std::vector<uint8_t> damaged = whole;
         damaged[at] ^= 0x20;
         Recovered r = Recover(damaged);
         if (!r.Readable)
             continue; // the header itself: nothing to recover
-        std::string expected = at < firstFlushEnd ? "base\r\nline" : flushed[0];
+        std::string expected = at < firstFlushEnd ? "base\r\nline"
+                               : at < end         ? flushed[0]
+                                                  : flushed[1];
         EXPECT_EQ(r.Text, expected) << "flipped at " << at;
         EXPECT_EQ(r.Outcome, JournalReplay::RestLost) << "flipped at " << at;
     }
