@@ -173,6 +173,25 @@ TEST_F(RecoveryTest, YesBringsBackWhatWasWrittenUndoableAndSaveKeepsIt) {
     EXPECT_TRUE(Journals().empty()) << "saved, and the other given up at Exit";
 }
 
+// A program killed between making a journal and writing to it leaves an empty file: the next
+// start removes it without a question.
+TEST_F(RecoveryTest, AnEmptyJournalIsRemovedWithoutAQuestion) {
+    fs::create_directories(recovery);
+    fs::permissions(recovery, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(recovery / "99999-1.journal");
+    std::vector<Seen> opened;
+    bool mainWindowActive = false;
+    Run({Start(), Do([&] {
+             opened = Documents();
+             mainWindowActive = GetActiveWindow() == main->GetHandle();
+         }),
+         Killed()});
+    EXPECT_TRUE(mainWindowActive) << "no question is up";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened[0].modified);
+    EXPECT_TRUE(Journals().empty());
+}
+
 struct AnswerCase {
     const char* what;
     UINT key;

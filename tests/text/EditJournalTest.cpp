@@ -598,8 +598,15 @@ protected:
 
         std::vector<bool> found(Documents, false);
         for (const std::string& name : JournalNames()) {
-            Recovered r = Recover(Bytes(recovery / name));
-            ASSERT_TRUE(r.Readable) << name;
+            std::vector<uint8_t> bytes = Bytes(recovery / name);
+            Recovered r = Recover(bytes);
+            // A kill between the journal's creation and its first write leaves it empty: the
+            // next start removes it, and its document is checked below as one without a journal.
+            if (!r.Readable) {
+                EXPECT_TRUE(bytes.empty()) << name << ": " << bytes.size() << " unreadable bytes";
+                fs::remove(recovery / name);
+                continue;
+            }
             int d =
                 r.About.Untitled ? Documents - 1 : int(r.About.Name[r.About.Name.size() - 5] - '0');
             ASSERT_TRUE(d >= 0 && d < Documents) << r.About.Name;
