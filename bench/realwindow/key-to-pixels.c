@@ -8,7 +8,10 @@
  * Side x Side pixels is read while waiting: the first key (not measured) is looked for in the
  * whole window, and the square is placed at the top left of what it changed. Every program is
  * measured through a square of the same size.
- * KEY_TO_PIXELS_TIMES=FILE appends every time measured to FILE, one a line. */
+ * KEY_TO_PIXELS_TIMES=FILE appends every time measured to FILE, one a line.
+ * KEY_TO_PIXELS_PID=PID with KEY_TO_PIXELS_CPU=FILE appends, for every key measured, the
+ * processor time the program's main thread spent from the key until the next one (its drawing,
+ * presenting and the work it does once at rest), in ms, to FILE. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -19,6 +22,19 @@
 #include <unistd.h>
 
 enum { Side = 32, PauseMicroseconds = 60000, PollMicroseconds = 100 };
+
+/* The processor time the thread has used, in ms, from the scheduler's nanoseconds; negative when
+ * unknown. */
+static double thread_cpu_ms(const char* pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%s/schedstat", pid);
+    FILE* f = fopen(path, "r");
+    unsigned long long ns = 0;
+    int read = f ? fscanf(f, "%llu", &ns) : 0;
+    if (f)
+        fclose(f);
+    return read == 1 ? ns / 1e6 : -1;
+}
 
 static double now_ms(void) {
     struct timespec t;
@@ -114,18 +130,27 @@ int main(int argc, char** argv) {
     int w = width < Side ? width : Side, h = height < Side ? height : Side;
     int x = left + w > width ? width - w : left, y = top + h > height ? height - h : top;
 
+    const char* pid = getenv("KEY_TO_PIXELS_PID");
+    const char* cpu_file = getenv("KEY_TO_PIXELS_CPU");
+    FILE* cpu_out = pid && *pid && cpu_file && *cpu_file ? fopen(cpu_file, "a") : NULL;
     double* times = calloc((size_t)keys, sizeof *times);
     int measured = 0;
     for (int k = 1; k <= keys; ++k) {
         XImage* before = XGetImage(display, window, x, y, w, h, AllPlanes, ZPixmap);
         if (!before)
             return 1;
+        double cpu = cpu_out ? thread_cpu_ms(pid) : -1;
         double ms = until_changed(display, window, codes[k % 2], before, x, y, w, h);
         if (ms >= 0)
             times[measured++] = ms; /* no change within a second: not counted */
         XDestroyImage(before);
         usleep(PauseMicroseconds);
+        double after = cpu >= 0 ? thread_cpu_ms(pid) : -1;
+        if (ms >= 0 && after >= 0)
+            fprintf(cpu_out, "%.3f\n", after - cpu);
     }
+    if (cpu_out)
+        fclose(cpu_out);
     if (!measured)
         return 1;
     const char* all = getenv("KEY_TO_PIXELS_TIMES");

@@ -290,7 +290,9 @@ if [[ " $parts " == *" latency "* ]]; then
             window_var=${who}_window
             xdotool windowactivate --sync "${!window_var}" >/dev/null 2>&1
             sleep 0.5
-            KEY_TO_PIXELS_TIMES=$work/times-$who "$work/key-to-pixels" "${!window_var}" "$keys" x BackSpace >/dev/null ||
+            pid_var=${who}_pid
+            KEY_TO_PIXELS_PID=${!pid_var} KEY_TO_PIXELS_CPU=$work/cpu-$who \
+                KEY_TO_PIXELS_TIMES=$work/times-$who "$work/key-to-pixels" "${!window_var}" "$keys" x BackSpace >/dev/null ||
                 echo "round $round, $who: no key changed the window" >&2
         done
     done
@@ -304,5 +306,9 @@ if [[ " $parts " == *" latency "* ]]; then
     echo "  tavedit, 1 tile:     $(summary "$work/times-one")"
     echo "  tavedit, 64 tiles:   $(summary "$work/times-many")"
     sdl_median=$(median_of "$work/times-sdl")
+    echo "  processor a key, from the key until the next (main thread; the program's drawing, presenting and work at rest):"
+    echo "    trivial SDL program: $(summary "$work/cpu-sdl")"
+    echo "    tavedit, 1 tile:     $(summary "$work/cpu-one")"
+    echo "    tavedit, 64 tiles:   $(summary "$work/cpu-many")"
     echo "  medians to the SDL program's: 1 tile $(awk -v a="$(median_of "$work/times-one")" -v b="$sdl_median" 'BEGIN {printf "%.2f", a / b}')x, 64 tiles $(awk -v a="$(median_of "$work/times-many")" -v b="$sdl_median" 'BEGIN {printf "%.2f", a / b}')x"
 fi
