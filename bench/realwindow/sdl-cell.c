@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    SDL_Window* window =
-        SDL_CreateWindow("sdl-cell", 0, 0, width, height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("sdl-cell", 0, 0, width, height, SDL_WINDOW_RESIZABLE);
     if (!window || !SDL_GetWindowSurface(window))
         return 1;
     paint_white(window);
