@@ -1,7 +1,7 @@
 // The editor end to end on big documents: loading and saving a 100 MB file through the document,
-// and one typed byte at the end of a 2.5-million-line document carried through notification,
-// invalidation and painting, in one tile and in 64, against the same on a 1 MB document; and a
-// full repaint of a tile of 120 columns by 50 rows.
+// and one typed byte at the start of the last line of a 2.5-million-line document carried
+// through notification, invalidation and painting, in one tile and in 64, against the same on a
+// 1 MB document; and a full repaint of a tile of 120 columns by 50 rows.
 // bench/run-editor-bench.sh runs it beside `wc -l`, vim and dd on the same file.
 // Every typing step ends with the loop at rest, where presenting carries out the windows' kept
 // drawing, and every full repaint reads a pixel back, which carries it out too: the times include
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -39,9 +40,11 @@ struct Editor {
         main = new TavrinEdit;
         MoveWindow(main->GetHandle(), 0, 0, 1920, 1080, TRUE);
     }
-    // Every tile shows the end of the document, so every tile paints each typed byte.
+    // Every tile shows the end of the document with the cursor at the start of its last line, so
+    // every tile paints each byte typed there.
     void ShowEndEverywhere(TavEditBuffer* document) {
         document->BottomOfBuffer();
+        document->SetColumn(0);
         for (TavEditWindow* w : AllTiles(*main))
             w->MakeCursorVisible();
         driver.RunUntilIdle();
@@ -139,8 +142,48 @@ void Save_Document_Durable(benchmark::State& state) {
 }
 BENCHMARK(Save_Document_Durable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One typed byte at the end of the document, until the windows have painted it. Reports the
-// median and 99th percentile of 1000 keys.
+// Per-key times in milliseconds, reported as median, 99th percentile and maximum: the wall clock
+// (what the user waits for, with whatever else the machine runs) and this thread's processor
+// time (what the program spends, without the waits for other programs).
+class KeyTimes {
+public:
+    void Start() {
+        wallStart_ = std::chrono::steady_clock::now();
+        cpuStart_ = ThreadMilliseconds();
+    }
+    void Stop() {
+        cpu_.push_back(ThreadMilliseconds() - cpuStart_);
+        wall_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_)
+                .count());
+    }
+    void Report(benchmark::State& state) {
+        Report(state, wall_, "");
+        Report(state, cpu_, "cpu_");
+    }
+
+private:
+    static double ThreadMilliseconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    static void Report(benchmark::State& state, std::vector<double>& times,
+                       const std::string& kind) {
+        if (times.empty())
+            return;
+        std::sort(times.begin(), times.end());
+        state.counters[kind + "median_ms"] = times[times.size() / 2];
+        state.counters[kind + "p99_ms"] = times[times.size() * 99 / 100];
+        state.counters[kind + "max_ms"] = times.back();
+    }
+    std::chrono::steady_clock::time_point wallStart_;
+    double cpuStart_ = 0;
+    std::vector<double> wall_, cpu_;
+};
+
+// 1000 bytes typed at the start of the document's last line, each until the windows have painted
+// it: every tile draws its whole row again for each, the most a typed byte costs.
 void TypedByte(benchmark::State& state, size_t lines, int tiles) {
     Editor editor;
     TavEditBuffer* document = editor.main->CreateBuffer();
@@ -155,28 +198,34 @@ void TypedByte(benchmark::State& state, size_t lines, int tiles) {
             block.clear();
         }
     }
+    document->InsertTextExpandingTabs(line.data(), uint16_t(line.size() - 2), false, separator);
     editor.main->CreateBufferWin(document);
     SplitIntoGrid(*editor.main, tiles);
     editor.ShowEndEverywhere(document);
     state.counters["tile_rows"] = editor.main->CurrentWindow->Rows();
+    state.counters["tile_columns"] = editor.main->CurrentWindow->Columns();
 
-    std::vector<double> times;
+    // The text put in above is one open change of the recovery journal, which the first edit
+    // writes out (a loaded file has none): the timed typing starts after it.
+    document->InsertBytes("x", 1);
+    document->SetColumn(0);
+    editor.driver.RunUntilIdle();
+
+    KeyTimes times;
     for (auto _ : state) {
-        times.clear();
         for (int key = 0; key < 1000; ++key) {
-            auto start = std::chrono::steady_clock::now();
+            times.Start();
             document->InsertBytes("x", 1);
             editor.driver.RunUntilIdle();
-            times.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-            if (document->Column >= 60000)
-                document->SplitLine(true);
+            times.Stop();
+            // Back to the line's start, untimed.
+            state.PauseTiming();
+            document->SetColumn(0);
+            editor.driver.RunUntilIdle();
+            state.ResumeTiming();
         }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    times.Report(state);
     state.counters["lines"] = double(document->LineCount);
 }
 

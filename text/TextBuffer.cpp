@@ -372,6 +372,7 @@ int TextBuffer::InsertBytes(const char* bytes, uint16_t n) {
         return Fail(OutOfMemory, true);
     uint16_t unchanged = Cells.Previous(CurLine, Column);
     Cells.BeforeChange(CurLine, Column);
+    ChangedFrom = Column;
     CurLine->Insert(Heap, Column, bytes, n);
     SetModified();
     Column = Cells.CharacterEnd(CurLine, unchanged, static_cast<uint16_t>(Column + n));
@@ -573,6 +574,7 @@ int TextBuffer::InsertSegment(const char* bytes, uint16_t n) {
         return Fail(OutOfMemory, true);
     uint16_t unchanged = Cells.Previous(CurLine, Column);
     Cells.BeforeChange(CurLine, Column);
+    ChangedFrom = Column;
     CurLine->Insert(Heap, Column, bytes, n);
     if (n) // an empty piece (before a tab, after a separator) changes no text
         SetModified();

@@ -20,7 +20,7 @@ constexpr uint16_t MaxLineLength = 65000;
 // editing operations that fail.
 enum NotifyCode : uint16_t {
     CaretMoved = 1,      // the cursor moved; no text changed
-    LineChanged = 2,     // bytes were inserted into the current line
+    LineChanged = 2,     // bytes were inserted into the current line at ChangedFrom
     LineTailChanged = 3, // bytes were removed at the cursor; the line changed from there on
     LineSplit = 4,       // the current line was broken; the cursor starts the new line
     LinesJoined = 5,     // two lines became one; the cursor is on the joined line
@@ -71,6 +71,8 @@ public:
     uint16_t SelectionState = NoSelection;
     SelectionRecord PreviousSelection;
     uint8_t Flags = 0;
+    // With LineChanged: the column the inserted bytes start at; nothing before it moved.
+    uint16_t ChangedFrom = 0;
 
     TextBuffer();
     virtual ~TextBuffer();

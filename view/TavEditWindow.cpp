@@ -364,18 +364,23 @@ void TavEditWindow::CursorLineChanged(bool fromCursorOn) {
     if (row >= 0 && row <= RowCount) {
         int y = ClampedRowY(row);
         RECT band{LeftMarginPixels, y, BeyondRight(BandRight), y + CharHeight()};
-        // Characters before the cursor may change with what follows them (a mark joins the one
-        // before it, a byte completes a character): the whole row is drawn again.
-        if (fromCursorOn && !ShowsCharacters()) {
-            int64_t x = LeftMarginPixels + (int64_t(Buffer->Column) - LeftColumn) * CharWidth();
+        // Characters before the change may change with what follows them (a mark joins the one
+        // before it, a byte completes a character): the whole row is drawn again. A byte is a
+        // cell otherwise, so the row is drawn from the change on; typed at the end of a line,
+        // that is the new cell alone, and nothing in a window that shows other columns.
+        if (!ShowsCharacters()) {
+            uint16_t from = fromCursorOn ? Buffer->Column : Buffer->ChangedFrom;
+            int64_t x = LeftMarginPixels + (int64_t(from) - LeftColumn) * CharWidth();
             band.left = ClampToInt(std::max<int64_t>(x, LeftMarginPixels));
         }
         // The row's text covers what it held before, but a highlight right of its end would be
         // inverted a second time: with a selection the band is erased first. Characters may
         // take fewer cells than their bytes did before.
         bool erase = fromCursorOn || Buffer->HasSelection() || ShowsCharacters();
-        InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
-        Update();
+        if (band.left < band.right) {
+            InvalidateRect(HWindow, &band, erase ? TRUE : FALSE);
+            Update();
+        }
     }
     UpdateCaret();
 }

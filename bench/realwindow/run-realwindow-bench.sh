@@ -12,8 +12,9 @@
 #     skipped);
 #   - 1,000 characters typed into 64 tiles of one document: processor time a character;
 #   - key to pixels in 1 and 64 tiles (bench/realwindow/key-to-pixels.c: a key sent through XTest,
-#     the window's pixels read until they change) beside a trivial SDL program that paints a cell
-#     a key (bench/realwindow/sdl-cell.c), on the same display.
+#     a small square of the window read until it changes) beside a trivial SDL program that turns
+#     a cell black or white a key (bench/realwindow/sdl-cell.c), on the same display, windows of
+#     the same size, in rounds that take turns (LATENCY_ROUNDS, LATENCY_KEYS a round).
 # "Rests" means its processor time stopped growing for RestSeconds. Not run by CI.
 # Usage: bench/realwindow/run-realwindow-bench.sh BUILD_DIR [PART...]
 #   PART: replace, open, type, latency (default: all four). BUILD_DIR built with -DTAVRIN_BENCH=ON (the
@@ -285,36 +286,63 @@ if [[ " $parts " == *" type "* ]]; then
     echo "1,000 characters typed into 64 tiles of one document (8 x 8, $(xdotool getdisplaygeometry) screen): processor $(awk -v c=$((after - before)) 'BEGIN {printf "%.3f", c / 1000}') ms a character ($((typed - 1)) arrived)"
 fi
 
-# Key to pixels: a key sent through XTest, the window's pixels read until they change (median and
-# 90th percentile of 200 keys), for the editor in 1 and 64 tiles and for a trivial SDL program
-# that paints a cell a key, on the same display.
+# Key to pixels: a key sent through XTest, a small square of the window read until it changes
+# (bench/realwindow/key-to-pixels.c; keys alternate between x and BackSpace, so that each changes
+# the same place), for the editor in 1 and 64 tiles of the fox file (every tile shows the start
+# of its first line, where the keys go: each key changes every tile) and for a trivial SDL program
+# that turns a cell black or white a key (bench/realwindow/sdl-cell.c), all three maximised on the
+# same display. Rounds take turns between the three; each figure is over all its rounds' keys.
 if [[ " $parts " == *" latency "* ]]; then
     cc -O2 -o "$work/key-to-pixels" bench/realwindow/key-to-pixels.c -lX11 -lXtst || exit 1
     cc -O2 -o "$work/sdl-cell" bench/realwindow/sdl-cell.c $(pkg-config --cflags --libs sdl2) || exit 1
-    fox_file "$work/fox-100.txt" 100
     rm -f "$ini"
-    latency() { # LABEL: measures the window WINDOW
-        local median p90 n
-        read -r median p90 n < <("$work/key-to-pixels" "$WINDOW" 200)
-        echo "  $1: median $median ms, 90th percentile $p90 ms ($n keys)"
-    }
-    echo "Key to pixels:"
+    rounds=${LATENCY_ROUNDS:-5} keys=${LATENCY_KEYS:-80}
+    maximise() { wmctrl -i -r "$1" -b add,maximized_vert,maximized_horz; sleep 1; }
     "$work/sdl-cell" >/dev/null 2>&1 &
-    program_pid=$!
+    sdl_pid=$!
     for ((i = 0; i < 500; i++)); do
-        WINDOW=$(xdotool search --onlyvisible --name '^sdl-cell$' 2>/dev/null | head -n 1)
-        [ -n "$WINDOW" ] && break
+        sdl_window=$(xdotool search --onlyvisible --name '^sdl-cell$' 2>/dev/null | head -n 1)
+        [ -n "$sdl_window" ] && break
         sleep 0.01
     done
-    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1
-    sleep 0.5
-    latency "trivial SDL program"
-    stop_editor
-    start_editor "^TavrinEdit 1.0 - $work/fox-100.txt\$" "$work/fox-100.txt" || exit 1
-    sleep 0.5
-    latency "tavedit, 1 tile    "
+    [ -n "$sdl_window" ] || { echo "sdl-cell shows no window" >&2; exit 1; }
+    maximise "$sdl_window"
+    fox_file "$work/fox-one.txt" 100
+    start_editor "^TavrinEdit 1.0 - $work/fox-one.txt\$" "$work/fox-one.txt" || exit 1
+    one_pid=$program_pid one_window=$WINDOW
+    maximise "$one_window"
+    fox_file "$work/fox-64.txt" 100
+    start_editor "^TavrinEdit 1.0 - $work/fox-64.txt\$" "$work/fox-64.txt" || exit 1
     split_into_64
     wait_rest "$program_pid"
-    latency "tavedit, 64 tiles  "
-    stop_editor
+    many_pid=$program_pid many_window=$WINDOW
+    program_pid=
+    cleanup_latency() { kill "$sdl_pid" "$one_pid" "$many_pid" 2>/dev/null; cleanup; }
+    trap cleanup_latency EXIT
+    for ((round = 0; round < rounds; round++)); do
+        for who in sdl one many; do
+            window_var=${who}_window
+            xdotool windowactivate --sync "${!window_var}" >/dev/null 2>&1
+            sleep 0.5
+            pid_var=${who}_pid
+            KEY_TO_PIXELS_PID=${!pid_var} KEY_TO_PIXELS_CPU=$work/cpu-$who \
+                KEY_TO_PIXELS_TIMES=$work/times-$who "$work/key-to-pixels" "${!window_var}" "$keys" x BackSpace >/dev/null ||
+                echo "round $round, $who: no key changed the window" >&2
+        done
+    done
+    # FILE: median, 90th and 99th percentile and maximum of the times in FILE, and their count.
+    summary() {
+        sort -g "$1" | awk '{t[NR] = $1} END {printf "median %.2f ms, 90th percentile %.2f ms, 99th percentile %.2f ms, max %.2f ms (%d keys)", t[int(NR / 2) + 1], t[int(NR * 0.9) + 1], t[int(NR * 0.99) + 1], t[NR], NR}'
+    }
+    median_of() { sort -g "$1" | awk '{t[NR] = $1} END {print t[int(NR / 2) + 1]}'; }
+    echo "Key to pixels ($(xwininfo -id "$many_window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w " x " h}') windows, $rounds rounds of $keys keys each, load average $(cut -d' ' -f1-3 /proc/loadavg)):"
+    echo "  trivial SDL program: $(summary "$work/times-sdl")"
+    echo "  tavedit, 1 tile:     $(summary "$work/times-one")"
+    echo "  tavedit, 64 tiles:   $(summary "$work/times-many")"
+    sdl_median=$(median_of "$work/times-sdl")
+    echo "  processor a key, from the key until the next (main thread; the program's drawing, presenting and work at rest):"
+    echo "    trivial SDL program: $(summary "$work/cpu-sdl")"
+    echo "    tavedit, 1 tile:     $(summary "$work/cpu-one")"
+    echo "    tavedit, 64 tiles:   $(summary "$work/cpu-many")"
+    echo "  medians to the SDL program's: 1 tile $(awk -v a="$(median_of "$work/times-one")" -v b="$sdl_median" 'BEGIN {printf "%.2f", a / b}')x, 64 tiles $(awk -v a="$(median_of "$work/times-many")" -v b="$sdl_median" 'BEGIN {printf "%.2f", a / b}')x"
 fi

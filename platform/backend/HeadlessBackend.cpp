@@ -53,11 +53,14 @@ void HeadlessBackend::SetHostWindowTraits(int id, const HostWindowTraits& traits
         it->second.traits = traits;
 }
 
-void HeadlessBackend::Present(int id, cairo_surface_t*, const RECT&) {
-    // The surface is the image; presenting only counts, so tests can see that pixels were shown.
+void HeadlessBackend::Present(int id, cairo_surface_t*, std::span<const RECT> changed) {
+    // The surface is the image; presenting only counts and keeps the rectangles, so tests can
+    // see that pixels were shown and how much was copied.
     auto it = windows_.find(id);
-    if (it != windows_.end())
+    if (it != windows_.end()) {
         ++it->second.presentCount;
+        it->second.lastPresented.assign(changed.begin(), changed.end());
+    }
     presentTimes_.push_back(clock_);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr SIZE FallbackScreen{1024, 768};
@@ -121,8 +122,9 @@ bool TakeHostText(char* text, std::string& bytes) {
     return ok;
 }
 
-// False when the host gave the window no framebuffer to copy into.
-bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
+// Copies the areas of the surface to the window and shows them, in one update. False when the
+// host gave the window no framebuffer to copy into.
+bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, std::vector<SDL_Rect> areas) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     unsigned char* data = cairo_image_surface_get_data(surface);
     if (!target)
@@ -132,7 +134,8 @@ bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
     int width = std::min(cairo_image_surface_get_width(surface), target->w);
     int height = std::min(cairo_image_surface_get_height(surface), target->h);
     SDL_Rect whole{0, 0, width, height};
-    if (!SDL_IntersectRect(&area, &whole, &area))
+    std::erase_if(areas, [&](SDL_Rect& area) { return !SDL_IntersectRect(&area, &whole, &area); });
+    if (areas.empty())
         return true;
     bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -142,9 +145,12 @@ bool CopyPixels(SDL_Window* window, cairo_surface_t* surface, SDL_Rect area) {
     if (!source)
         return true;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect to = area;
-    if (SDL_BlitSurface(source, &area, target, &to) == 0)
-        SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    std::erase_if(areas, [&](SDL_Rect& area) {
+        SDL_Rect to = area;
+        return SDL_BlitSurface(source, &area, target, &to) != 0;
+    });
+    if (!areas.empty())
+        SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
     SDL_FreeSurface(source);
     return true;
 }
@@ -420,7 +426,7 @@ void SdlBackend::SetHostWindowIcon(int id, cairo_surface_t* image) {
     SDL_FreeSurface(icon);
 }
 
-void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) {
+void SdlBackend::Present(int id, cairo_surface_t* surface, std::span<const RECT> changed) {
     HostWindow* host = Find(id);
     if (!host || !surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
@@ -429,17 +435,20 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) 
             cairo_surface_destroy(host->shown);
         host->shown = cairo_surface_reference(surface);
     }
-    RECT hostChanged = scale_.ToHost(changed);
-    SDL_Rect area{hostChanged.left, hostChanged.top, hostChanged.right - hostChanged.left,
-                  hostChanged.bottom - hostChanged.top};
+    std::vector<SDL_Rect> areas;
+    for (const RECT& r : changed) {
+        RECT onHost = scale_.ToHost(r);
+        areas.push_back(SDL_Rect{onHost.left, onHost.top, onHost.right - onHost.left,
+                                 onHost.bottom - onHost.top});
+    }
     if (host->framebufferStale) {
-        area = SDL_Rect{0, 0, cairo_image_surface_get_width(surface),
-                        cairo_image_surface_get_height(surface)};
+        areas.assign(1, SDL_Rect{0, 0, cairo_image_surface_get_width(surface),
+                                 cairo_image_surface_get_height(surface)});
         host->framebufferStale = false;
     }
     if (IsOnScreen(host->window))
         host->pacer.WaitForFrame();
-    if (!CopyPixels(host->window, surface, area))
+    if (!CopyPixels(host->window, surface, std::move(areas)))
         ReportNoFramebuffer(*host);
 }
 
@@ -450,8 +459,8 @@ void SdlBackend::ShowWhole(int id) {
     host->framebufferStale = false;
     PendingDrawing::CarryOutWithOverlay(host->shown); // the whole image is shown, so all of it must be drawn
     if (!CopyPixels(host->window, host->shown,
-                    SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
-                             cairo_image_surface_get_height(host->shown)}))
+                    {SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
+                              cairo_image_surface_get_height(host->shown)}}))
         ReportNoFramebuffer(*host);
 }
 

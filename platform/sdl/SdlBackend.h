@@ -39,7 +39,7 @@ public:
     void SetHostWindowState(int id, HostState state) override;
     void FocusHostWindow(int id) override;
     void SetTextInputPlace(int id, const RECT& caret) override;
-    void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
+    void Present(int id, cairo_surface_t* surface, std::span<const RECT> changed) override;
 
     bool PollEvent(BackendEvent& event) override;
     bool WaitEvent(int timeoutMs) override;

@@ -461,6 +461,12 @@ int TestDriver::PresentCount(HWND topLevel) const {
     return host ? host->presentCount : 0;
 }
 
+std::vector<RECT> TestDriver::LastPresented(HWND topLevel) const {
+    const HeadlessBackend::HostWindow* host =
+        backend_->FindHostWindow(UserReadout::HostWindowOf(topLevel));
+    return host ? host->lastPresented : std::vector<RECT>{};
+}
+
 std::string TestDriver::SavePng(HWND hwnd, const std::string& path) const {
     UserReadout::Image image;
     if (!UserReadout::ImageOf(hwnd, image))

@@ -252,18 +252,14 @@ void PaintManager::ReleaseSurface(Window& top) {
 
 void PaintManager::NotePixelsChanged(Window& w, const Region& surfaceArea) {
     Window* top = WindowGeometry::TopLevelOf(&w);
-    // Only the bounds are presented, so the pending area stays one rectangle however many small
-    // changes come between two presentations.
-    if (top && !surfaceArea.IsEmpty()) {
-        RECT bounds = surfaceArea.Bounds();
-        if (!top->presentPending.IsEmpty()) {
-            RECT pending = top->presentPending.Bounds();
-            bounds = RECT{std::min(bounds.left, pending.left), std::min(bounds.top, pending.top),
-                          std::max(bounds.right, pending.right),
-                          std::max(bounds.bottom, pending.bottom)};
-        }
-        top->presentPending = Region(bounds);
-    }
+    if (!top || surfaceArea.IsEmpty())
+        return;
+    // Each change counts by its bounds, and past the limit the whole pending area becomes its
+    // bounds: adding to it stays cheap however many small changes come between two
+    // presentations.
+    top->presentPending.Union(surfaceArea.Bounds());
+    if (top->presentPending.Rects().size() > MaxPresentedRects)
+        top->presentPending = Region(top->presentPending.Bounds());
 }
 
 bool PaintManager::PresentPending() {
@@ -285,10 +281,10 @@ void PaintManager::PresentAll() {
         Window* top = user.WindowOf(h);
         if (!top || top->presentPending.IsEmpty() || !top->surface || !top->hostWindow)
             continue;
-        RECT changed = top->presentPending.Bounds();
+        Region changed = top->presentPending;
         top->presentPending.Clear();
         PendingDrawing::CarryOutWithOverlay(top->surface);
         cairo_surface_flush(top->surface);
-        CurrentBackend().Present(top->hostWindow, top->surface, changed);
+        CurrentBackend().Present(top->hostWindow, top->surface, changed.Rects());
     }
 }

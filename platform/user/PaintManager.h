@@ -5,6 +5,8 @@
 #include "Window.h"
 #include "gdi/Region.h"
 
+#include <cstddef>
+
 class PaintManager {
 public:
     // `clientArea` in client coordinates. Children that lie under it are invalidated too unless
@@ -34,7 +36,11 @@ public:
 
     static bool EnsureSurface(Window& top);
     static void ReleaseSurface(Window& top);
+    // Adds the bounds of `surfaceArea` to the pixels of w's top-level window to present. Up to
+    // MaxPresentedRects rectangles are kept apart, so that changes far from each other (a row in
+    // each of many tiles) are copied to the host without what lies between them.
     static void NotePixelsChanged(Window& w, const Region& surfaceArea);
+    static constexpr size_t MaxPresentedRects = 128;
     // Hands every top-level window's changed pixels to the backend.
     static void PresentAll();
     // Whether any top-level window holds pixels drawn since its last presentation.

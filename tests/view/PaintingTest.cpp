@@ -238,3 +238,48 @@ TEST_F(ViewTest, AVeryWideWindowIsHighlightedAndRepaintedToItsEdge) {
     document->ClearSelection();
     EXPECT_EQ(Pixels(hwnd), plain);
 }
+
+// Bytes put into a line move only what stands from their column on: the cells before it keep
+// their pixels (here a mark painted over them, which a repaint of the whole row would wipe), and
+// from the column on the row shows what a full repaint shows.
+TEST_F(ViewTest, BytesPutIntoALineRepaintTheRowFromTheirColumnOn) {
+    int top = 0;
+    for (int column : {0, 3, 6}) {
+        SCOPED_TRACE(column);
+        TavEditBuffer* document = Document("abcdef\r\nnext");
+        TavEditWindow* window = Show(document, {0, top, 300, top + 80});
+        top += 80;
+        HWND hwnd = window->GetHandle();
+        document->SetColumn(uint16_t(column));
+        RECT before = Cells(window, 0, 0, column);
+        HDC dc = GetDC(hwnd);
+        HBRUSH mark = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &before, mark);
+        DeleteObject(mark);
+        ReleaseDC(hwnd, dc);
+
+        ASSERT_EQ(document->InsertBytes("XY", 2), 0);
+        int marked = 0;
+        for (int y = before.top; y < before.bottom; ++y)
+            for (int x = before.left; x < before.right; ++x)
+                marked += (driver.PixelAt(hwnd, {x, y}) & 0xFFFFFF) == RGB(255, 0, 0);
+        EXPECT_EQ(marked, (before.right - before.left) * (before.bottom - before.top));
+
+        RECT after = Cells(window, 0, column, 20);
+        std::vector<uint32_t> shown;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<uint32_t> pixels;
+            for (int y = after.top; y < after.bottom; ++y)
+                for (int x = after.left; x < after.right; ++x)
+                    pixels.push_back(driver.PixelAt(hwnd, {x, y}));
+            if (pass == 1) {
+                EXPECT_EQ(pixels, shown) << "from the column on, as a full repaint draws it";
+            }
+            shown = pixels;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            UpdateWindow(hwnd);
+        }
+        EXPECT_GT(InkIn(hwnd, Cells(window, 0, column, column + 2)), 0) << "XY";
+        EXPECT_GT(InkIn(hwnd, Cells(window, 0, 7, 8)), 0) << "the row is 8 cells long";
+    }
+}

@@ -155,6 +155,8 @@ public:
     // The colour of a client pixel (COLORREF), or 0xFFFFFFFF when it lies outside the image.
     uint32_t PixelAt(HWND hwnd, POINT client) const;
     int PresentCount(HWND topLevel) const;
+    // The rectangles of the window's surface its last presentation copied to the host.
+    std::vector<RECT> LastPresented(HWND topLevel) const;
     // How many handles of each kind are alive: a program that has ended leaves as many as there
     // were before it started.
     struct Handles {

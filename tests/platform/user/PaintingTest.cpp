@@ -1,4 +1,5 @@
 #include "UserTestSupport.h"
+#include "user/PaintManager.h"
 #include "user/UserState.h"
 
 #include <vector>
@@ -416,5 +417,44 @@ TEST_F(PaintingTest, CaretShownAsItsWindowGrowsShowsWholeAndLeavesNoMark) {
     for (int y = 0; y < grown.bottom; y += 2)
         for (int x = 0; x < grown.right; ++x)
             ASSERT_EQ(driver.PixelAt(top, {x, y}), White) << x << "," << y;
+}
+
+// Windows repainted far apart reach the host as their own rectangles, not the one that bounds
+// them and what lies between; past the limit of rectangles kept apart, as that bounding one.
+TEST_F(PaintingTest, ChangesFarApartArePresentedApartUpToALimit) {
+    constexpr int Side = 4, Step = 12, PerRow = 30;
+    const int many = int(PaintManager::MaxPresentedRects) + 1;
+    for (int count : {2, many}) {
+        SCOPED_TRACE(count);
+        HWND top = MakeTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 300});
+        std::vector<HWND> children;
+        for (int i = 0; i < count; ++i) {
+            int x = (i % PerRow) * Step, y = (i / PerRow) * Step;
+            children.push_back(MakeChild(top, UINT(i + 1), {x, y, x + Side, y + Side}));
+            Handle(children.back(), SolidPainter{Blue, nullptr});
+        }
+        driver.RunUntilIdle();
+        for (HWND child : children)
+            InvalidateRect(child, nullptr, FALSE);
+        driver.RunUntilIdle();
+
+        std::vector<RECT> presented = driver.LastPresented(top);
+        long long area = 0;
+        for (const RECT& r : presented)
+            area += (long long)(r.right - r.left) * (r.bottom - r.top);
+        if (count < many) {
+            EXPECT_EQ(presented.size(), size_t(count));
+            EXPECT_EQ(area, count * Side * Side) << "only the windows' pixels";
+        } else {
+            ASSERT_EQ(presented.size(), 1u);
+            const RECT& all = presented[0];
+            EXPECT_EQ(all.left, 0);
+            EXPECT_EQ(all.top, 0);
+            EXPECT_EQ(all.right, (PerRow - 1) * Step + Side);
+            EXPECT_EQ(all.bottom, ((count - 1) / PerRow) * Step + Side);
+        }
+        EXPECT_EQ(driver.PixelAt(children.back(), {1, 1}), Blue);
+        DestroyWindow(top);
+    }
 }
 } // namespace

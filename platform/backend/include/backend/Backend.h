@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 // Host clipboard text is taken up to this many program bytes: far more than a program keeps,
@@ -137,8 +138,9 @@ public:
     // The program is busy with a long command (true) or back at its message loop (false): the
     // host shows its busy cursor over the program's windows, or its usual one.
     virtual void ShowBusyCursor(bool busy) { (void)busy; }
-    // The window's pixels changed within `changed`; the surface stays owned by the caller.
-    virtual void Present(int id, cairo_surface_t* surface, const RECT& changed) = 0;
+    // The window's pixels changed within the rectangles `changed` (which do not overlap); the
+    // surface stays owned by the caller.
+    virtual void Present(int id, cairo_surface_t* surface, std::span<const RECT> changed) = 0;
 
     virtual bool PollEvent(BackendEvent& event) = 0;
     // Waits up to timeoutMs (negative: no limit) for an event; returns whether one may be waiting.

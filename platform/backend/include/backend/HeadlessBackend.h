@@ -17,6 +17,7 @@ public:
         std::string title;
         bool visible = false;
         int presentCount = 0;
+        std::vector<RECT> lastPresented; // the rectangles the last presentation named
         HostWindowTraits traits;
         std::vector<uint32_t> icon; // the host icon's ARGB pixels, row by row
         int iconWidth = 0;
@@ -34,7 +35,7 @@ public:
         textInputHost_ = id;
         textInputPlace_ = caret;
     }
-    void Present(int id, cairo_surface_t* surface, const RECT& changed) override;
+    void Present(int id, cairo_surface_t* surface, std::span<const RECT> changed) override;
 
     bool PollEvent(BackendEvent& event) override;
     bool WaitEvent(int timeoutMs) override;
