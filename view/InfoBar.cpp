@@ -139,7 +139,7 @@ void InfoBar::ValueText(FieldIndex index, char* text, size_t size) const {
         std::snprintf(text, size, "%s", document->IsModified() ? "Mod" : "");
         break;
     case MemoryField:
-        FormatMemory(text, size, GetAvailableMemory());
+        FormatMemory(text, size, AvailableMemory());
         break;
     case CountField:
         std::snprintf(text, size, "%lu", static_cast<unsigned long>(document->LineCount));
@@ -148,6 +148,16 @@ void InfoBar::ValueText(FieldIndex index, char* text, size_t size) const {
         std::snprintf(text, size, "%s", document->GetName());
         break;
     }
+}
+
+unsigned long long InfoBar::AvailableMemory() const {
+    uint32_t now = GetTickCount();
+    if (!MemoryAsked || now - MemoryAskedAt >= MemoryAskedEveryMs) {
+        MemoryFree = GetAvailableMemory();
+        MemoryAskedAt = now;
+        MemoryAsked = true;
+    }
+    return MemoryFree;
 }
 
 void InfoBar::PaintValues(HDC dc, const RECT& client) {

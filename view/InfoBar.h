@@ -5,6 +5,7 @@
 #include "YWindow.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class TavrinEdit;
 
@@ -42,4 +43,11 @@ private:
     void PaintValues(HDC dc, const RECT& client);
     void Write(HDC dc, int x, const char* text);
     void WriteValue(HDC dc, FieldIndex index, const RECT& client, const char* text);
+    // Free memory, asked of the host at most once a second: the bar is redrawn at every key.
+    unsigned long long AvailableMemory() const;
+
+    static constexpr uint32_t MemoryAskedEveryMs = 1000;
+    mutable unsigned long long MemoryFree = 0;
+    mutable uint32_t MemoryAskedAt = 0;
+    mutable bool MemoryAsked = false;
 };
