@@ -395,6 +395,8 @@ void SdlBackend::SetHostWindowState(int id, HostState state) {
         return;
     Uint32 flags = SDL_GetWindowFlags(host->window);
     bool minimized = flags & SDL_WINDOW_MINIMIZED, maximized = flags & SDL_WINDOW_MAXIMIZED;
+    // xdg-shell tells neither that a window was minimised nor that it came back.
+    host->minimizedUntilSeen = state == HostState::Minimized && !x11_.IsKnown();
     if (state == HostState::Minimized && !minimized)
         SDL_MinimizeWindow(host->window);
     else if (state == HostState::Maximized && !maximized)
@@ -513,10 +515,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
-                                                                 : event.button.windowID));
+    case SDL_MOUSEBUTTONUP: {
+        int id =
+            IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
+        RestoreIfSeenAgain(id);
+        TranslateMouse(event, id);
         break;
+    }
     case SDL_MOUSEWHEEL:
         TranslateWheel(event.wheel, IdOf(event.wheel.windowID));
         break;
@@ -665,6 +670,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        RestoreIfSeenAgain(id);
         if (HostWindow* host = Find(id))
             TellTextInputPlace(*host);
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
@@ -675,6 +681,17 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     default:
         break;
     }
+}
+
+// A window minimised where the host never says it came back is back once the keyboard or the
+// pointer comes to it (the user brought it back through the desktop): the program hears it
+// restored before that input, so it paints and takes the input as a shown window.
+void SdlBackend::RestoreIfSeenAgain(int id) {
+    HostWindow* host = Find(id);
+    if (!host || !host->minimizedUntilSeen)
+        return;
+    host->minimizedUntilSeen = false;
+    QueueHostState(id, BackendEvent::Kind::Restore);
 }
 
 // The window's place and size as the host left them go with the change: the host decides where

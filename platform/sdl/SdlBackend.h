@@ -69,6 +69,9 @@ private:
         int buttonsHeld = 0;         // bit 1 << BackendEvent::Button for each pressed button
         POINT lastPointer{};         // where the last mouse event was, in the program's pixels
         bool traitsKnown = false;
+        // Minimised on a host that never says when the window comes back (Wayland): the first
+        // sign that it is shown again (the keyboard or the pointer coming to it) restores it.
+        bool minimizedUntilSeen = false;
         RECT textPlace{};        // where typed text goes (the caret), in the program's pixels
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
@@ -90,6 +93,7 @@ private:
     void ShowWhole(int id);
     void ReportNoFramebuffer(HostWindow& host);
     void ReleaseHeldButtons(int id);
+    void RestoreIfSeenAgain(int id);
 
     HostScale scale_;
     std::map<int, HostWindow> windows_;

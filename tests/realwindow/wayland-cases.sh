@@ -237,3 +237,95 @@ wayland_the_wheel_scrolls_the_help_window() {
     settle 0.5
     exit_by_menu
 }
+
+# The desktop's own way back for a minimised window: weston's window switcher (Super+Tab).
+bring_back_by_the_window_switcher() {
+    xdotool keydown super
+    xdotool key Tab
+    sleep 0.3
+    xdotool keyup super
+}
+
+# screen_shows_window_of WIDTH HEIGHT: whether the screen (screenshot "shown") shows a window of
+# that size.
+screen_shows_window_of() {
+    screen_shot shown
+    window_box_of shown
+    [ "$WW" -eq "$1" ] && [ "$WH" -eq "$2" ]
+}
+
+# last_state_is TEXT: whether the program's last report of its size ends with TEXT.
+last_state_is() { [[ "$(grep '^size ' "$DEMO_LOG" | tail -n 1)" == *"$1" ]]; }
+
+# Maximise and restore through the system menu follow the compositor (its size, the program's
+# IsZoomed). The compositor says nothing of a minimised window, nor of its coming back: brought
+# back by the desktop, the window is restored for the program too, the next time it is minimised
+# as well.
+wayland_the_system_menu_maximises_restores_and_minimises() {
+    start_demo states
+    window_geometry
+    local width=$WW height=$WH
+    click_at $((WX + 10)) $((WY + 10))
+    settle
+    xdotool key x
+    eventually screen_shows_window_of 1024 768 || fail "Maximize left the window ${WW}x$WH (see shown.pnm)"
+    eventually last_state_is "rect 0 0 1024 768 zoomed=1 iconic=0" ||
+        fail "the program's maximised state is '$(grep '^size ' "$DEMO_LOG" | tail -n 1)'"
+    click_at 10 10
+    settle
+    xdotool key r
+    eventually screen_shows_window_of "$width" "$height" || fail "Restore left the window ${WW}x$WH (see shown.pnm)"
+    eventually last_state_is "zoomed=0 iconic=0" || fail "the program did not hear the window restored"
+    local round
+    for round in 1 2; do
+        click_at $((WX + 10)) $((WY + 10))
+        settle
+        xdotool key n
+        eventually screen_is_clear || fail "Minimize left a window on the screen (round $round, see clear.pnm)"
+        eventually last_state_is "iconic=1" || fail "the program did not hear the window minimised (round $round)"
+        bring_back_by_the_window_switcher
+        eventually screen_shows_window_of "$width" "$height" ||
+            fail "the window did not come back (round $round, see shown.pnm)"
+        eventually last_state_is "zoomed=0 iconic=0" ||
+            fail "brought back, the window is still minimised for the program (round $round): $(grep '^size ' "$DEMO_LOG" | tail -n 1)"
+    done
+    close_by_window_manager
+    wait_exit 0
+}
+
+# ink_in NAME LEFT TOP WIDTH HEIGHT: whether screenshot NAME has black pixels (text) there.
+ink_in() {
+    local box
+    box=$(pamcut -left "$2" -top "$3" -width "$4" -height "$5" "$WORK/$1.pnm" >"$WORK/ink.pnm" &&
+        colour_box "$WORK/ink.pnm" rgb:00/00/00) && [ -n "$box" ]
+}
+
+# The editor minimised from its system menu and brought back by the desktop shows its text and
+# takes typing into it, drawn.
+wayland_a_minimised_editor_brought_back_shows_and_takes_its_text() {
+    local place=$WORK/minimised
+    mkdir -p "$place"
+    printf 'hello' >"$place/kept.txt"
+    wayland_start_editor "$place" kept.txt
+    window_box_of editor-start
+    local width=$WW height=$WH
+    xdotool key alt+space
+    settle 0.3
+    xdotool key n
+    eventually screen_is_clear || fail "Minimize left a window on the screen (see clear.pnm)"
+    bring_back_by_the_window_switcher
+    eventually screen_shows_window_of "$width" "$height" || fail "the window did not come back (see shown.pnm)"
+    type_text 'XY'
+    # The text lies below the caption and the menu bar.
+    shown_text() {
+        screen_shot brought-back
+        window_box_of brought-back
+        ink_in brought-back $((WX + 4)) $((WY + 48)) $((WW - 8)) 30
+    }
+    eventually shown_text || fail "the window brought back shows no text (see brought-back.pnm)"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key s
+    eventually file_is "$place/kept.txt" 'XYhello' || fail "the saved file holds '$(cat "$place/kept.txt")'"
+    exit_by_menu
+}
