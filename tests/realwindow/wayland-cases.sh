@@ -204,6 +204,9 @@ known_fault_wayland_a_dead_key_under_shift_or_altgr_loses_no_typing() {
         'fr;;a dead_diaeresis i b;aïb'
 }
 
+# no_help_window_shown: whether the program shows no help window now.
+no_help_window_shown() { [ "$(visible_matching '^Help - ')" -eq 0 ]; }
+
 # The help window scrolls with the wheel over it, and comes back with the same notches up. It
 # is found by its caption, active over the main window; its rows are compared below that.
 wayland_the_wheel_scrolls_the_help_window() {
@@ -233,7 +236,7 @@ wayland_the_wheel_scrolls_the_help_window() {
     same_pixels "$WORK/help-wheel-top.pnm" "$WORK/help-wheel-back.pnm" $rows ||
         fail "two notches back up did not show the top of the help again (see help-wheel-back.pnm)"
     xdotool key alt+F4
-    eventually [ "$(visible_matching '^Help - ')" -eq 0 ] || fail "Alt+F4 did not close the help window"
+    eventually no_help_window_shown || fail "Alt+F4 did not close the help window"
     settle 0.5
     exit_by_menu
 }
