@@ -1,9 +1,10 @@
 #include "SdlBackend.h"
 
 #include "HostText.h"
+#include "RenderedImage.h"
 #include "SdlHost.h"
-#include "gdi/PendingDrawing.h"
 #include "X11Connection.h"
+#include "gdi/PendingDrawing.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -103,6 +104,22 @@ bool IsX11() {
     return driver && std::strcmp(driver, "x11") == 0;
 }
 
+// The compositor's scale for windows made at its pixels: a window not yet shown is made at the
+// largest scale of the outputs, which is what a probe of that kind tells.
+int OutputScale() {
+    SDL_Window* probe =
+        SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!probe)
+        return 1;
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(probe, &width, &height);
+    SDL_GetWindowSizeInPixels(probe, &pixelWidth, &pixelHeight);
+    SDL_DestroyWindow(probe);
+    if (width <= 0 || pixelWidth < width)
+        return 1;
+    return std::min(pixelWidth / width, HostScale::Largest);
+}
+
 // The program's bytes of a text SDL handed over (the clipboard, the primary selection), which
 // is freed here.
 bool TakeHostText(char* text, std::string& bytes) {
@@ -182,24 +199,32 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     return true;
 }
 
-SdlBackend::SdlBackend() : scale_(ChooseScale()) {
+SdlBackend::SdlBackend() {
+    ChooseScales();
     SDL_StartTextInput();
     // The host's own events, for the one SDL drops: a window manager's grab of the keyboard.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // X11 has no scale of its own for a window: SDL_WINDOW_ALLOW_HIGHDPI changes nothing there, and
-// the window's pixels are the screen's. So the platform scales at its boundary with the host,
-// the same way on every host: as the user sets it in TAVRIN_SCALE, else as the desktop's font
-// resolution says.
-HostScale SdlBackend::ChooseScale() {
+// the window's pixels are the screen's. So the platform scales at its boundary with the host:
+// as the user sets it in TAVRIN_SCALE, else as the desktop's font resolution says. A Wayland
+// compositor scales windows itself, by its outputs' scale: places and sizes are its units, the
+// program's own, and only the image is made at the output's pixels. TAVRIN_SCALE there makes
+// windows that the compositor scales further, as before.
+void SdlBackend::ChooseScales() {
     const char* setting = std::getenv("TAVRIN_SCALE");
-    if (int factor = HostScale::Parse(setting))
-        return HostScale(factor);
-    if (setting && *setting)
+    int factor = HostScale::Parse(setting);
+    if (!factor && setting && *setting)
         std::fprintf(stderr, "%s: TAVRIN_SCALE=%s is not a scale from 1 to %d\n",
                      program_invocation_short_name, setting, HostScale::Largest);
-    return HostScale(HostScale::ForDpi(X11Connection::FontDpi()));
+    if (!factor && !IsX11()) {
+        outputScaled_ = true;
+        imageScale_ = HostScale(OutputScale());
+        return;
+    }
+    scale_ = HostScale(factor ? factor : HostScale::ForDpi(X11Connection::FontDpi()));
+    imageScale_ = scale_;
 }
 
 SdlBackend::~SdlBackend() {
@@ -208,6 +233,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, host] : windows_) {
         if (host.shown)
             cairo_surface_destroy(host.shown);
+        host.rendered.Release();
         SDL_DestroyWindow(host.window);
     }
 }
@@ -262,12 +288,13 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
         int height = std::max(1, static_cast<int>(place.bottom - place.top));
         // The renderer behind a texture framebuffer needs a GL window; made one from the start,
         // SDL need not make the window again once it is on screen.
-        Uint32 flags = SDL_WINDOW_HIDDEN | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
+        Uint32 atScale = outputScaled_ ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+        Uint32 flags = SDL_WINDOW_HIDDEN | atScale | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
         SDL_Window* window =
             SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, flags);
-        if (!window && flags != SDL_WINDOW_HIDDEN) // no GL here: the window without it, at least
+        if (!window && (flags & SDL_WINDOW_OPENGL)) // no GL here: the window without it, at least
             window = SDL_CreateWindow(name.c_str(), place.left, place.top, width, height,
-                                      SDL_WINDOW_HIDDEN);
+                                      SDL_WINDOW_HIDDEN | atScale);
         if (!window)
             return 0;
         x11_.Learn(window);
@@ -286,6 +313,7 @@ void SdlBackend::DestroyHostWindow(int id) {
         return;
     if (it->second.shown)
         cairo_surface_destroy(it->second.shown);
+    it->second.rendered.Release();
     SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
 }
@@ -429,7 +457,7 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) 
             cairo_surface_destroy(host->shown);
         host->shown = cairo_surface_reference(surface);
     }
-    RECT hostChanged = scale_.ToHost(changed);
+    RECT hostChanged = imageScale_.ToHost(changed);
     SDL_Rect area{hostChanged.left, hostChanged.top, hostChanged.right - hostChanged.left,
                   hostChanged.bottom - hostChanged.top};
     if (host->framebufferStale) {
@@ -439,8 +467,16 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, const RECT& changed) 
     }
     if (IsOnScreen(host->window))
         host->pacer.WaitForFrame();
-    if (!CopyPixels(host->window, surface, area))
-        ReportNoFramebuffer(*host);
+    ShowPixels(*host, surface, area);
+}
+
+// X11 windows have a framebuffer in the screen's pixels; Wayland ones are drawn through a
+// renderer of their own (see RenderedImage), or SDL's framebuffer where there is none.
+void SdlBackend::ShowPixels(HostWindow& host, cairo_surface_t* image, SDL_Rect area) {
+    if (!x11_.IsKnown() && host.rendered.Show(host.window, image, area))
+        return;
+    if (!CopyPixels(host.window, image, area))
+        ReportNoFramebuffer(host);
 }
 
 void SdlBackend::ShowWhole(int id) {
@@ -449,10 +485,9 @@ void SdlBackend::ShowWhole(int id) {
         return;
     host->framebufferStale = false;
     PendingDrawing::CarryOutWithOverlay(host->shown); // the whole image is shown, so all of it must be drawn
-    if (!CopyPixels(host->window, host->shown,
-                    SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
-                             cairo_image_surface_get_height(host->shown)}))
-        ReportNoFramebuffer(*host);
+    ShowPixels(*host, host->shown,
+               SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
+                        cairo_image_surface_get_height(host->shown)});
 }
 
 // Once a window: its every drawing would say the same.

@@ -332,3 +332,78 @@ wayland_a_minimised_editor_brought_back_shows_and_takes_its_text() {
     eventually file_is "$place/kept.txt" 'XYhello' || fail "the saved file holds '$(cat "$place/kept.txt")'"
     exit_by_menu
 }
+
+# ink_height NAME LEFT TOP WIDTH HEIGHT: how many rows of that part of screenshot NAME hold ink
+# (anything not white), from the first to the last.
+ink_height() {
+    local said top bottom
+    said=$(pamcut -left "$2" -top "$3" -width "$4" -height "$5" "$WORK/$1.pnm" |
+        pnmcrop -white -verbose 2>&1 >/dev/null)
+    [[ $said != *"entirely background"* ]] || return 1
+    top=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the top.*/\1/p' <<<"$said")
+    bottom=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the bottom.*/\1/p' <<<"$said")
+    echo $(($5 - ${top:-0} - ${bottom:-0}))
+}
+
+# At twice the pixels, however the scale comes (the user's TAVRIN_SCALE on a scale-1 desktop, or
+# a compositor's output at scale 2 with no setting): the window's image has two screen pixels
+# for each of the program's, its text twice as tall as at scale 1 and drawn at the screen's
+# pixels (not the scale-1 image stretched), its frames exactly the scale-1 image doubled, and a
+# click lands on the program pixel aimed at.
+wayland_at_twice_the_pixels_text_is_sharp_and_clicks_land_where_aimed() {
+    trap 'stop_demo; stop_scaled_weston' EXIT
+    local text='Hello, world! (x+y)*[z] ~ 0123' pl pt pr pb cl ct cr cb width height
+    reference scale2 "$text"
+    read -r pl pt pr pb <<<"$PANE"
+    read -r cl ct cr cb <<<"$CARET"
+    pamenlarge 2 "$WORK/scale2-ref.pnm" >"$WORK/scale2-stretched.pnm"
+    read -r width height < <(head -c 64 "$WORK/scale2-ref.pnm" | sed -n 2p)
+    start_demo scale-one
+    type_text "$text"
+    settle 0.5
+    screen_shot scale-one
+    window_box_of scale-one
+    local one
+    one=$(ink_height scale-one $((WX + pl)) $((WY + ct)) $((cl - pl)) $((cb - ct))) ||
+        fail "no text at scale 1 (see scale-one.pnm)"
+    close_by_window_manager
+    wait_exit 0
+    local how
+    for how in TAVRIN_SCALE output; do
+        if [ "$how" = output ]; then
+            start_scaled_weston 2
+            start_demo scale-two-output
+        else
+            TAVRIN_SCALE=2 start_demo scale-two-setting
+        fi
+        type_text "$text"
+        settle 0.5
+        screen_shot "scale-two-$how"
+        window_box_of "scale-two-$how"
+        [ "$WW" -eq $((2 * width)) ] && [ "$WH" -eq $((2 * height)) ] ||
+            fail "$how: the window is ${WW}x$WH on the screen for a window of ${width}x$height"
+        local shot=$WORK/scale-two-$how-window.pnm two
+        pamcut -left "$WX" -top "$WY" -width "$WW" -height "$WH" "$WORK/scale-two-$how.pnm" >"$shot"
+        two=$(ink_height "scale-two-$how" $((WX + 2 * pl)) $((WY + 2 * ct)) $((2 * (cl - pl))) $((2 * (cb - ct)))) ||
+            fail "$how: no text (see scale-two-$how.pnm)"
+        [ "$two" -ge $((2 * one - 1)) ] && [ "$two" -le $((2 * one + 1)) ] ||
+            fail "$how: the text is $two pixels tall, at scale 1 $one"
+        same_pixels "$shot" "$WORK/scale2-stretched.pnm" 0 0 $((2 * pl)) "$WH" &&
+            same_pixels "$shot" "$WORK/scale2-stretched.pnm" 0 $((2 * cb)) "$WW" "$WH" ||
+            fail "$how: frames differ from the scale-1 image doubled (see scale-two-$how.pnm)"
+        local row="$((2 * pl)) $((2 * ct)) $((2 * cl)) $((2 * cb))" squares mixed dark inked stem odd
+        local was_squares was_mixed was_dark was_inked was_stem was_odd
+        # shellcheck disable=SC2086
+        read -r squares mixed dark inked stem odd <<<"$(sharpness "$shot" $row)"
+        # shellcheck disable=SC2086
+        read -r was_squares was_mixed was_dark was_inked was_stem was_odd <<<"$(sharpness "$WORK/scale2-stretched.pnm" $row)"
+        [ "$squares" -gt 200 ] && [ $((2 * mixed)) -gt "$squares" ] && [ "$odd" -gt 0 ] ||
+            fail "$how: glyph edges fall on the scale-1 grid ($mixed of $squares squares mixed, $odd odd runs)"
+        [ $((dark * was_inked)) -gt $((was_dark * inked)) ] ||
+            fail "$how: the text is blurred: $dark of $inked pixels at full ink, stretched $was_dark of $was_inked"
+        click_at $((WX + 2 * (pl + 10) + 1)) $((WY + 2 * (pt + 5) + 1))
+        wait_for_log '^pane-down 10 5$'
+        close_by_window_manager
+        wait_exit 0
+    done
+}
