@@ -815,6 +815,15 @@ void SdlBackend::ShowBusyCursor(bool busy) {
     }
 }
 
+// A Wayland compositor shows a program's cursor only once the program has heard that the pointer
+// came into its window and answered; it also asks now and then whether the program still runs.
+// Both wait in the connection until read: reading them into SDL's queue answers them, and
+// leaves the input there for the loop. An X server needs neither.
+void SdlBackend::KeepHostAnswered() {
+    if (!x11_.IsKnown())
+        SDL_PumpEvents();
+}
+
 namespace {
 // Lives until CloseSdlBackend, or to the very end: windows still open at exit release their host
 // windows through it.

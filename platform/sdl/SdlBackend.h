@@ -54,6 +54,7 @@ public:
     RECT WorkArea() override;
     uint64_t Milliseconds() override;
     void ShowBusyCursor(bool busy) override;
+    void KeepHostAnswered() override;
     int PixelScale() override { return imageScale_.Factor(); }
 
 private:

@@ -407,3 +407,73 @@ wayland_at_twice_the_pixels_text_is_sharp_and_clicks_land_where_aimed() {
         wait_exit 0
     done
 }
+
+# pointer_image NAME LEFT TOP WIDTH HEIGHT: screenshot NAME and, in NAME-pointer.pnm, its pixels
+# there (where the pointer is).
+pointer_image() {
+    xwd -root -silent | xwdtopnm 2>/dev/null | pamdepth 255 >"$WORK/$1.pnm"
+    pamcut -left "$2" -top "$3" -width "$4" -height "$5" "$WORK/$1.pnm" >"$WORK/$1-pointer.pnm"
+}
+
+# replace_all_ended: whether the program says the busy cursor went (a long Replace All ended).
+replace_all_ended() { grep -q 'busy cursor gone' "$DEMO_LOG"; }
+
+# A Replace All of a few seconds shows the busy cursor where the pointer is over the window,
+# drawn by the compositor from the program's cursor, and the usual one once it has ended. The
+# pointer comes into the window while the work runs (the program must hear of it then to show
+# its cursor there), onto the menu bar, whose pixels the work does not change: only the menu
+# bar's band is compared, while the work runs, after, and with the pointer away.
+wayland_a_long_replace_all_shows_the_busy_cursor() {
+    local place=$WORK/busy ini=${EDITOR_PROGRAM%/*}/tavedit.ini
+    mkdir -p "$place"
+    awk 'BEGIN { for (i = 0; i < 30; i++) { for (j = 0; j < 16000; j++) printf "a "; printf "\r\n" } }' >"$place/words.txt"
+    printf '[TavrinEdit 1.0]\nRepCaseSensitive=1\nRepWholeWords=1\nRepPrompt=0\nRepStartAtTop=1\n' >"$ini"
+    export TAVRIN_TRACE_BUSY_CURSOR=1
+    KEEP_SETTINGS=1 wayland_start_editor "$place" words.txt
+    local left top width height
+    read -r left top width height <<<"$CAPTION"
+    local x=$((left + width - 40)) y=$((top + height + 3)) band
+    band="$((x - 12)) $((top + height + 1)) 40 16"
+    xdotool key alt+t
+    settle 0.3
+    xdotool key r
+    settle 0.5
+    type_text 'a'
+    xdotool key Tab
+    type_text 'b'
+    settle 0.3
+    xdotool key alt+l
+    settle 0.5
+    xdotool mousemove "$x" "$y"
+    settle 0.7
+    # shellcheck disable=SC2086
+    pointer_image busy-pointer $band
+    grep -q 'busy cursor shown' "$DEMO_LOG" || fail "no busy cursor 1.2 s into Replace All"
+    grep -q 'busy cursor gone' "$DEMO_LOG" && fail "Replace All ended too soon to be seen at work"
+    # The work takes seconds, more on a loaded machine.
+    local wait
+    for wait in 1 2 3 4 5 6; do eventually replace_all_ended && break; done
+    replace_all_ended || fail "the busy cursor stayed after Replace All"
+    settle 0.5
+    # shellcheck disable=SC2086
+    pointer_image after-pointer $band
+    xdotool mousemove "$WAYLAND_REST_X" "$WAYLAND_REST_Y"
+    settle 0.3
+    # shellcheck disable=SC2086
+    pointer_image bare-pointer $band
+    ! cmp -s "$WORK/busy-pointer-pointer.pnm" "$WORK/bare-pointer-pointer.pnm" ||
+        fail "no pointer was drawn over the window while Replace All ran (see busy-pointer.pnm)"
+    ! cmp -s "$WORK/after-pointer-pointer.pnm" "$WORK/bare-pointer-pointer.pnm" ||
+        fail "no pointer was drawn over the window after Replace All (see after-pointer.pnm)"
+    ! cmp -s "$WORK/busy-pointer-pointer.pnm" "$WORK/after-pointer-pointer.pnm" ||
+        fail "the pointer looked the same while Replace All ran as after (see busy-pointer.pnm)"
+    xdotool key Escape
+    settle 0.3
+    rm -f "$ini"
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    settle 0.5
+    xdotool key n
+    wait_exit 0
+}
