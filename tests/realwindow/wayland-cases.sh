@@ -477,3 +477,37 @@ wayland_a_long_replace_all_shows_the_busy_cursor() {
     xdotool key n
     wait_exit 0
 }
+
+# A message box is told its owner (the compositor places it, and keeps it above the owner): a
+# click on the owner leaves the box where it was, on top and active, and its keys answer it.
+wayland_a_click_on_the_owner_under_a_message_box_leaves_the_box_answering() {
+    local place=$WORK/owner
+    mkdir -p "$place"
+    printf 'kept' >"$place/kept.txt"
+    wayland_start_editor "$place" kept.txt
+    local main=$CAPTION
+    window_box_of editor-start
+    local ox=$WX oy=$WY ow=$WW oh=$WH
+    type_text 'Z'
+    xdotool key alt+f
+    settle 0.2
+    xdotool key x
+    eventually caption_moved_from "$main" || fail "Exit asked nothing (see now.pnm)"
+    local box=$CAPTION
+    wayland_requests 'set_parent\(xdg_toplevel@[0-9]+\)' >/dev/null ||
+        fail "the message box was not given its owner window"
+    # The owner's lower left corner, unless the box (placed anywhere, less than 150 pixels
+    # tall) covers it: then its upper right one.
+    local x=$((ox + 12)) y=$((oy + oh - 12)) bl bt bw bh
+    read -r bl bt bw bh <<<"$box"
+    if [ "$x" -ge "$bl" ] && [ "$x" -lt $((bl + bw)) ] && [ "$y" -ge "$bt" ] && [ "$y" -lt $((bt + 150)) ]; then
+        x=$((ox + ow - 12)) y=$((oy + 60))
+    fi
+    click_at "$x" "$y"
+    settle 0.5
+    active_caption clicked-owner && [ "$CAPTION" = "$box" ] ||
+        fail "after a click on its owner the message box is not active at $box (see clicked-owner.pnm)"
+    xdotool key n
+    wait_exit 0
+    file_is "$place/kept.txt" 'kept' || fail "No saved the file"
+}
