@@ -303,6 +303,14 @@ ink_in() {
         colour_box "$WORK/ink.pnm" rgb:00/00/00) && [ -n "$box" ]
 }
 
+# shows_text_below_its_menu NAME: takes screenshot NAME and tells whether the window on it shows
+# text below its caption and menu bar.
+shows_text_below_its_menu() {
+    screen_shot "$1"
+    window_box_of "$1"
+    ink_in "$1" $((WX + 4)) $((WY + 48)) $((WW - 8)) 30
+}
+
 # The editor minimised from its system menu and brought back by the desktop shows its text and
 # takes typing into it, drawn.
 wayland_a_minimised_editor_brought_back_shows_and_takes_its_text() {
@@ -319,13 +327,7 @@ wayland_a_minimised_editor_brought_back_shows_and_takes_its_text() {
     bring_back_by_the_window_switcher
     eventually screen_shows_window_of "$width" "$height" || fail "the window did not come back (see shown.pnm)"
     type_text 'XY'
-    # The text lies below the caption and the menu bar.
-    shown_text() {
-        screen_shot brought-back
-        window_box_of brought-back
-        ink_in brought-back $((WX + 4)) $((WY + 48)) $((WW - 8)) 30
-    }
-    eventually shown_text || fail "the window brought back shows no text (see brought-back.pnm)"
+    eventually shows_text_below_its_menu brought-back || fail "the window brought back shows no text (see brought-back.pnm)"
     xdotool key alt+f
     settle 0.2
     xdotool key s
@@ -352,10 +354,10 @@ ink_height() {
 # click lands on the program pixel aimed at.
 wayland_at_twice_the_pixels_text_is_sharp_and_clicks_land_where_aimed() {
     trap 'stop_demo; stop_scaled_weston' EXIT
-    local text='Hello, world! (x+y)*[z] ~ 0123' pl pt pr pb cl ct cr cb width height
+    local text='Hello, world! (x+y)*[z] ~ 0123' pl pt cl ct cb width height
     reference scale2 "$text"
-    read -r pl pt pr pb <<<"$PANE"
-    read -r cl ct cr cb <<<"$CARET"
+    read -r pl pt _ _ <<<"$PANE"
+    read -r cl ct _ cb <<<"$CARET"
     pamenlarge 2 "$WORK/scale2-ref.pnm" >"$WORK/scale2-stretched.pnm"
     read -r width height < <(head -c 64 "$WORK/scale2-ref.pnm" | sed -n 2p)
     start_demo scale-one
@@ -392,13 +394,14 @@ wayland_at_twice_the_pixels_text_is_sharp_and_clicks_land_where_aimed() {
             same_pixels "$shot" "$WORK/scale2-stretched.pnm" 0 $((2 * cb)) "$WW" "$WH" ||
             fail "$how: frames differ from the scale-1 image doubled (see scale-two-$how.pnm)"
         local row="$((2 * pl)) $((2 * ct)) $((2 * cl)) $((2 * cb))" squares mixed dark inked stem odd
-        local was_squares was_mixed was_dark was_inked was_stem was_odd
+        local was_dark was_inked
         # shellcheck disable=SC2086
         read -r squares mixed dark inked stem odd <<<"$(sharpness "$shot" $row)"
         # shellcheck disable=SC2086
-        read -r was_squares was_mixed was_dark was_inked was_stem was_odd <<<"$(sharpness "$WORK/scale2-stretched.pnm" $row)"
+        read -r _ _ was_dark was_inked _ _ <<<"$(sharpness "$WORK/scale2-stretched.pnm" $row)"
         [ "$squares" -gt 200 ] && [ $((2 * mixed)) -gt "$squares" ] && [ "$odd" -gt 0 ] ||
             fail "$how: glyph edges fall on the scale-1 grid ($mixed of $squares squares mixed, $odd odd runs)"
+        [ "$stem" -eq 2 ] || fail "$how: stems are $stem screen pixels wide"
         [ $((dark * was_inked)) -gt $((was_dark * inked)) ] ||
             fail "$how: the text is blurred: $dark of $inked pixels at full ink, stretched $was_dark of $was_inked"
         click_at $((WX + 2 * (pl + 10) + 1)) $((WY + 2 * (pt + 5) + 1))
@@ -451,8 +454,7 @@ wayland_a_long_replace_all_shows_the_busy_cursor() {
     grep -q 'busy cursor shown' "$DEMO_LOG" || fail "no busy cursor 1.2 s into Replace All"
     grep -q 'busy cursor gone' "$DEMO_LOG" && fail "Replace All ended too soon to be seen at work"
     # The work takes seconds, more on a loaded machine.
-    local wait
-    for wait in 1 2 3 4 5 6; do eventually replace_all_ended && break; done
+    for _ in 1 2 3 4 5 6; do eventually replace_all_ended && break; done
     replace_all_ended || fail "the busy cursor stayed after Replace All"
     settle 0.5
     # shellcheck disable=SC2086
@@ -498,8 +500,8 @@ wayland_a_click_on_the_owner_under_a_message_box_leaves_the_box_answering() {
         fail "the message box was not given its owner window"
     # The owner's lower left corner, unless the box (placed anywhere, less than 150 pixels
     # tall) covers it: then its upper right one.
-    local x=$((ox + 12)) y=$((oy + oh - 12)) bl bt bw bh
-    read -r bl bt bw bh <<<"$box"
+    local x=$((ox + 12)) y=$((oy + oh - 12)) bl bt bw
+    read -r bl bt bw _ <<<"$box"
     if [ "$x" -ge "$bl" ] && [ "$x" -lt $((bl + bw)) ] && [ "$y" -ge "$bt" ] && [ "$y" -lt $((bt + 150)) ]; then
         x=$((ox + ow - 12)) y=$((oy + 60))
     fi
