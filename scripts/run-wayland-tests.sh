@@ -34,6 +34,8 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 export DEMO EDITOR_PROGRAM WORK
 export XDG_CONFIG_HOME=$WORK/config
+# Recovery journals of the programs the tests end go there too, never to the user's own.
+export XDG_STATE_HOME=$WORK/state
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/realwindow/lsan-host-libraries.supp}
 # The program must choose Wayland by itself, as on a desktop that sets both displays.
 unset SDL_VIDEODRIVER

@@ -1,9 +1,10 @@
 #include "SdlBackend.h"
 
 #include "HostText.h"
+#include "RenderedImage.h"
 #include "SdlHost.h"
-#include "gdi/PendingDrawing.h"
 #include "X11Connection.h"
+#include "gdi/PendingDrawing.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -104,6 +105,22 @@ bool IsX11() {
     return driver && std::strcmp(driver, "x11") == 0;
 }
 
+// The compositor's scale for windows made at its pixels: a window not yet shown is made at the
+// largest scale of the outputs, which is what a probe of that kind tells.
+int OutputScale() {
+    SDL_Window* probe =
+        SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!probe)
+        return 1;
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(probe, &width, &height);
+    SDL_GetWindowSizeInPixels(probe, &pixelWidth, &pixelHeight);
+    SDL_DestroyWindow(probe);
+    if (width <= 0 || pixelWidth < width)
+        return 1;
+    return std::min(pixelWidth / width, HostScale::Largest);
+}
+
 // The program's bytes of a text SDL handed over (the clipboard, the primary selection), which
 // is freed here.
 bool TakeHostText(char* text, std::string& bytes) {
@@ -188,24 +205,32 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     return true;
 }
 
-SdlBackend::SdlBackend() : scale_(ChooseScale()) {
+SdlBackend::SdlBackend() {
+    ChooseScales();
     SDL_StartTextInput();
     // The host's own events, for the one SDL drops: a window manager's grab of the keyboard.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // X11 has no scale of its own for a window: SDL_WINDOW_ALLOW_HIGHDPI changes nothing there, and
-// the window's pixels are the screen's. So the platform scales at its boundary with the host,
-// the same way on every host: as the user sets it in TAVRIN_SCALE, else as the desktop's font
-// resolution says.
-HostScale SdlBackend::ChooseScale() {
+// the window's pixels are the screen's. So the platform scales at its boundary with the host:
+// as the user sets it in TAVRIN_SCALE, else as the desktop's font resolution says. A Wayland
+// compositor scales windows itself, by its outputs' scale: places and sizes are its units, the
+// program's own, and only the image is made at the output's pixels. TAVRIN_SCALE there makes
+// windows that the compositor scales further, as before.
+void SdlBackend::ChooseScales() {
     const char* setting = std::getenv("TAVRIN_SCALE");
-    if (int factor = HostScale::Parse(setting))
-        return HostScale(factor);
-    if (setting && *setting)
+    int factor = HostScale::Parse(setting);
+    if (!factor && setting && *setting)
         std::fprintf(stderr, "%s: TAVRIN_SCALE=%s is not a scale from 1 to %d\n",
                      program_invocation_short_name, setting, HostScale::Largest);
-    return HostScale(HostScale::ForDpi(X11Connection::FontDpi()));
+    if (!factor && !IsX11()) {
+        outputScaled_ = true;
+        imageScale_ = HostScale(OutputScale());
+        return;
+    }
+    scale_ = HostScale(factor ? factor : HostScale::ForDpi(X11Connection::FontDpi()));
+    imageScale_ = scale_;
 }
 
 SdlBackend::~SdlBackend() {
@@ -214,6 +239,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, host] : windows_) {
         if (host.shown)
             cairo_surface_destroy(host.shown);
+        host.rendered.Release();
         SDL_DestroyWindow(host.window);
     }
 }
@@ -268,12 +294,13 @@ int SdlBackend::CreateHostWindow(const RECT& screenRect, const char* title) {
         int height = std::max(1, static_cast<int>(place.bottom - place.top));
         // The renderer behind a texture framebuffer needs a GL window; made one from the start,
         // SDL need not make the window again once it is on screen.
-        Uint32 flags = SDL_WINDOW_HIDDEN | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
+        Uint32 atScale = outputScaled_ ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+        Uint32 flags = SDL_WINDOW_HIDDEN | atScale | (IsX11() ? 0 : SDL_WINDOW_OPENGL);
         SDL_Window* window =
             SDL_CreateWindow(name.c_str(), place.left, place.top, width, height, flags);
-        if (!window && flags != SDL_WINDOW_HIDDEN) // no GL here: the window without it, at least
+        if (!window && (flags & SDL_WINDOW_OPENGL)) // no GL here: the window without it, at least
             window = SDL_CreateWindow(name.c_str(), place.left, place.top, width, height,
-                                      SDL_WINDOW_HIDDEN);
+                                      SDL_WINDOW_HIDDEN | atScale);
         if (!window)
             return 0;
         x11_.Learn(window);
@@ -294,6 +321,7 @@ void SdlBackend::DestroyHostWindow(int id) {
         return;
     if (it->second.shown)
         cairo_surface_destroy(it->second.shown);
+    it->second.rendered.Release();
     SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
 }
@@ -403,6 +431,8 @@ void SdlBackend::SetHostWindowState(int id, HostState state) {
         return;
     Uint32 flags = SDL_GetWindowFlags(host->window);
     bool minimized = flags & SDL_WINDOW_MINIMIZED, maximized = flags & SDL_WINDOW_MAXIMIZED;
+    // xdg-shell tells neither that a window was minimised nor that it came back.
+    host->minimizedUntilSeen = state == HostState::Minimized && !x11_.IsKnown();
     if (state == HostState::Minimized && !minimized)
         SDL_MinimizeWindow(host->window);
     else if (state == HostState::Maximized && !maximized)
@@ -437,7 +467,7 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, std::span<const RECT>
     }
     std::vector<SDL_Rect> areas;
     for (const RECT& r : changed) {
-        RECT onHost = scale_.ToHost(r);
+        RECT onHost = imageScale_.ToHost(r);
         areas.push_back(SDL_Rect{onHost.left, onHost.top, onHost.right - onHost.left,
                                  onHost.bottom - onHost.top});
     }
@@ -448,8 +478,23 @@ void SdlBackend::Present(int id, cairo_surface_t* surface, std::span<const RECT>
     }
     if (IsOnScreen(host->window))
         host->pacer.WaitForFrame();
-    if (!CopyPixels(host->window, surface, std::move(areas)))
-        ReportNoFramebuffer(*host);
+    ShowPixels(*host, surface, std::move(areas));
+}
+
+// X11 windows have a framebuffer in the screen's pixels; Wayland ones are drawn through a
+// renderer of their own (see RenderedImage), or SDL's framebuffer where there is none. The
+// renderer takes the whole image each frame, so its texture is brought up to date over the
+// bounds of the changes.
+void SdlBackend::ShowPixels(HostWindow& host, cairo_surface_t* image, std::vector<SDL_Rect> areas) {
+    if (!x11_.IsKnown() && !areas.empty()) {
+        SDL_Rect bounds = areas.front();
+        for (const SDL_Rect& area : areas)
+            SDL_UnionRect(&bounds, &area, &bounds);
+        if (host.rendered.Show(host.window, image, bounds))
+            return;
+    }
+    if (!CopyPixels(host.window, image, std::move(areas)))
+        ReportNoFramebuffer(host);
 }
 
 void SdlBackend::ShowWhole(int id) {
@@ -457,11 +502,11 @@ void SdlBackend::ShowWhole(int id) {
     if (!host || !host->shown)
         return;
     host->framebufferStale = false;
-    PendingDrawing::CarryOutWithOverlay(host->shown); // the whole image is shown, so all of it must be drawn
-    if (!CopyPixels(host->window, host->shown,
-                    {SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
-                              cairo_image_surface_get_height(host->shown)}}))
-        ReportNoFramebuffer(*host);
+    // The whole image is shown, so all of it must be drawn.
+    PendingDrawing::CarryOutWithOverlay(host->shown);
+    ShowPixels(*host, host->shown,
+               {SDL_Rect{0, 0, cairo_image_surface_get_width(host->shown),
+                         cairo_image_surface_get_height(host->shown)}});
 }
 
 // Once a window: its every drawing would say the same.
@@ -524,10 +569,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        TranslateMouse(event, IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID
-                                                                 : event.button.windowID));
+    case SDL_MOUSEBUTTONUP: {
+        int id =
+            IdOf(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
+        RestoreIfSeenAgain(id);
+        TranslateMouse(event, id);
         break;
+    }
     case SDL_MOUSEWHEEL:
         TranslateWheel(event.wheel, IdOf(event.wheel.windowID));
         break;
@@ -678,6 +726,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusLost, id));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        RestoreIfSeenAgain(id);
         if (HostWindow* host = Find(id))
             TellTextInputPlace(*host);
         pending_.push_back(MakeEvent(BackendEvent::Kind::FocusGained, id));
@@ -688,6 +737,17 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event, int id) {
     default:
         break;
     }
+}
+
+// A window minimised where the host never says it came back is back once the keyboard or the
+// pointer comes to it (the user brought it back through the desktop): the program hears it
+// restored before that input, so it paints and takes the input as a shown window.
+void SdlBackend::RestoreIfSeenAgain(int id) {
+    HostWindow* host = Find(id);
+    if (!host || !host->minimizedUntilSeen)
+        return;
+    host->minimizedUntilSeen = false;
+    QueueHostState(id, BackendEvent::Kind::Restore);
 }
 
 // The window's place and size as the host left them go with the change: the host decides where
@@ -774,6 +834,15 @@ void SdlBackend::ShowBusyCursor(bool busy) {
         std::printf("busy cursor %s\n", busy ? "shown" : "gone");
         std::fflush(stdout);
     }
+}
+
+// A Wayland compositor shows a program's cursor only once the program has heard that the pointer
+// came into its window and answered; it also asks now and then whether the program still runs.
+// Both wait in the connection until read: reading them into SDL's queue answers them, and
+// leaves the input there for the loop. An X server needs neither.
+void SdlBackend::KeepHostAnswered() {
+    if (!x11_.IsKnown())
+        SDL_PumpEvents();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "FramePacer.h"
 #include "HostScale.h"
 #include "RecentRequests.h"
+#include "RenderedImage.h"
 #include "SdlKeyboard.h"
 #include "WaylandKeyboard.h"
 #include "WheelAmounts.h"
@@ -18,6 +19,7 @@
 #include <SDL.h>
 #include <deque>
 #include <map>
+#include <vector>
 
 class SdlBackend : public Backend {
 public:
@@ -54,7 +56,8 @@ public:
     RECT WorkArea() override;
     uint64_t Milliseconds() override;
     void ShowBusyCursor(bool busy) override;
-    int PixelScale() override { return scale_.Factor(); }
+    void KeepHostAnswered() override;
+    int PixelScale() override { return imageScale_.Factor(); }
 
 private:
     SDL_Cursor* busyCursor_ = nullptr; // made when first shown
@@ -64,18 +67,23 @@ private:
         bool framebufferStale = true;     // the host window's pixels were lost (made or resized)
         bool framebufferMissing = false;  // the host gave none; said once on standard error
         cairo_surface_t* shown = nullptr; // the image last presented, for showing it again
+        RenderedImage rendered;           // how a Wayland window shows its image
         FramePacer pacer;
         RecentRequests requests;     // places and sizes asked of the host, to know their echoes
         CaptionClicks captionClicks; // caption presses the window manager took
         int buttonsHeld = 0;         // bit 1 << BackendEvent::Button for each pressed button
         POINT lastPointer{};         // where the last mouse event was, in the program's pixels
         bool traitsKnown = false;
+        // Minimised on a host that never says when the window comes back (Wayland): the first
+        // sign that it is shown again (the keyboard or the pointer coming to it) restores it.
+        bool minimizedUntilSeen = false;
         RECT textPlace{};        // where typed text goes (the caret), in the program's pixels
         HostWindowTraits traits; // how the window looks, from its top-level window's styles
     };
 
-    // TAVRIN_SCALE when it names a factor, else the one for the desktop's Xft.dpi, else 1.
-    static HostScale ChooseScale();
+    // TAVRIN_SCALE when it names a factor, else on Wayland the outputs' scale for the image
+    // alone, else the one for the desktop's Xft.dpi.
+    void ChooseScales();
     static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* backend);
     HostWindow* Find(int id);
     int IdOf(Uint32 sdlWindowId) const;
@@ -89,10 +97,14 @@ private:
     void QueueHostState(int id, BackendEvent::Kind kind);
     // Copies the whole image last presented, after the host lost or uncovered the pixels.
     void ShowWhole(int id);
+    void ShowPixels(HostWindow& host, cairo_surface_t* image, std::vector<SDL_Rect> areas);
     void ReportNoFramebuffer(HostWindow& host);
     void ReleaseHeldButtons(int id);
+    void RestoreIfSeenAgain(int id);
 
-    HostScale scale_;
+    HostScale scale_;           // places and sizes, between the program's pixels and the host's
+    HostScale imageScale_;      // the screen pixels of one of the program's, in a window's image
+    bool outputScaled_ = false; // windows made at the Wayland outputs' scale, by the compositor
     std::map<int, HostWindow> windows_;
     int nextId_ = 1;
     std::deque<BackendEvent> pending_;

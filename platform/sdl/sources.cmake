@@ -4,6 +4,7 @@ list(APPEND PLATFORM_SDL_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HostScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecentRequests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RenderedImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SdlKeyboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaylandKeyboard.cpp

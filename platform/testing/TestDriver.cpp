@@ -300,6 +300,10 @@ std::vector<uint64_t> TestDriver::BusyCursorTimes() const {
     return backend_->BusyCursorTimes();
 }
 
+std::vector<uint64_t> TestDriver::HostAnsweredTimes() const {
+    return backend_->HostAnsweredTimes();
+}
+
 std::vector<uint64_t> TestDriver::PresentTimes() const {
     return backend_->PresentTimes();
 }

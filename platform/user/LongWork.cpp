@@ -32,5 +32,6 @@ bool LongWork::GoesOn(uint64_t now) {
     if (now - shown_ < ShownEveryMs)
         return false;
     shown_ = now;
+    CurrentBackend().KeepHostAnswered();
     return true;
 }

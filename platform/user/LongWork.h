@@ -1,7 +1,8 @@
 // A command that runs on without coming back to the message loop (Replace All, loading, saving,
 // printing): once it has run for BusyAfterMs the host shows its busy cursor over the program's
 // windows, and what the program draws as it goes is shown at most every ShownEveryMs. No input
-// is taken meanwhile; back at the loop, the cursor is the usual one again.
+// is taken meanwhile, though the host is answered as often; back at the loop, the cursor is the
+// usual one again.
 #pragma once
 
 #include <cstdint>

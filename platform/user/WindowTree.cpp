@@ -165,6 +165,8 @@ BOOL WindowTree::Show(Window& w, int command) {
     HWND h = w.handle;
     bool wasVisible = w.IsVisibleFlag();
     bool wasMinMax = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    bool wasMinimized = (w.style & WS_MINIMIZE) != 0;
+    SIZE sizeBefore{w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     ApplyPlacement(w, command);
     Window* again = User().WindowOf(h);
     if (!again)
@@ -185,6 +187,8 @@ BOOL WindowTree::Show(Window& w, int command) {
         SendSizeAndMove(*again);
     else if (!wasMinMax && (again->style & WS_MINIMIZE))
         SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
+    else if (wasMinimized && !(again->style & WS_MINIMIZE))
+        SizeBackFromMinimized(*again, sizeBefore);
     bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
                      command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
     again = User().WindowOf(h);
@@ -196,6 +200,19 @@ BOOL WindowTree::Show(Window& w, int command) {
         Activate(h);
     }
     return wasVisible;
+}
+
+// A minimised window heard a size of nothing. Back at another size, the new rectangle told it
+// so; back at the size it had, it hears that size again, and paints whole.
+void WindowTree::SizeBackFromMinimized(Window& w, SIZE sizeBefore) {
+    if (w.rect.right - w.rect.left != sizeBefore.cx || w.rect.bottom - w.rect.top != sizeBefore.cy)
+        return;
+    HWND h = w.handle;
+    RECT client = WindowGeometry::ClientArea(w);
+    SendMessage(h, WM_SIZE, SizeType(w),
+                PackPoint(client.right - client.left, client.bottom - client.top));
+    if (IsWindow(h))
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 BOOL WindowTree::Hide(Window& w) {

@@ -29,6 +29,7 @@ private:
     static BOOL Hide(Window& w);
     // Minimize, maximize and restore: styles and rectangle.
     static void ApplyPlacement(Window& w, int command);
+    static void SizeBackFromMinimized(Window& w, SIZE sizeBefore);
     static RECT MaximizedRect(const Window& w);
     static void SendDestroyMessages(HWND hwnd);
     static void FreeWindow(HWND hwnd);

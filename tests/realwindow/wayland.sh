@@ -17,6 +17,9 @@ WAYLAND_ACTIVE_CAPTION=rgb:00/00/80
 # Where the pointer rests while the tests look at the screen: on the background, off every window.
 WAYLAND_REST_X=1020
 WAYLAND_REST_Y=764
+# How far up and left of that point the pointer's image may reach (twice as far on a scale-2
+# output).
+WAYLAND_REST_MARGIN=8
 
 start_wayland() {
     local out=$1 number=
@@ -44,13 +47,24 @@ start_wayland() {
     chmod 0700 "$WAYLAND_RUNTIME"
     export XDG_RUNTIME_DIR=$WAYLAND_RUNTIME
     export WAYLAND_DISPLAY=tavrin-test-$$
-    # No panel, no pictures, no animations: a window's pixels are its own the moment it shows.
-    cat >"$out/weston.ini" <<EOF
+    write_weston_ini "$out/weston.ini"
+    weston --config="$out/weston.ini" --backend=x11-backend.so --idle-time=0 \
+        --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 >"$out/weston.log" 2>&1 &
+    WAYLAND_WESTON_PID=$!
+    wait_for_desktop "$WAYLAND_WESTON_PID" || return 1
+    sleep 1 # the shell's own clients settle
+    pointer_into_weston
+}
+
+# write_weston_ini FILE: weston's settings for the tests. No panel, no pictures, no animations:
+# a window's pixels are its own the moment it shows.
+write_weston_ini() {
+    cat >"$1" <<EOF
 [core]
 idle-time=0
 [shell]
 panel-position=none
-background-image=$out/no-background-picture
+background-image=${1%/*}/no-background-picture
 background-color=0xff204060
 locking=false
 animation=none
@@ -58,28 +72,59 @@ close-animation=none
 startup-animation=none
 focus-animation=none
 EOF
-    weston --config="$out/weston.ini" --backend=x11-backend.so --idle-time=0 \
-        --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 >"$out/weston.log" 2>&1 &
-    WAYLAND_WESTON_PID=$!
+}
+
+# wait_for_desktop PID: waits until the weston of PID, on WAYLAND_DISPLAY, shows its desktop.
+wait_for_desktop() {
     # The desktop shell is ready when its background covers the screen. Weston's first frame
     # can be lost before its X window is mapped, and it draws again only for a change: the
     # pointer's moves over its window are one.
     for ((i = 0; i < 100; i++)); do
         [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && [ "$(pixel_at 512 384)" = "32 64 96" ] && break
-        kill -0 "$WAYLAND_WESTON_PID" 2>/dev/null || break
-        xdotool mousemove $((100 + i % 2)) 100 2>/dev/null
+        kill -0 "$1" 2>/dev/null || break
+        command xdotool mousemove $((100 + i % 2)) 100 2>/dev/null
         sleep 0.1
     done
     if [ "$(pixel_at 512 384)" != "32 64 96" ]; then
-        echo "weston did not start its desktop (see $out/weston.log)" >&2
+        echo "weston did not start its desktop (see $WORK/weston*.log)" >&2
         return 1
     fi
+}
+
+# Weston follows the X pointer only once it has come into its window.
+pointer_into_weston() {
+    command xdotool mousemove 1040 784
+    sleep 0.2
+    command xdotool mousemove "$WAYLAND_REST_X" "$WAYLAND_REST_Y"
+    sleep 0.2
+}
+
+# start_scaled_weston SCALE: a second weston, its output at SCALE (a high-density screen), its
+# X window the same 1024x768 pixels over the first one's; WAYLAND_DISPLAY names it from now on
+# (in the test's own shell) and SCALED_WESTON_PID is its process, for stop_scaled_weston.
+start_scaled_weston() {
+    export WAYLAND_DISPLAY=tavrin-test-$$-scale$1
+    write_weston_ini "$WORK/weston-scale$1.ini"
+    weston --config="$WORK/weston-scale$1.ini" --backend=x11-backend.so --idle-time=0 \
+        --socket="$WAYLAND_DISPLAY" --width=$((1024 / $1)) --height=$((768 / $1)) --scale="$1" \
+        >"$WORK/weston-scale$1.log" 2>&1 &
+    SCALED_WESTON_PID=$!
+    # Its window comes over the first one's, which shows the same background: it is there once
+    # X lists two.
+    for ((i = 0; i < 100; i++)); do
+        [ "$(command xdotool search --name '^Weston Compositor' 2>/dev/null | wc -l)" -ge 2 ] && break
+        sleep 0.1
+    done
+    wait_for_desktop "$SCALED_WESTON_PID" || fail "the weston at scale $1 did not start (see weston-scale$1.log)"
     sleep 1 # the shell's own clients settle
-    # Weston follows the X pointer only once it has come into its window.
-    xdotool mousemove 1040 784
-    sleep 0.2
-    xdotool mousemove "$WAYLAND_REST_X" "$WAYLAND_REST_Y"
-    sleep 0.2
+    pointer_into_weston
+}
+
+stop_scaled_weston() {
+    [ -n "${SCALED_WESTON_PID:-}" ] || return 0
+    kill "$SCALED_WESTON_PID" 2>/dev/null
+    wait "$SCALED_WESTON_PID" 2>/dev/null
+    SCALED_WESTON_PID=
 }
 
 stop_wayland() {
@@ -145,8 +190,8 @@ caption_moved_from() { active_caption now && [ "$CAPTION" != "$1" ]; }
 window_box_of() {
     local crops
     # The pointer resting in the corner is no window.
-    crops=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + 4)) $((768 - WAYLAND_REST_Y + 4)) |
-        pnmpaste - $((WAYLAND_REST_X - 4)) $((WAYLAND_REST_Y - 4)) "$WORK/$1.pnm" |
+    crops=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + WAYLAND_REST_MARGIN)) $((768 - WAYLAND_REST_Y + WAYLAND_REST_MARGIN)) |
+        pnmpaste - $((WAYLAND_REST_X - WAYLAND_REST_MARGIN)) $((WAYLAND_REST_Y - WAYLAND_REST_MARGIN)) "$WORK/$1.pnm" |
         pnmcrop -bg-color="$WAYLAND_BACKGROUND" -verbose 2>&1 >/dev/null)
     local left right top bottom
     left=$(sed -n 's/.*Cropping \([0-9]*\) pixels from the left.*/\1/p' <<<"$crops")
@@ -163,8 +208,8 @@ window_box_of() {
 screen_is_clear() {
     screen_shot clear
     local said
-    said=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + 4)) $((768 - WAYLAND_REST_Y + 4)) |
-        pnmpaste - $((WAYLAND_REST_X - 4)) $((WAYLAND_REST_Y - 4)) "$WORK/clear.pnm" |
+    said=$(ppmmake "$WAYLAND_BACKGROUND" $((1024 - WAYLAND_REST_X + WAYLAND_REST_MARGIN)) $((768 - WAYLAND_REST_Y + WAYLAND_REST_MARGIN)) |
+        pnmpaste - $((WAYLAND_REST_X - WAYLAND_REST_MARGIN)) $((WAYLAND_REST_Y - WAYLAND_REST_MARGIN)) "$WORK/clear.pnm" |
         pnmcrop -bg-color="$WAYLAND_BACKGROUND" -verbose 2>&1 >/dev/null)
     [[ $said == *"entirely background"* ]]
 }

@@ -744,6 +744,14 @@ TEST_F(SearchCommandsTest, ALongReplaceAllShowsItIsWorking) {
     EXPECT_LE(busy[0] - began, 400u);
     EXPECT_FALSE(busyAtTheEnd) << "the usual cursor back at the loop";
 
+    std::vector<uint64_t> answered;
+    for (uint64_t at : driver.HostAnsweredTimes())
+        if (at > began && at < ended)
+            answered.push_back(at);
+    EXPECT_GE(answered.size(), 5u) << "the host answered as the work goes on";
+    for (size_t i = 1; i < answered.size(); ++i)
+        EXPECT_GE(answered[i] - answered[i - 1], 100u) << "answered " << i;
+
     std::vector<uint64_t> shown;
     for (uint64_t at : driver.PresentTimes())
         if (at > began && at < ended)

@@ -107,6 +107,8 @@ public:
     // The busy cursor of long work: whether it shows, and the times it was put up.
     bool BusyCursorShown() const;
     std::vector<uint64_t> BusyCursorTimes() const;
+    // The times the host's own traffic was answered in the middle of long work.
+    std::vector<uint64_t> HostAnsweredTimes() const;
     // The times the windows' pixels were presented to the host, in order.
     std::vector<uint64_t> PresentTimes() const;
     // How long the program last let the host wait for input (negative: until anything comes).

@@ -299,6 +299,45 @@ TEST_F(WindowTreeTest, StyleBitsOfMinimizeAndMaximizeFollowShowWindow) {
     EXPECT_TRUE(IsIconic(top));
 }
 
+// A minimised window heard a size of nothing (its children laid out to nothing): coming back at
+// the size it had, by any way back, it hears its size again and paints whole.
+TEST_F(WindowTreeTest, AWindowBackFromMinimisedHearsItsSizeAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(TestDriver&, HWND)> restore;
+    };
+    const Case cases[] = {
+        {"ShowWindow", [](TestDriver&, HWND w) { ShowWindow(w, SW_RESTORE); }},
+        {"system menu", [](TestDriver&, HWND w) { SendMessage(w, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"host",
+         [](TestDriver& d, HWND w) {
+             RECT place = d.WindowRect(w);
+             d.SetHostState(w, TestDriver::HostState::Restored, place);
+             d.RunUntilIdle();
+         }},
+    };
+    for (const Case& c : cases) {
+        HWND top = MakeTopLevel();
+        driver.RunUntilIdle();
+        RECT client{};
+        GetClientRect(top, &client);
+        ShowWindow(top, SW_MINIMIZE);
+        ASSERT_EQ(Logged(WM_SIZE).back().wParam, static_cast<WPARAM>(SIZE_MINIMIZED)) << c.name;
+        driver.RunUntilIdle();
+        ClearLog();
+        c.restore(driver, top);
+        EXPECT_FALSE(IsIconic(top)) << c.name;
+        auto sizes = Logged(WM_SIZE);
+        ASSERT_EQ(sizes.size(), 1u) << c.name;
+        EXPECT_EQ(sizes[0].wParam, static_cast<WPARAM>(SIZE_RESTORED)) << c.name;
+        EXPECT_EQ(LOWORD(sizes[0].lParam), client.right) << c.name;
+        EXPECT_EQ(HIWORD(sizes[0].lParam), client.bottom) << c.name;
+        driver.RunUntilIdle();
+        EXPECT_FALSE(MessagesOf(top, {WM_PAINT}).empty()) << c.name << ": not painted again";
+        DestroyWindow(top);
+    }
+}
+
 TEST_F(WindowTreeTest, DisabledWindowLosesFocusAndGetsNoMouse) {
     HWND top = MakeTopLevel();
     HWND child = MakeChild(top, 1, {0, 0, 50, 50});

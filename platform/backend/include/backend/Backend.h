@@ -138,6 +138,10 @@ public:
     // The program is busy with a long command (true) or back at its message loop (false): the
     // host shows its busy cursor over the program's windows, or its usual one.
     virtual void ShowBusyCursor(bool busy) { (void)busy; }
+    // Said every little while of a long command, which takes no input: the host's own traffic
+    // is answered meanwhile (where the pointer went, so the busy cursor shows there; a
+    // compositor asking whether the program still runs), its input kept for the loop.
+    virtual void KeepHostAnswered() {}
     // The window's pixels changed within the rectangles `changed` (which do not overlap); the
     // surface stays owned by the caller.
     virtual void Present(int id, cairo_surface_t* surface, std::span<const RECT> changed) = 0;

@@ -53,6 +53,7 @@ public:
         return now;
     }
     void ShowBusyCursor(bool busy) override;
+    void KeepHostAnswered() override { hostAnsweredTimes_.push_back(clock_); }
 
     // For the test driver.
     void PushEvent(const BackendEvent& event) { events_.push_back(event); }
@@ -64,6 +65,8 @@ public:
     // Whether the busy cursor shows, and the clock's times it was put up, in order.
     bool BusyCursorShown() const { return busyCursor_; }
     const std::vector<uint64_t>& BusyCursorTimes() const { return busyCursorTimes_; }
+    // The clock's times the host was answered in the middle of long work, in order.
+    const std::vector<uint64_t>& HostAnsweredTimes() const { return hostAnsweredTimes_; }
     // The clock's times of every presentation, in order.
     const std::vector<uint64_t>& PresentTimes() const { return presentTimes_; }
     // Called whenever the program waits for input: the place a scripted test feeds its next step.
@@ -91,6 +94,7 @@ private:
     uint64_t clockStep_ = 0;
     bool busyCursor_ = false;
     std::vector<uint64_t> busyCursorTimes_;
+    std::vector<uint64_t> hostAnsweredTimes_;
     std::vector<uint64_t> presentTimes_;
     int lastWaitMs_ = 0;
     int keyboardHost_ = 0;
