@@ -2,8 +2,6 @@
 // and runs WinMain, whose AppMain builds the main window, opens the files named on the command line
 // and runs the message loop.
 #include "CommandLine.h"
-#include "LineHeap.h"
-#include "LineMemoryReserve.h"
 #include "PlatformStart.h"
 #include "ProgramResources.h"
 #include "SdlHost.h"
@@ -11,7 +9,6 @@
 #include "YApp.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,16 +40,6 @@ int AnswerWithoutWindow(const CommandLine& arguments) {
     return -1;
 }
 
-// Room for the lines of the first file named, when it is a big one: memory for them is made ready
-// while the program starts up.
-size_t StartupReserveSize(const CommandLine& arguments) {
-    struct stat file;
-    if (!LineHeap::HasRuns() || arguments.FileCount() == 0 ||
-        stat(arguments.Files()[0], &file) != 0 || !S_ISREG(file.st_mode))
-        return 0;
-    return LineMemoryReserve::RoomForFile(static_cast<uint64_t>(file.st_size));
-}
-
 } // namespace
 
 void AppMain(YApp& app) {
@@ -63,8 +50,6 @@ void AppMain(YApp& app) {
     mainWindow->RecoverJournals();
     if (StartupArguments)
         mainWindow->OpenStartupFiles(StartupArguments->Files(), StartupArguments->FileCount());
-    if (LineMemoryReserve::Current)
-        LineMemoryReserve::Current->End(); // what the files did not take goes back
     app.Run();
 }
 
@@ -74,8 +59,6 @@ int main(int argc, char** argv) {
     if (early >= 0)
         return early;
     StartupArguments = &arguments;
-    LineMemoryReserve reserve(StartupReserveSize(arguments));
-    LineMemoryReserve::Current = &reserve;
     if (!InstallSdlBackend())
         return 2;
     PlatformStart::Program();

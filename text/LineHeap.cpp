@@ -1,21 +1,17 @@
 #include "LineHeap.h"
 
-#include "LineMemoryReserve.h"
-
 #include <cstdlib>
-#include <sys/mman.h>
 
 bool (*LineHeap::AllocationGate)() = nullptr;
 
-// Chunks this big are worth setting aside early, to be made ready on the second core. They are
-// mapped on their own, and may come from the reserve made at the program's start.
-static constexpr size_t SetAsideFrom = LineMemoryReserve::PieceSize;
+// Chunks this big are worth setting aside early, to be made ready on the second core.
+static constexpr size_t SetAsideFrom = 2 * 1024 * 1024;
 
 LineHeap::~LineHeap() {
     DropSetAside();
     while (chunks_) {
         Chunk* previous = chunks_->Previous;
-        FreeChunk(chunks_);
+        std::free(chunks_);
         chunks_ = previous;
     }
 }
@@ -80,37 +76,14 @@ size_t LineHeap::ChunkSizeFor(size_t atLeast) const {
     return size;
 }
 
-// While the program's start has memory in reserve for the file it was given, big chunks (a
-// multiple of the reserve's pieces) come from there, their pages made ready. Other big chunks are
-// mapped on their own, so that both kinds go back the same way. The chunks made here use the
-// system's ordinary pages: huge pages cost the loading thread several times more where the host
-// must first find and clear them (on a virtual machine whose host takes back free memory); the
-// reserve offers them only on its own thread.
+// Chunks use the system's ordinary pages. Huge pages make fewer faults in memory the process has
+// touched before, but where the machine must first find and clear them (a new program's first
+// big load) they cost several times more.
 LineHeap::Chunk* LineHeap::NewChunk(size_t size) {
-    bool big = size >= SetAsideFrom;
-    void* memory = nullptr;
-    if (big && LineMemoryReserve::Current)
-        memory = LineMemoryReserve::Current->Take(size);
-    if (!memory)
-        memory = big ? MapChunk(size) : std::aligned_alloc(Granule, size);
-    Chunk* chunk = static_cast<Chunk*>(memory);
+    Chunk* chunk = static_cast<Chunk*>(std::aligned_alloc(Granule, size));
     if (chunk)
         chunk->Size = size;
     return chunk;
-}
-
-void* LineHeap::MapChunk(size_t size) {
-    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return mapped == MAP_FAILED ? nullptr : mapped;
-}
-
-void LineHeap::FreeChunk(Chunk* chunk) {
-    if (!chunk)
-        return;
-    if (chunk->Size >= SetAsideFrom)
-        munmap(chunk, chunk->Size);
-    else
-        std::free(chunk);
 }
 
 // The tail left in the old chunk is given to the free lists so nothing is wasted.
@@ -156,7 +129,7 @@ char* LineHeap::SetAsideNextChunk(size_t& room) {
 }
 
 void LineHeap::DropSetAside() {
-    FreeChunk(setAside_);
+    std::free(setAside_);
     setAside_ = nullptr;
 }
 

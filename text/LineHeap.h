@@ -75,8 +75,6 @@ private:
     bool AddChunk(size_t atLeast);
     size_t ChunkSizeFor(size_t atLeast) const;
     static Chunk* NewChunk(size_t size);
-    static void* MapChunk(size_t size);
-    static void FreeChunk(Chunk* chunk);
     void PushFree(void* block, size_t size);
 
     FreeBlock* freeLists_[LargestChunked / Granule + 1] = {};

@@ -1514,9 +1514,8 @@ test_altgr_alone_leaves_typing_in_the_document() {
     type_on_layouts "$place" 'de;;a ISO_Level3_Shift b 108 c;abc'
 }
 
-# A file big enough for its lines to be given memory made ready while the program starts: opened
-# from the command line, edited at its first line and saved, it is the same file with the edit.
-# The program then exits as usual (what the reserve did not give is back by then).
+# A file of 250,000 lines (19 MB, loaded in many pieces): opened from the command line, edited at
+# its first line and saved, it is the same file with the edit, and the program exits as usual.
 test_a_big_file_named_on_the_command_line_opens_edits_and_saves_whole() {
     local place=$WORK/big-file
     mkdir -p "$place"

@@ -1,18 +1,10 @@
 #include "TextLoader.h"
 #include "BufferFixture.h"
-#include "LineMemoryReserve.h"
 #include "TabSource.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sys/mman.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -197,45 +189,6 @@ TEST(TextLoader, ABigFileIsTheSameWithChunksReadiedAhead) {
     ASSERT_EQ(Typed(typed, text), 0);
     EXPECT_TRUE(Lines(loaded) == Lines(typed));
     EXPECT_EQ(BrokenInvariant(loaded), "");
-}
-
-// With memory in reserve, as at the program's start, a big file's chunks are cut from it; the
-// lines are those it would have anyway, they edit like any other, and the memory goes back to the
-// system with the buffer.
-TEST(TextLoader, ABigFileTakesItsChunksFromTheReserveAndGivesThemBackWithTheBuffer) {
-    if (!LineHeap::HasRuns())
-        GTEST_SKIP() << "every block is allocated on its own in this build";
-    std::string text = Lines80(150000);
-    RecordingBuffer typed;
-    ASSERT_EQ(Typed(typed, text), 0);
-    LineMemoryReserve reserve(64 * LineMemoryReserve::PieceSize);
-    for (int wait = 0; wait < 3000 && reserve.Ready() < reserve.Size(); ++wait)
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(10)); // the helper has the lowest priority
-    if (reserve.Ready() == 0)
-        GTEST_SKIP() << "the kernel cannot make pages present on request, or one processor";
-    LineMemoryReserve::Current = &reserve;
-    auto loaded = std::make_unique<RecordingBuffer>();
-    int result = LoadInPieces(*loaded, text, TextLoader::ReadSize);
-    LineMemoryReserve::Current = nullptr;
-    ASSERT_EQ(result, 0);
-    EXPECT_LT(reserve.Left(), reserve.Size());
-    EXPECT_TRUE(Lines(*loaded) == Lines(typed));
-    loaded->BottomOfBuffer();
-    ASSERT_EQ(loaded->InsertBytes("end", 3), 0);
-    EXPECT_EQ(BrokenInvariant(*loaded), "");
-
-    // The last line was cut from the reserve's last piece taken; once the buffer is gone its page
-    // is no longer mapped.
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* lastPage = reinterpret_cast<void*>(
-        reinterpret_cast<uintptr_t>(loaded->LineAt(149999)->Text) & ~(page - 1));
-    unsigned char present;
-    ASSERT_EQ(mincore(lastPage, page, &present), 0);
-    loaded.reset();
-    EXPECT_NE(mincore(lastPage, page, &present), 0);
-    EXPECT_EQ(errno, ENOMEM);
-    reserve.End();
 }
 
 // Loaded lines are ordinary lines: they can be edited, joined and freed like any other.
