@@ -97,20 +97,23 @@ void TestDriver::TypeText(const std::string& bytes) {
     }
 }
 
-void TestDriver::KeyStillHeld(UINT vk) {
+// A key pressed in the active window.
+BackendEvent TestDriver::KeyPress(UINT vk) {
     BackendEvent press;
     press.kind = BackendEvent::Kind::KeyDown;
     press.hostWindow = UserReadout::HostWindowOf(nullptr);
     press.virtualKey = vk;
+    return press;
+}
+
+void TestDriver::KeyStillHeld(UINT vk) {
+    BackendEvent press = KeyPress(vk);
     press.heldOnArrival = true;
     backend_->PushEvent(press);
 }
 
 void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
-    BackendEvent press;
-    press.kind = BackendEvent::Kind::KeyDown;
-    press.hostWindow = UserReadout::HostWindowOf(nullptr);
-    press.virtualKey = vk;
+    BackendEvent press = KeyPress(vk);
     press.typedByHost = true;
     press.altGr = altGr;
     backend_->PushEvent(press);
@@ -120,10 +123,7 @@ void TestDriver::TypeOnLayout(UINT vk, const std::string& typed, bool altGr) {
 }
 
 void TestDriver::TypeWithAltOnLayout(UINT vk, unsigned char typed) {
-    BackendEvent press;
-    press.kind = BackendEvent::Kind::KeyDown;
-    press.hostWindow = UserReadout::HostWindowOf(nullptr);
-    press.virtualKey = vk;
+    BackendEvent press = KeyPress(vk);
     press.typedByHost = true;
     backend_->PushEvent(press);
     BackendEvent text;

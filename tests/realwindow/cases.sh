@@ -1253,15 +1253,7 @@ test_a_long_replace_all_shows_it_is_working() {
     printf '[TavrinEdit 1.0]\nRepCaseSensitive=1\nRepWholeWords=1\nRepPrompt=0\nRepStartAtTop=1\n' >"$ini"
     export TAVRIN_TRACE_BUSY_CURSOR=1
     EDITOR_TITLE="^TavrinEdit 1.0 - $place/words.txt\$" KEEP_SETTINGS=1 start_editor "$place" words.txt
-    xdotool key alt+t
-    settle 0.3
-    xdotool key r
-    settle 0.5
-    type_text 'a'
-    xdotool key Tab
-    type_text 'b'
-    settle 0.3
-    xdotool key alt+l
+    replace_all_by_dialog a b
     settle 0.6
     screenshot replace-early
     settle 0.6

@@ -280,3 +280,17 @@ sharpness() {
                 print squares + 0, mixed + 0, dark + 0, inked + 0, stem + 0, odd + 0
             }'
 }
+
+# replace_all_by_dialog FIND REPLACEMENT: the Replace dialog opened by its menu, both texts typed
+# into it, and Replace All chosen by its mnemonic (Alt+L).
+replace_all_by_dialog() {
+    xdotool key alt+t
+    settle 0.3
+    xdotool key r
+    settle 0.5
+    type_text "$1"
+    xdotool key Tab
+    type_text "$2"
+    settle 0.3
+    xdotool key alt+l
+}

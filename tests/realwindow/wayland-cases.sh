@@ -439,15 +439,7 @@ wayland_a_long_replace_all_shows_the_busy_cursor() {
     read -r left top width height <<<"$CAPTION"
     local x=$((left + width - 40)) y=$((top + height + 3)) band
     band="$((x - 12)) $((top + height + 1)) 40 16"
-    xdotool key alt+t
-    settle 0.3
-    xdotool key r
-    settle 0.5
-    type_text 'a'
-    xdotool key Tab
-    type_text 'b'
-    settle 0.3
-    xdotool key alt+l
+    replace_all_by_dialog a b
     settle 0.5
     xdotool mousemove "$x" "$y"
     settle 0.7

@@ -19,6 +19,7 @@
 #include <vector>
 
 class HeadlessBackend;
+struct BackendEvent;
 
 class TestDriver {
 public:
@@ -171,6 +172,7 @@ public:
     std::string SavePng(HWND hwnd, const std::string& path) const;
 
 private:
+    static BackendEvent KeyPress(UINT vk);
     void Push(int kind, HWND topLevel, POINT point, UINT key, int button, unsigned char text);
     void Modifiers(unsigned modifiers, bool down);
     HWND TopLevelAt(POINT screen) const;
