@@ -56,6 +56,7 @@ failed=0
 test_seconds=${REALWINDOW_TEST_SECONDS:-300}
 for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -e "$only"); do
     rm -f "$WORK/reason"
+    release_modifiers
     (
         TEST_SHELL=$BASHPID
         trap stop_demo EXIT

@@ -294,3 +294,7 @@ replace_all_by_dialog() {
     settle 0.3
     xdotool key alt+l
 }
+
+# release_modifiers: no modifier is left held by a case that failed between a keydown and its
+# keyup (every key the next case sends would carry it).
+release_modifiers() { timeout 15 xdotool keyup super shift ctrl alt 2>/dev/null || true; }

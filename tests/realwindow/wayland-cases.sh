@@ -431,7 +431,8 @@ replace_all_ended() { grep -q 'busy cursor gone' "$DEMO_LOG"; }
 wayland_a_long_replace_all_shows_the_busy_cursor() {
     local place=$WORK/busy ini=${EDITOR_PROGRAM%/*}/tavedit.ini
     mkdir -p "$place"
-    awk 'BEGIN { for (i = 0; i < 30; i++) { for (j = 0; j < 16000; j++) printf "a "; printf "\r\n" } }' >"$place/words.txt"
+    # 960,000 matches: seconds of work, more than the first looks below take.
+    awk 'BEGIN { for (i = 0; i < 60; i++) { for (j = 0; j < 16000; j++) printf "a "; printf "\r\n" } }' >"$place/words.txt"
     printf '[TavrinEdit 1.0]\nRepCaseSensitive=1\nRepWholeWords=1\nRepPrompt=0\nRepStartAtTop=1\n' >"$ini"
     export TAVRIN_TRACE_BUSY_CURSOR=1
     KEEP_SETTINGS=1 wayland_start_editor "$place" words.txt
