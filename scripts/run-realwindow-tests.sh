@@ -57,6 +57,7 @@ test_seconds=${REALWINDOW_TEST_SECONDS:-300}
 for test in $(declare -F | awk '{print $3}' | grep '^test_' | grep -e "$only"); do
     rm -f "$WORK/reason"
     release_modifiers
+    forget_unsaved_work
     (
         TEST_SHELL=$BASHPID
         trap stop_demo EXIT

@@ -81,6 +81,7 @@ for test in $( (echo "$own_cases" && sed 's/^/test_/' <<<"$shared_cases") | grep
     fi
     rm -f "$WORK/reason"
     release_modifiers
+    forget_unsaved_work
     # A test finds its windows by their pixels: the last test's must be gone from the screen.
     eventually screen_is_clear || echo "note: a window stays on the screen before $test (see clear.pnm)"
     (

@@ -1246,9 +1246,9 @@ test_the_middle_button_pastes_the_primary_selection_and_a_selection_is_offered()
 only_replacements_in() { [ "$(tr -d 'b \r\n' <"$1" | wc -c)" = 0 ]; }
 
 test_a_long_replace_all_shows_it_is_working() {
-    local place=$WORK/long-replace ini=${EDITOR_PROGRAM%/*}/tavedit.ini lines=30
+    local place=$WORK/long-replace ini=${EDITOR_PROGRAM%/*}/tavedit.ini lines=60
     mkdir -p "$place"
-    # Lines of 16,000 one-letter words: 480,000 matches, a few seconds of work on lines this long.
+    # Lines of 16,000 one-letter words: 960,000 matches, seconds of work on lines this long.
     awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++) { for (j = 0; j < 16000; j++) printf "a "; printf "\r\n" } }' >"$place/words.txt"
     printf '[TavrinEdit 1.0]\nRepCaseSensitive=1\nRepWholeWords=1\nRepPrompt=0\nRepStartAtTop=1\n' >"$ini"
     export TAVRIN_TRACE_BUSY_CURSOR=1
@@ -1262,8 +1262,9 @@ test_a_long_replace_all_shows_it_is_working() {
     grep -q 'busy cursor gone' "$DEMO_LOG" && fail "Replace All ended too soon to be seen at work"
     cmp -s "$WORK/replace-early.pnm" "$WORK/replace-later.pnm" &&
         fail "the window's pixels did not change while Replace All ran"
-    eventually grep -q 'busy cursor gone' "$DEMO_LOG" ||
-        fail "the busy cursor stayed after Replace All"
+    # The work takes seconds, more on a loaded machine.
+    for _ in 1 2 3 4 5 6; do eventually grep -q 'busy cursor gone' "$DEMO_LOG" && break; done
+    grep -q 'busy cursor gone' "$DEMO_LOG" || fail "the busy cursor stayed after Replace All"
     xdotool key alt+f
     settle 0.2
     xdotool key s

@@ -298,3 +298,7 @@ replace_all_by_dialog() {
 # release_modifiers: no modifier is left held by a case that failed between a keydown and its
 # keyup (every key the next case sends would carry it).
 release_modifiers() { timeout 15 xdotool keyup super shift ctrl alt 2>/dev/null || true; }
+
+# forget_unsaved_work: the journals of an editor a failed case left killed mid-work go, so that
+# the next case's editor does not start with the question about them.
+forget_unsaved_work() { rm -rf "${XDG_STATE_HOME:?}/tavrin/recovery"; }
